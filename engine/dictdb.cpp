@@ -1,0 +1,358 @@
+#include "dictdb.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQmlPropertyMap>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "payloads.h"
+#include "querykind.h"
+#include "searchresult.h"
+
+namespace {
+
+// NULL reads as an empty string.
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+
+void bindText(sqlite3_stmt *stmt, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt)
+{
+    const int wordsKey = sqlite3_column_int(stmt, 0);
+    const QString traditional = columnText(stmt, 1);
+    const QString simplified = columnText(stmt, 2);
+    const QString pinyin = columnText(stmt, 3);
+    const QString english = columnText(stmt, 6);
+    const QString toneNums = columnText(stmt, 10);
+    list->append(new SearchResult(wordsKey, traditional, simplified, pinyin, toneNums, english));
+}
+
+DictDb::DictDb(const QString &databasePath)
+    : QObject(nullptr), m_databasePath(databasePath)
+{
+    m_toneMarkPattern = makeToneMarkPattern();
+    m_cjkPattern = makeCjkPattern();
+    m_toneDigitPattern = makeToneDigitPattern();
+    m_inlineChinesePattern = makeInlineChinesePattern();
+
+    if (!openDatabase()) {
+        qDebug() << "error, could not find db file";
+        std::exit(1);
+    }
+    prepareAllStatements();
+
+    moveToThread(&m_workerThread);
+
+    connect(this, &DictDb::clearAndDeleteComponentCharacters, &m_componentCharactersModel,
+            &QObjectListModel::onClearAndDeleteAsync, Qt::QueuedConnection);
+    connect(this, &DictDb::appendComponentCharacters, &m_componentCharactersModel,
+            &QObjectListModel::onAppendAsync, Qt::QueuedConnection);
+    connect(this, &DictDb::clearAndDeleteResultList, &m_resultModel,
+            &QObjectListModel::onClearAndDeleteAsync, Qt::QueuedConnection);
+    connect(this, &DictDb::changeResultList, &m_resultModel,
+            &QObjectListModel::onSetObjectListAsync, Qt::QueuedConnection);
+
+    m_updatingCharacterComponents = false;
+    m_searchInProgress = false;
+
+    m_workerThread.start(QThread::InheritPriority);
+}
+
+DictDb::~DictDb()
+{
+    // A running request finishes; requests queued behind it are dropped.
+    m_workerThread.quit();
+    m_workerThread.wait();
+
+    // Hand-overs posted by the last request have not reached the models yet:
+    // deliver them now so the models own, and later delete, what they carry.
+    QCoreApplication::sendPostedEvents(&m_resultModel, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&m_componentCharactersModel, QEvent::MetaCall);
+
+    sqlite3_finalize(m_englishStmt);
+    sqlite3_finalize(m_limitedEnglishStmt);
+    sqlite3_finalize(m_spacelessPinyinStmt);
+    sqlite3_finalize(m_tonelessPinyinStmt);
+    sqlite3_finalize(m_simplifiedStmt);
+    sqlite3_finalize(m_traditionalStmt);
+    sqlite3_finalize(m_rowidStmt);
+    sqlite3_finalize(m_characterStmt);
+    sqlite3_finalize(m_classifiersStmt);
+    sqlite3_close(m_db);
+}
+
+bool DictDb::openDatabase()
+{
+    const int rc = sqlite3_open_v2(m_databasePath.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK && m_db) {
+        qDebug() << "words db exists, opened ok";
+        return true;
+    }
+    qDebug() << "Error opening " << m_databasePath;
+    return false;
+}
+
+void DictDb::prepareAllStatements()
+{
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE simplified MATCH ? ORDER BY word_rank ASC "),
+                     &m_simplifiedStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE traditional MATCH ? ORDER BY word_rank ASC "),
+                     &m_traditionalStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE pinyin_spaceless MATCH ? ORDER BY word_rank ASC "),
+                     &m_spacelessPinyinStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE pinyin_toneless MATCH ? ORDER BY word_rank ASC "),
+                     &m_tonelessPinyinStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE english MATCH ? ORDER BY word_rank ASC "),
+                     &m_englishStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE english MATCH ? ORDER BY word_rank ASC LIMIT 50;"),
+                     &m_limitedEnglishStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE classifiers MATCH ? ORDER BY word_rank ASC"),
+                     &m_classifiersStmt);
+    prepareStatement(QStringLiteral("SELECT rowid,* FROM words WHERE rowid = ?;"), &m_rowidStmt);
+    prepareStatement(QStringLiteral("SELECT english, simplified, pinyin, pinyin_toneless FROM words "
+                                    "WHERE traditional MATCH ? ORDER BY word_rank ASC"),
+                     &m_characterStmt);
+}
+
+void DictDb::prepareStatement(const QString &sql, sqlite3_stmt **stmt)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), stmt, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    qDebug() << "Error preparing statement <" << sql << "> ";
+    qDebug() << "error: " << sqlite3_errmsg(m_db);
+    std::exit(1);
+}
+
+void DictDb::setSearchInProgress(bool value)
+{
+    m_searchInProgress = value;
+    emit searchInProgressChanged();
+}
+
+void DictDb::setUpdatingCharacterComponents(bool value)
+{
+    m_updatingCharacterComponents = value;
+    emit updatingCharacterComponentsChanged();
+}
+
+int DictDb::collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list)
+{
+    bindText(stmt, term);
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        appendSearchResult(list, stmt);
+        ++rows;
+    }
+    // A malformed full-text expression ends the rows like their end does;
+    // say so, so an empty list is never a silent failure.
+    if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << term;
+    sqlite3_reset(stmt);
+    return rows;
+}
+
+void DictDb::handOverResults(QObjectList *list)
+{
+    // QML reads objects only on its own thread: move them there first.
+    QThread *target = m_resultModel.thread();
+    for (QObject *object : std::as_const(*list))
+        object->moveToThread(target);
+    emit changeResultList(list);
+}
+
+void DictDb::onMatchEnglishAsync(QString search)
+{
+    if (queuedFromOtherThread([this, search] { onMatchEnglishAsync(search); }))
+        return;
+
+    sqlite3_stmt *stmt = search.size() <= 2 ? m_limitedEnglishStmt : m_englishStmt;
+    setSearchInProgress(true);
+    auto *results = new QObjectList;
+    collectRows(stmt, search, results);
+    handOverResults(results);
+    setSearchInProgress(false);
+}
+
+void DictDb::onMatchChineseAsync(QString search)
+{
+    if (queuedFromOtherThread([this, search] { onMatchChineseAsync(search); }))
+        return;
+
+    auto *results = new QObjectList;
+    setSearchInProgress(true);
+
+    const ChineseQuery query =
+        classifyChineseQuery(search, m_cjkPattern, m_toneDigitPattern, m_toneMarkPattern);
+    switch (query.kind) {
+    case ChineseQuery::MeasureWord:
+        if (collectRows(m_classifiersStmt, query.term, results) == 0) {
+            // People type the simplified measure word; entries store the traditional.
+            const QString traditional = traditionalMeasureWordTerm(query.term.chopped(1));
+            if (!traditional.isEmpty())
+                collectRows(m_classifiersStmt, traditional, results);
+        }
+        break;
+    case ChineseQuery::Characters:
+        if (collectRows(m_simplifiedStmt, query.term, results) == 0)
+            collectRows(m_traditionalStmt, query.term, results);
+        break;
+    case ChineseQuery::SpacelessPinyin:
+        collectRows(m_spacelessPinyinStmt, query.term, results);
+        break;
+    case ChineseQuery::TonelessPinyin:
+        collectRows(m_tonelessPinyinStmt, query.term, results);
+        break;
+    }
+
+    handOverResults(results);
+    setSearchInProgress(false);
+}
+
+QString DictDb::traditionalMeasureWordTerm(const QString &measureWord)
+{
+    if (measureWord.trimmed().isEmpty())
+        return QString();
+    bindText(m_simplifiedStmt, measureWord);
+    QStringList forms;
+    while (sqlite3_step(m_simplifiedStmt) == SQLITE_ROW) {
+        const QString traditional = columnText(m_simplifiedStmt, 1);
+        if (traditional != measureWord && !forms.contains(traditional))
+            forms.append(traditional);
+    }
+    sqlite3_reset(m_simplifiedStmt);
+    for (QString &form : forms)
+        form += QLatin1Char('*');
+    return forms.join(QLatin1String(" OR "));
+}
+
+void DictDb::onRequestDetailsAsync(int wordsKey)
+{
+    if (queuedFromOtherThread([this, wordsKey] { onRequestDetailsAsync(wordsKey); }))
+        return;
+
+    sqlite3_bind_int(m_rowidStmt, 1, wordsKey);
+    const int rc = sqlite3_step(m_rowidStmt);
+    if (rc != SQLITE_ROW) {
+        qDebug() << "onRequestDetailsAsync error, got " << rc;
+        sqlite3_reset(m_rowidStmt);
+        return;
+    }
+    const QString traditional = columnText(m_rowidStmt, 1);
+    const QString pinyin = columnText(m_rowidStmt, 3);
+    const QString english = columnText(m_rowidStmt, 6);
+    const QString alsoWritten = columnText(m_rowidStmt, 7);
+    const QString alsoPronounced = columnText(m_rowidStmt, 8);
+    const QString classifiers = columnText(m_rowidStmt, 9);
+    const QString toneNums = columnText(m_rowidStmt, 10);
+    sqlite3_reset(m_rowidStmt);
+
+    sendExtraInfo(wordsKey, english, alsoWritten, alsoPronounced);
+    sendClassifiers(classifiers);
+    sendComponentCharacters(traditional, pinyin, toneNums);
+}
+
+void DictDb::sendExtraInfo(int wordsKey, const QString &english, const QString &alsoWritten,
+                           const QString &alsoPronounced)
+{
+    emit extraInfoChanged(QVariant(buildExtraInfoPayload(wordsKey, english, alsoWritten,
+                                                         alsoPronounced, m_inlineChinesePattern)));
+}
+
+void DictDb::sendClassifiers(const QString &classifiers)
+{
+    static const QString classifierFor = QStringLiteral("classifier for");
+
+    QList<ClassifierItem> items;
+    const QStringList measureWords = classifiers.split(QLatin1Char(','));
+    for (const QString &measureWord : measureWords) {
+        bindText(m_traditionalStmt, measureWord);
+        ClassifierItem item{measureWord, QString(), QString(), QString(), QString()};
+        while (sqlite3_step(m_traditionalStmt) == SQLITE_ROW) {
+            item.simplified = columnText(m_traditionalStmt, 2);
+            item.pinyin = columnText(m_traditionalStmt, 3);
+            item.english = columnText(m_traditionalStmt, 6);
+            item.toneNums = columnText(m_traditionalStmt, 10);
+            if (item.english.contains(classifierFor))
+                break;
+        }
+        if (!item.english.isEmpty())
+            items.append(item);
+        sqlite3_reset(m_traditionalStmt);
+    }
+    emit classifiersChanged(QVariant(buildClassifiersPayload(items)));
+}
+
+void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString toneNums)
+{
+    if (queuedFromOtherThread([this, characters, pinyin, toneNums] {
+            sendComponentCharacters(characters, pinyin, toneNums);
+        }))
+        return;
+
+    const QStringList syllables = pinyin.toLower().split(QLatin1Char(' '));
+    const QStringList tones = toneNums.split(QLatin1Char(','));
+    const int n = int(characters.size());
+    if (n != syllables.size()) {
+        qDebug() << "Error, pinyin has " << syllables.size() << " characters!";
+        return;
+    }
+
+    setUpdatingCharacterComponents(true);
+    emit clearAndDeleteComponentCharacters();
+
+    QThread *target = m_componentCharactersModel.thread();
+    for (int i = 0; i < n; ++i) {
+        const QString character = characters.mid(i, 1);
+        const QString &syllable = syllables.at(i);
+        // Fewer tone entries than characters: the rest have no tone.
+        const QString tone = i < tones.size() ? tones.at(i) : QString();
+
+        bindText(m_characterStmt, character);
+        QString english, simplified, rowPinyin, rowToneless;
+        while (sqlite3_step(m_characterStmt) == SQLITE_ROW) {
+            english = columnText(m_characterStmt, 0);
+            simplified = columnText(m_characterStmt, 1);
+            rowPinyin = columnText(m_characterStmt, 2);
+            rowToneless = columnText(m_characterStmt, 3);
+            // First reading that matches the syllable, skipping surnames and abbreviations.
+            if (!english.startsWith(QLatin1String("surname"))
+                && !english.contains(QLatin1String("abbr."))
+                && (syllable == rowPinyin || syllable == rowToneless))
+                break;
+        }
+        sqlite3_reset(m_characterStmt);
+        if (simplified.isEmpty())
+            simplified = character;
+
+        auto *record = new QQmlPropertyMap;
+        record->insert(QStringLiteral("english"), english);
+        record->insert(QStringLiteral("simplified"), simplified);
+        record->insert(QStringLiteral("traditional"), character);
+        record->insert(QStringLiteral("pinyin"), syllable);
+        record->insert(QStringLiteral("toneNums"), tone);
+        record->moveToThread(target);
+        emit appendComponentCharacters(record);
+    }
+
+    setUpdatingCharacterComponents(false);
+}

@@ -1,0 +1,113 @@
+#ifndef DICTDB_H
+#define DICTDB_H
+
+#include <QObject>
+#include <QObjectList>
+#include <QRegularExpression>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+#include <atomic>
+
+#include "qobjectlistmodel.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Turns the current row of a "SELECT rowid,*" statement on `words` into a
+// SearchResult and appends it to the list.
+void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt);
+
+// The dictionary engine. It opens the read-only word database, prepares
+// every statement once, then moves itself to its own worker thread and
+// answers queued requests there one at a time. Results reach the GUI thread
+// only through queued signals to its two models.
+class DictDb : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool searchInProgress READ searchInProgress NOTIFY searchInProgressChanged)
+    Q_PROPERTY(bool updatingCharacterComponents READ updatingCharacterComponents
+                   NOTIFY updatingCharacterComponentsChanged)
+
+public:
+    static QString defaultDatabasePath() { return QStringLiteral("/opt/plumblossom/dictdb/words.db"); }
+
+    // Ends the process with status 1 when the database cannot be opened or
+    // a statement cannot be prepared: the engine never runs half-made.
+    explicit DictDb(const QString &databasePath = defaultDatabasePath());
+    ~DictDb() override;
+
+    bool searchInProgress() const { return m_searchInProgress; }
+    bool updatingCharacterComponents() const { return m_updatingCharacterComponents; }
+
+    QObjectListModel *resultModel() { return &m_resultModel; }
+    QObjectListModel *componentCharactersModel() { return &m_componentCharactersModel; }
+
+signals:
+    void searchInProgressChanged();
+    void updatingCharacterComponentsChanged();
+    void appendComponentCharacters(QObject *object);
+    void clearAndDeleteComponentCharacters();
+    void clearAndDeleteResultList();
+    void changeResultList(QObjectList *objects);
+    void extraInfoChanged(QVariant english);
+    void classifiersChanged(QVariant english);
+
+public slots:
+    void onMatchEnglishAsync(QString search);
+    void onMatchChineseAsync(QString search);
+    void sendComponentCharacters(QString characters, QString pinyin, QString toneNums);
+    void onRequestDetailsAsync(int wordsKey);
+
+private:
+    bool openDatabase();
+    void prepareAllStatements();
+    void prepareStatement(const QString &sql, sqlite3_stmt **stmt);
+
+    // A request called from another thread is queued onto ours instead, so
+    // the statements are only ever used by the worker thread.
+    template <typename Call>
+    bool queuedFromOtherThread(Call &&call)
+    {
+        if (QThread::currentThread() == thread())
+            return false;
+        QMetaObject::invokeMethod(this, std::forward<Call>(call), Qt::QueuedConnection);
+        return true;
+    }
+    void setSearchInProgress(bool value);
+    void setUpdatingCharacterComponents(bool value);
+    // Binds the term, steps every row into the list, resets; returns the row count.
+    int collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list);
+    void handOverResults(QObjectList *list);
+    void sendExtraInfo(int wordsKey, const QString &english, const QString &alsoWritten,
+                       const QString &alsoPronounced);
+    void sendClassifiers(const QString &classifiers);
+    // For a measure word typed in simplified form: its traditional forms as
+    // a prefix query ("個* OR 箇*"), or an empty string when there are none.
+    QString traditionalMeasureWordTerm(const QString &measureWord);
+
+    const QString m_databasePath;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_englishStmt = nullptr;
+    sqlite3_stmt *m_limitedEnglishStmt = nullptr;
+    sqlite3_stmt *m_spacelessPinyinStmt = nullptr;
+    sqlite3_stmt *m_tonelessPinyinStmt = nullptr;
+    sqlite3_stmt *m_simplifiedStmt = nullptr;
+    sqlite3_stmt *m_traditionalStmt = nullptr;
+    sqlite3_stmt *m_rowidStmt = nullptr;
+    sqlite3_stmt *m_characterStmt = nullptr;
+    sqlite3_stmt *m_classifiersStmt = nullptr;
+    QRegularExpression m_toneMarkPattern;
+    QRegularExpression m_cjkPattern;
+    QRegularExpression m_toneDigitPattern;
+    QRegularExpression m_inlineChinesePattern;
+    QThread m_workerThread;
+    // Written by the worker, read by the GUI thread: atomic, so the read is defined.
+    std::atomic<bool> m_searchInProgress{false};
+    std::atomic<bool> m_updatingCharacterComponents{false};
+    QObjectListModel m_resultModel;
+    QObjectListModel m_componentCharactersModel;
+};
+
+#endif // DICTDB_H

@@ -1,0 +1,39 @@
+#ifndef PAYLOADS_H
+#define PAYLOADS_H
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+// The JSON texts the details page parses. Every inserted value is escaped
+// as JSON requires; text without quotes, backslashes or control characters
+// goes in unchanged.
+QString jsonEscaped(const QString &value);
+
+// An inline Chinese reference: a run of ideographs, or two runs joined by
+// "|" (traditional|simplified); the pair wins over the single run.
+QRegularExpression makeInlineChinesePattern();
+
+// {"wordsKey": N, "english": [definitions with their references],
+//  "chinese": {"alsoWritten", "alsoPronounced"}}
+QString buildExtraInfoPayload(int wordsKey, const QString &english, const QString &alsoWritten,
+                              const QString &alsoPronounced,
+                              const QRegularExpression &inlineChinesePattern);
+
+// The "classifier ..." parts of an English text joined by ";  ", or the
+// whole text when no part begins with "classifier".
+QString classifierEnglish(const QString &english);
+
+struct ClassifierItem
+{
+    QString traditional; // the measure word as stored on the entry
+    QString simplified;
+    QString pinyin;
+    QString toneNums;
+    QString english; // the chosen row's whole English
+};
+
+// [{ "traditional": ..., "english": <classifier English> }, ...]
+QString buildClassifiersPayload(const QList<ClassifierItem> &items);
+
+#endif // PAYLOADS_H

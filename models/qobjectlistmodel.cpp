@@ -1,0 +1,81 @@
+#include "qobjectlistmodel.h"
+
+QObjectListModel::QObjectListModel(QObject *parent)
+    : QAbstractListModel(parent), m_objects(new QObjectList)
+{
+    qRegisterMetaType<QObjectList *>("QObjectList*");
+}
+
+QObjectListModel::~QObjectListModel()
+{
+    clearAndDelete();
+    delete m_objects;
+}
+
+int QObjectListModel::rowCount(const QModelIndex &) const
+{
+    return count();
+}
+
+QVariant QObjectListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != ObjectRole || index.row() < 0 || index.row() >= count())
+        return QVariant();
+    return QVariant::fromValue(m_objects->at(index.row()));
+}
+
+QHash<int, QByteArray> QObjectListModel::roleNames() const
+{
+    return {{ObjectRole, QByteArrayLiteral("object")}};
+}
+
+QObject *QObjectListModel::get(int i) const
+{
+    if (i < 0 || i >= count())
+        return nullptr;
+    return m_objects->at(i);
+}
+
+void QObjectListModel::clearAndDelete()
+{
+    for (QObject *object : std::as_const(*m_objects))
+        delete object;
+    m_objects->clear();
+}
+
+void QObjectListModel::onAppendAsync(QObject *object)
+{
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    m_objects->append(object);
+    endInsertRows();
+    emit countChanged();
+}
+
+void QObjectListModel::onSetObjectListAsync(QObjectList *objects)
+{
+    // A null list would break the "never null" invariant; handing back our
+    // own container would make us delete what we are about to adopt.
+    if (!objects || objects == m_objects)
+        return;
+
+    const int oldCount = count();
+    beginResetModel();
+    clearAndDelete();
+    delete m_objects;
+    m_objects = objects;
+    endResetModel();
+    emit dataChanged(index(0, 0), index(count() - 1, 0));
+    if (count() != oldCount)
+        emit countChanged();
+}
+
+void QObjectListModel::onClearAndDeleteAsync()
+{
+    const bool hadEntries = !m_objects->isEmpty();
+    clearAndDelete();
+    onSetObjectListAsync(new QObjectList);
+    // The replacement above already saw an empty list, so it announced nothing.
+    if (hadEntries)
+        emit countChanged();
+}

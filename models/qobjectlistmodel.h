@@ -1,0 +1,52 @@
+#ifndef QOBJECTLISTMODEL_H
+#define QOBJECTLISTMODEL_H
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QObjectList>
+
+// Result lists cross from the engine's worker thread as plain pointers.
+Q_DECLARE_METATYPE(QObjectList *)
+
+// A list model over QObject pointers; a delegate reads its row's object
+// under the role "object". The model owns the objects it holds and the
+// QObjectList container, and deletes them when they are replaced, cleared
+// or when the model is destroyed.
+class QObjectListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Roles { ObjectRole = Qt::UserRole + 1 };
+
+    explicit QObjectListModel(QObject *parent = nullptr);
+    ~QObjectListModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_objects->size()); }
+
+    // Deletes every object and empties the list without telling any view;
+    // only ever followed by a replacement of the list or by destruction.
+    void clearAndDelete();
+
+signals:
+    void countChanged();
+
+public slots:
+    void onAppendAsync(QObject *object);
+    void onSetObjectListAsync(QObjectList *objects);
+    void onClearAndDeleteAsync();
+
+public:
+    // Out-of-range rows give nullptr (QML may ask for any row).
+    Q_INVOKABLE QObject *get(int i) const;
+
+private:
+    QObjectList *m_objects;
+};
+
+#endif // QOBJECTLISTMODEL_H

@@ -1,0 +1,300 @@
+#include "cedict.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+
+#include "pinyin.h"
+
+QString stripTemplateWrapper(const QString &line)
+{
+    QString text = line;
+    const int open = text.indexOf(QLatin1String("= `"));
+    if (open >= 0)
+        text = text.mid(open + 3);
+    if (text.endsWith(QLatin1String("`;")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('`')))
+        text.chop(1);
+    return text;
+}
+
+bool parseCedictLine(const QString &line, CedictEntry *entry)
+{
+    const QString text = line.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+        return false;
+    const int firstSpace = text.indexOf(QLatin1Char(' '));
+    const int secondSpace = firstSpace < 0 ? -1 : text.indexOf(QLatin1Char(' '), firstSpace + 1);
+    const int open = secondSpace < 0 ? -1 : text.indexOf(QLatin1Char('['), secondSpace);
+    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
+    const int firstSlash = close < 0 ? -1 : text.indexOf(QLatin1Char('/'), close);
+    if (firstSpace <= 0 || secondSpace <= firstSpace + 1 || open != secondSpace + 1 || close < 0
+        || firstSlash < 0 || !text.endsWith(QLatin1Char('/')))
+        return false;
+
+    entry->traditional = text.left(firstSpace);
+    entry->simplified = text.mid(firstSpace + 1, secondSpace - firstSpace - 1);
+    entry->pinyinNumbered = text.mid(open + 1, close - open - 1).simplified();
+    entry->definitions.clear();
+    const QStringList parts = text.mid(firstSlash + 1, text.size() - firstSlash - 2).split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        const QString definition = part.trimmed();
+        if (!definition.isEmpty())
+            entry->definitions.append(definition);
+    }
+    return !entry->definitions.isEmpty();
+}
+
+namespace {
+
+const QRegularExpression &bracketedReading()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\[([^\\]]*)\\]"));
+    return pattern;
+}
+
+// "離開|离开[li2 kai1]" reads better as "離開|离开 [lí kāi]".
+QString withMarkedReadings(const QString &text)
+{
+    QString out;
+    int last = 0;
+    QRegularExpressionMatchIterator it = bracketedReading().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !out.endsWith(QLatin1Char('(')))
+            out += QLatin1Char(' ');
+        out += QLatin1Char('[') + numberedPinyinToToneMarks(m.captured(1)) + QLatin1Char(']');
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+QStringList markedReadingsIn(const QString &text)
+{
+    QStringList readings;
+    QRegularExpressionMatchIterator it = bracketedReading().globalMatch(text);
+    while (it.hasNext())
+        readings.append(numberedPinyinToToneMarks(it.next().captured(1)));
+    return readings;
+}
+
+// The written forms a definition refers to, readings dropped.
+QStringList formsIn(const QString &text)
+{
+    QString plain = text;
+    plain.remove(bracketedReading());
+    QStringList forms;
+    static const QRegularExpression separators(QStringLiteral("\\s*(?:,|;|\\bor\\b|\\band\\b)\\s*"));
+    for (const QString &piece : plain.split(separators)) {
+        const QString form = piece.trimmed();
+        if (!form.isEmpty())
+            forms.append(form);
+    }
+    return forms;
+}
+
+// A measure word list "個|个[ge4],位[wei4]" becomes "個,位".
+QString traditionalMeasureWords(const QString &list)
+{
+    QStringList words;
+    QString plain = list;
+    plain.remove(bracketedReading());
+    for (const QString &item : plain.split(QLatin1Char(','))) {
+        const QString word = item.section(QLatin1Char('|'), 0, 0).trimmed();
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    return words.join(QLatin1Char(','));
+}
+
+bool isReference(const QString &definition)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(?:\\(.*\\)\\s*)?(?:\\S+\\s+)?(?:variant of|old variant of|used in|see |see also|erhua variant of|abbr\\. for)"));
+    return definition.contains(pattern);
+}
+
+void appendUnique(QStringList &list, const QStringList &items)
+{
+    for (const QString &item : items) {
+        if (!list.contains(item))
+            list.append(item);
+    }
+}
+
+} // namespace
+
+WordRow makeWordRow(const CedictEntry &entry)
+{
+    WordRow row;
+    row.traditional = entry.traditional;
+    row.simplified = entry.simplified;
+    row.pinyin = numberedPinyinToToneMarks(entry.pinyinNumbered);
+    row.pinyinSpaceless = row.pinyin.toLower().remove(QLatin1Char(' '));
+
+    const QStringList syllables = entry.pinyinNumbered.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList tones;
+    QString toneless;
+    for (const QString &syllable : syllables) {
+        const int tone = syllable.back().digitValue();
+        const bool hasTone = tone >= 1 && tone <= 5;
+        tones.append(QString::number(hasTone ? tone : 5));
+        toneless += hasTone ? syllable.chopped(1) : syllable;
+    }
+    row.toneNums = tones.join(QLatin1Char(','));
+    toneless = toneless.toLower();
+    toneless.replace(QStringLiteral("u:"), QStringLiteral("u"));
+    toneless.replace(QStringLiteral("ü"), QStringLiteral("u"));
+    row.pinyinToneless = toneless;
+    row.properNoun = !entry.pinyinNumbered.isEmpty() && entry.pinyinNumbered.at(0).isUpper();
+
+    static const QRegularExpression variantOf(QStringLiteral("variant of (.*)$"));
+    QStringList english, alsoWritten, alsoPronounced, classifiers;
+    int references = 0;
+    for (const QString &definition : entry.definitions) {
+        if (definition.startsWith(QLatin1String("CL:"))) {
+            classifiers.append(traditionalMeasureWords(definition.mid(3)));
+            continue;
+        }
+        if (definition.startsWith(QLatin1String("also pr. "))) {
+            appendUnique(alsoPronounced, markedReadingsIn(definition));
+            continue;
+        }
+        if (definition.startsWith(QLatin1String("also written "))) {
+            appendUnique(alsoWritten, formsIn(definition.mid(13)));
+            continue;
+        }
+        const QRegularExpressionMatch variant = variantOf.match(definition);
+        if (variant.hasMatch())
+            appendUnique(alsoWritten, formsIn(variant.captured(1)));
+        if (isReference(definition))
+            ++references;
+        english.append(withMarkedReadings(definition));
+    }
+    row.onlyReferences = !english.isEmpty() && references == english.size();
+    // Never lose an entry's only text to the extraction above.
+    if (english.isEmpty()) {
+        for (const QString &definition : entry.definitions)
+            english.append(withMarkedReadings(definition));
+    }
+    row.english = english.join(QLatin1Char('/'));
+    row.definitionCount = int(english.size());
+    row.alsoWritten = alsoWritten.join(QLatin1String(", "));
+    row.alsoPronounced = alsoPronounced.join(QLatin1String(", "));
+    row.classifiers = classifiers.join(QLatin1Char(','));
+    return row;
+}
+
+QHash<QString, double> parseWordFrequencies(const QString &text)
+{
+    QHash<QString, double> counts;
+    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = stripTemplateWrapper(rawLine);
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() < 2 || fields.at(0).isEmpty())
+            continue;
+        bool ok = false;
+        const double count = fields.at(1).trimmed().toDouble(&ok);
+        if (ok && count > 0)
+            counts[fields.at(0)] += count;
+    }
+    return counts;
+}
+
+QHash<QString, double> parseReadingFrequencies(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*\"([^\"]+)\"\\s*:\\s*\"(\\d+)\""));
+    QHash<QString, double> counts;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = pattern.match(line);
+        if (m.hasMatch())
+            counts[m.captured(1)] += m.captured(2).toDouble();
+    }
+    return counts;
+}
+
+namespace {
+
+double total(const QHash<QString, double> &counts)
+{
+    double sum = 0;
+    for (double count : counts)
+        sum += count;
+    return sum > 0 ? sum : 1;
+}
+
+QString firstCodePoint(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
+}
+
+} // namespace
+
+QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs)
+{
+    const double movieTotal = total(inputs.movie);
+    const double bookTotal = total(inputs.book);
+
+    // Sum of the reading counts per character, to weigh one reading against the others.
+    QHash<QString, double> readingTotals;
+    for (auto it = inputs.readings.cbegin(); it != inputs.readings.cend(); ++it)
+        readingTotals[firstCodePoint(it.key())] += it.value();
+
+    struct Key
+    {
+        double score;
+        int tier;
+        int length;
+        int definitions;
+        int index;
+    };
+    QList<Key> keys;
+    keys.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const WordRow &row = rows.at(i);
+        // Relative frequency in speech (subtitles) and writing (books), averaged.
+        double score = inputs.movie.value(row.simplified) / movieTotal
+                       + inputs.book.value(row.simplified) / bookTotal;
+        const double readingTotal = readingTotals.value(row.simplified);
+        if (readingTotal > 0) {
+            const QString key = row.simplified + row.pinyin.toLower();
+            const double share = inputs.readings.value(key) / readingTotal;
+            score *= 0.05 + share;
+        }
+        // Among the entries of one word: common readings first, then names,
+        // then entries that only point to another word.
+        const int tier = (row.onlyReferences ? 2 : 0) + (row.properNoun ? 1 : 0);
+        if (row.onlyReferences)
+            score /= 1000;
+        if (row.properNoun)
+            score /= 4;
+        keys.append({score, tier, int(row.simplified.size()), row.definitionCount, i});
+    }
+
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        const Key &x = keys.at(a);
+        const Key &y = keys.at(b);
+        if (x.score != y.score)
+            return x.score > y.score;
+        if (x.tier != y.tier)
+            return x.tier < y.tier;
+        if (x.length != y.length)
+            return x.length < y.length;
+        if (x.definitions != y.definitions)
+            return x.definitions > y.definitions;
+        return x.index < y.index;
+    });
+
+    QList<int> ranks(rows.size());
+    for (int position = 0; position < order.size(); ++position)
+        ranks[order.at(position)] = position + 1;
+    return ranks;
+}

@@ -1,0 +1,168 @@
+// Builds the word database (words.db) from CC-CEDICT and word frequencies.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include "cedict.h"
+
+namespace {
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool readText(const QString &path, QString *text)
+{
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "cannot read " << path << ": " << file.errorString() << Qt::endl;
+        return false;
+    }
+    *text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+bool exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    err() << "SQL failed: " << sql << ": " << message << Qt::endl;
+    sqlite3_free(message);
+    return false;
+}
+
+// Column order is the engine's contract: it reads positions 1-3, 6-10 by
+// position and the rest by name. Columns never searched are not indexed.
+const char *const createTable =
+    "CREATE VIRTUAL TABLE words USING fts4("
+    "traditional, simplified, pinyin, pinyin_spaceless, pinyin_toneless, english, "
+    "also_written, also_pronounced, classifiers, tone_nums, word_rank, "
+    "notindexed=pinyin, notindexed=also_written, notindexed=also_pronounced, "
+    "notindexed=tone_nums, notindexed=word_rank)";
+
+bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<int> &ranks)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        err() << "cannot create " << path << ": " << sqlite3_errmsg(db) << Qt::endl;
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = exec(db, "PRAGMA journal_mode=OFF") && exec(db, "PRAGMA synchronous=OFF")
+              && exec(db, "PRAGMA page_size=4096") && exec(db, createTable)
+              && exec(db, "BEGIN");
+    sqlite3_stmt *insert = nullptr;
+    if (ok && sqlite3_prepare_v2(db, "INSERT INTO words VALUES (?,?,?,?,?,?,?,?,?,?,?)", -1,
+                                 &insert, nullptr) != SQLITE_OK) {
+        err() << "prepare failed: " << sqlite3_errmsg(db) << Qt::endl;
+        ok = false;
+    }
+    for (int i = 0; ok && i < rows.size(); ++i) {
+        const WordRow &row = rows.at(i);
+        const QString texts[] = {row.traditional, row.simplified, row.pinyin,
+                                 row.pinyinSpaceless, row.pinyinToneless, row.english,
+                                 row.alsoWritten, row.alsoPronounced, row.classifiers,
+                                 row.toneNums};
+        for (int c = 0; c < 10; ++c) {
+            const QByteArray utf8 = texts[c].toUtf8();
+            sqlite3_bind_text(insert, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        // An integer, so ORDER BY word_rank sorts numerically.
+        sqlite3_bind_int(insert, 11, ranks.at(i));
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            err() << "insert failed: " << sqlite3_errmsg(db) << Qt::endl;
+            ok = false;
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && exec(db, "COMMIT") && exec(db, "INSERT INTO words(words) VALUES('optimize')")
+         && exec(db, "VACUUM");
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString cedictPath, moviePath, bookPath, readingPath, outPath;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (arg == QLatin1String("--cedict")) cedictPath = value, ++i;
+        else if (arg == QLatin1String("--movie")) moviePath = value, ++i;
+        else if (arg == QLatin1String("--book")) bookPath = value, ++i;
+        else if (arg == QLatin1String("--pinyin-freq")) readingPath = value, ++i;
+        else if (arg == QLatin1String("--out")) outPath = value, ++i;
+        else {
+            err() << "unknown argument " << arg << Qt::endl;
+            cedictPath.clear();
+            break;
+        }
+    }
+    if (cedictPath.isEmpty() || outPath.isEmpty()) {
+        err() << "usage: plumblossom-builddb --cedict FILE [--movie FILE] [--book FILE] "
+                 "[--pinyin-freq FILE] --out words.db" << Qt::endl;
+        return 2;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QString cedict, movie, book, readings;
+    if (!readText(cedictPath, &cedict) || !readText(moviePath, &movie)
+        || !readText(bookPath, &book) || !readText(readingPath, &readings))
+        return 1;
+
+    QList<WordRow> rows;
+    rows.reserve(130000);
+    int skipped = 0;
+    CedictEntry entry;
+    for (const QString &line : cedict.split(QLatin1Char('\n'))) {
+        const QString text = stripTemplateWrapper(line).trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+            continue;
+        if (parseCedictLine(text, &entry))
+            rows.append(makeWordRow(entry));
+        else
+            ++skipped;
+    }
+    if (rows.isEmpty()) {
+        err() << "no entries found in " << cedictPath << Qt::endl;
+        return 1;
+    }
+
+    const RankInputs inputs{parseWordFrequencies(movie), parseWordFrequencies(book),
+                            parseReadingFrequencies(readings)};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+
+    // Build beside the target and rename, so a failed build never leaves a half-made database.
+    const QString partial = outPath + QStringLiteral(".partial");
+    if (!writeDatabase(partial, rows, ranks)) {
+        QFile::remove(partial);
+        return 1;
+    }
+    QFile::remove(outPath);
+    if (!QFile::rename(partial, outPath)) {
+        err() << "cannot move " << partial << " to " << outPath << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "words.db: " << rows.size() << " entries (" << skipped
+                        << " lines skipped), " << QFileInfo(outPath).size() << " bytes, "
+                        << timer.elapsed() << " ms" << Qt::endl;
+    return 0;
+}
