@@ -18,7 +18,9 @@ class QObjectListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Roles { ObjectRole = Qt::UserRole + 1 };
+    // Role 33, the number scenes and views have always used for "object"
+    // (Qt 4 counted user roles from 32).
+    enum Roles { ObjectRole = 33 };
 
     explicit QObjectListModel(QObject *parent = nullptr);
     ~QObjectListModel() override;

@@ -1,0 +1,184 @@
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "qobjectlistmodel.h"
+
+namespace {
+
+QObjectList *makeList(int n, QList<QPointer<QObject>> *watch = nullptr)
+{
+    auto *list = new QObjectList;
+    for (int i = 0; i < n; ++i) {
+        auto *object = new QObject;
+        object->setObjectName(QString::number(i));
+        list->append(object);
+        if (watch)
+            watch->append(object);
+    }
+    return list;
+}
+
+int alive(const QList<QPointer<QObject>> &watch)
+{
+    int n = 0;
+    for (const auto &p : watch)
+        n += !p.isNull();
+    return n;
+}
+
+} // namespace
+
+class TestQObjectListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roleAndData();
+    void replaceList_data();
+    void replaceList();
+    void clearAndDeleteAsync_data();
+    void clearAndDeleteAsync();
+    void appendNotifiesInsertion();
+    void nullEntriesAreSkipped();
+    void destructorDeletesEverything();
+    void getOutOfRange();
+    void ignoresNullOrOwnList();
+};
+
+void TestQObjectListModel::roleAndData()
+{
+    QObjectListModel model;
+    QCOMPARE(model.roleNames(), (QHash<int, QByteArray>{{33, "object"}}));
+    model.onSetObjectListAsync(makeList(2));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(1), 33).value<QObject *>()->objectName(), QStringLiteral("1"));
+    for (int role : {32, 34})
+        QVERIFY(!model.data(model.index(0), role).isValid());
+    // Rows outside the list, asked through another model's index.
+    QObjectListModel other;
+    other.onSetObjectListAsync(makeList(5));
+    QVERIFY(!model.data(other.index(2), 33).isValid());
+    QVERIFY(!model.data(QModelIndex(), 33).isValid());
+}
+
+void TestQObjectListModel::replaceList_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("countSignals");
+    QTest::newRow("5 -> 5") << 5 << 5 << 0;
+    QTest::newRow("5 -> 0") << 5 << 0 << 1;
+    QTest::newRow("0 -> 0") << 0 << 0 << 0;
+    QTest::newRow("0 -> 3") << 0 << 3 << 1;
+}
+
+void TestQObjectListModel::replaceList()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(int, countSignals);
+
+    QObjectListModel model;
+    QList<QPointer<QObject>> old;
+    model.onSetObjectListAsync(makeList(before, &old));
+
+    QSignalSpy count(&model, &QObjectListModel::countChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.onSetObjectListAsync(makeList(after));
+    QCOMPARE(count.size(), countSignals);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(alive(old), 0);
+    QCOMPARE(model.count(), after);
+}
+
+void TestQObjectListModel::clearAndDeleteAsync_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("countSignals");
+    QTest::newRow("three entries") << 3 << 1;
+    QTest::newRow("empty") << 0 << 0;
+}
+
+void TestQObjectListModel::clearAndDeleteAsync()
+{
+    QFETCH(int, before);
+    QFETCH(int, countSignals);
+
+    QObjectListModel model;
+    QList<QPointer<QObject>> old;
+    model.onSetObjectListAsync(makeList(before, &old));
+    QSignalSpy count(&model, &QObjectListModel::countChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.onClearAndDeleteAsync();
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(count.size(), countSignals);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(alive(old), 0);
+}
+
+void TestQObjectListModel::appendNotifiesInsertion()
+{
+    QObjectListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy count(&model, &QObjectListModel::countChanged);
+    model.onAppendAsync(new QObject);
+    model.onAppendAsync(new QObject);
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(count.size(), 2);
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(inserted.at(1).at(1).toInt(), 1);
+    QCOMPARE(inserted.at(1).at(2).toInt(), 1);
+}
+
+void TestQObjectListModel::nullEntriesAreSkipped()
+{
+    QObjectListModel model;
+    auto *list = makeList(2);
+    list->insert(1, nullptr);
+    model.onSetObjectListAsync(list);
+    QVERIFY(model.data(model.index(1), 33).isValid());
+    QCOMPARE(model.data(model.index(1), 33).value<QObject *>(), nullptr);
+    model.onAppendAsync(nullptr);
+    model.onClearAndDeleteAsync();
+    model.onSetObjectListAsync(new QObjectList{nullptr});
+    model.clearAndDelete();
+    QCOMPARE(model.count(), 0);
+}
+
+void TestQObjectListModel::destructorDeletesEverything()
+{
+    QList<QPointer<QObject>> held;
+    {
+        QObjectListModel model;
+        model.onSetObjectListAsync(makeList(3, &held));
+        auto *appended = new QObject;
+        held.append(appended);
+        model.onAppendAsync(appended);
+    }
+    QCOMPARE(alive(held), 0);
+}
+
+void TestQObjectListModel::getOutOfRange()
+{
+    QObjectListModel model;
+    model.onSetObjectListAsync(makeList(2));
+    QCOMPARE(model.get(1)->objectName(), QStringLiteral("1"));
+    QCOMPARE(model.get(-1), nullptr);
+    QCOMPARE(model.get(2), nullptr);
+}
+
+void TestQObjectListModel::ignoresNullOrOwnList()
+{
+    QObjectListModel model;
+    QList<QPointer<QObject>> held;
+    auto *list = makeList(2, &held);
+    model.onSetObjectListAsync(list);
+    model.onSetObjectListAsync(nullptr);
+    model.onSetObjectListAsync(list);
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(alive(held), 2);
+}
+
+QTEST_GUILESS_MAIN(TestQObjectListModel)
+#include "tst_qobjectlistmodel.moc"
