@@ -98,7 +98,7 @@ QStringList formsIn(const QString &text)
 }
 
 // A measure word list "個|个[ge4],位[wei4]" becomes "個,位".
-QString traditionalMeasureWords(const QString &list)
+QStringList traditionalMeasureWords(const QString &list)
 {
     QStringList words;
     QString plain = list;
@@ -108,7 +108,7 @@ QString traditionalMeasureWords(const QString &list)
         if (!word.isEmpty())
             words.append(word);
     }
-    return words.join(QLatin1Char(','));
+    return words;
 }
 
 bool isReference(const QString &definition)
@@ -157,7 +157,7 @@ WordRow makeWordRow(const CedictEntry &entry)
     int references = 0;
     for (const QString &definition : entry.definitions) {
         if (definition.startsWith(QLatin1String("CL:"))) {
-            classifiers.append(traditionalMeasureWords(definition.mid(3)));
+            appendUnique(classifiers, traditionalMeasureWords(definition.mid(3)));
             continue;
         }
         if (definition.startsWith(QLatin1String("also pr. "))) {
@@ -168,12 +168,20 @@ WordRow makeWordRow(const CedictEntry &entry)
             appendUnique(alsoWritten, formsIn(definition.mid(13)));
             continue;
         }
-        const QRegularExpressionMatch variant = variantOf.match(definition);
+        // "decision (CL:個|个[ge4],項|项[xiang4])": measure words inside a definition.
+        static const QRegularExpression inlineClassifiers(QStringLiteral("\\s*\\(CL:([^)]*)\\)"));
+        QString text = definition;
+        QRegularExpressionMatch inlineMatch;
+        while ((inlineMatch = inlineClassifiers.match(text)).hasMatch()) {
+            appendUnique(classifiers, traditionalMeasureWords(inlineMatch.captured(1)));
+            text.remove(inlineMatch.capturedStart(), inlineMatch.capturedLength());
+        }
+        const QRegularExpressionMatch variant = variantOf.match(text);
         if (variant.hasMatch())
             appendUnique(alsoWritten, formsIn(variant.captured(1)));
-        if (isReference(definition))
+        if (isReference(text))
             ++references;
-        english.append(withMarkedReadings(definition));
+        english.append(withMarkedReadings(text));
     }
     row.onlyReferences = !english.isEmpty() && references == english.size();
     // Never lose an entry's only text to the extraction above.

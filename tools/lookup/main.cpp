@@ -1,0 +1,170 @@
+// plumblossom-lookup: the dictionary from a terminal, on the application's
+// own engine and slots.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QQmlPropertyMap>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+#include "dictdb.h"
+#include "searchresult.h"
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Runs `then` on this thread once every request queued to the engine so far
+// has finished and its results have reached the models.
+void afterEngine(DictDb *engine, std::function<void()> then)
+{
+    QObject *home = QCoreApplication::instance();
+    QMetaObject::invokeMethod(engine, [home, then] {
+        QMetaObject::invokeMethod(home, then, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+// Text a learner would type to look up Chinese: characters, tone marks,
+// tone digits or a measure-word query.
+bool looksChinese(const QString &query)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "[\\x{3400}-\\x{9fff}\\x{f900}-\\x{faff}\\x{20000}-\\x{3ffff}]"
+        "|[āáǎàōóǒòēéěèīíǐìūúǔùǖǘǚǜü]|[a-zA-Z][1-5]|^CL:"));
+    return query.contains(pattern);
+}
+
+void printResults(QObjectListModel *model)
+{
+    for (int i = 0; i < model->count(); ++i) {
+        const auto *result = qobject_cast<const SearchResult *>(model->get(i));
+        if (!result)
+            continue;
+        QString characters = result->simplified();
+        if (result->traditional() != result->simplified())
+            characters += QLatin1Char('|') + result->traditional();
+        out() << characters << '\t' << result->pinyin() << '\t'
+              << QString(result->english()).replace(QLatin1Char('/'), QLatin1String("; "))
+              << '\n';
+    }
+    out().flush();
+}
+
+void printComponents(QObjectListModel *model)
+{
+    for (int i = 0; i < model->count(); ++i) {
+        const auto *record = qobject_cast<const QQmlPropertyMap *>(model->get(i));
+        if (!record)
+            continue;
+        out() << "component\t" << record->value(QStringLiteral("traditional")).toString() << '\t'
+              << record->value(QStringLiteral("simplified")).toString() << '\t'
+              << record->value(QStringLiteral("pinyin")).toString() << '\t'
+              << record->value(QStringLiteral("toneNums")).toString() << '\t'
+              << record->value(QStringLiteral("english")).toString() << '\n';
+    }
+    out().flush();
+}
+
+int usage()
+{
+    QTextStream(stderr)
+        << "usage: plumblossom-lookup [--english|--chinese|--details] [--words-db PATH] QUERY\n"
+           "  Prints one ranked entry per line: characters, pinyin, English.\n"
+           "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
+           "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
+           "  --details prints the details of the first entry found.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    enum Mode { Auto, English, Chinese } mode = Auto;
+    bool details = false;
+    QString databasePath;
+    QStringList words;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--english")) mode = English;
+        else if (arg == QLatin1String("--chinese")) mode = Chinese;
+        else if (arg == QLatin1String("--details")) details = true;
+        else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
+        else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage();
+        else if (arg == QLatin1String("--")) { words += args.mid(i + 1); break; }
+        else words.append(arg);
+    }
+    if (words.isEmpty())
+        return usage();
+    const QString query = words.join(QLatin1Char(' '));
+
+    if (databasePath.isEmpty()) {
+        // Beside an installed or build-tree binary first, like the application.
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../dictdb/words.db");
+        databasePath = QFileInfo::exists(beside) ? beside : DictDb::defaultDatabasePath();
+    }
+    // The engine's start-up lines are diagnostics, not results.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        QTextStream(stderr) << message << '\n';
+    });
+
+    DictDb engine(databasePath);
+    QObjectListModel *results = engine.resultModel();
+    int exitCode = 0;
+
+    auto showDetails = [&] {
+        if (results->count() == 0) {
+            exitCode = 1;
+            app.quit();
+            return;
+        }
+        const int key = qobject_cast<SearchResult *>(results->get(0))->wordsKey();
+        QObject::connect(&engine, &DictDb::extraInfoChanged, &app,
+                         [](const QVariant &payload) { out() << payload.toString() << '\n'; });
+        QObject::connect(&engine, &DictDb::classifiersChanged, &app,
+                         [](const QVariant &payload) { out() << payload.toString() << '\n'; });
+        QMetaObject::invokeMethod(&engine, "onRequestDetailsAsync", Qt::QueuedConnection, Q_ARG(int, key));
+        afterEngine(&engine, [&] {
+            printComponents(engine.componentCharactersModel());
+            app.quit();
+        });
+    };
+    auto finish = [&] {
+        if (details) {
+            showDetails();
+            return;
+        }
+        printResults(results);
+        exitCode = results->count() > 0 ? 0 : 1;
+        app.quit();
+    };
+    auto search = [&](bool chinese) {
+        QMetaObject::invokeMethod(&engine, chinese ? "onMatchChineseAsync" : "onMatchEnglishAsync",
+                                  Qt::QueuedConnection, Q_ARG(QString, query));
+    };
+
+    if (mode == Chinese || (mode == Auto && looksChinese(query))) {
+        search(true);
+        afterEngine(&engine, finish);
+    } else {
+        search(false);
+        afterEngine(&engine, [&] {
+            if (mode == Auto && results->count() == 0) {
+                search(true);
+                afterEngine(&engine, finish);
+            } else {
+                finish();
+            }
+        });
+    }
+    app.exec();
+    return exitCode;
+}
