@@ -1,0 +1,104 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QtQml>
+
+#include "dictdb.h"
+#include "mdeclarativecache.h"
+#include "qmlapplicationviewer.h"
+#include "qobjectlistmodel.h"
+#include "searchresult.h"
+#include "settings.h"
+
+// Quiet unless asked for (QT_LOGGING_RULES="plumblossom.*.info=true"):
+// lets tests see how far start-up got.
+Q_LOGGING_CATEGORY(lcApp, "plumblossom.app", QtWarningMsg)
+
+namespace {
+
+// The build tree mirrors the installation, so "<bin>/../dictdb/words.db"
+// lets the program run straight from either; --words-db overrides both.
+QString wordsDatabasePath(const QGuiApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Plum Blossom: a Chinese-English dictionary."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption wordsDb(
+        QStringList{QStringLiteral("words-db")},
+        QStringLiteral("Read the word database from <path> instead of the installed one."),
+        QStringLiteral("path"));
+    parser.addOption(wordsDb);
+    parser.process(app);
+
+    if (parser.isSet(wordsDb))
+        return parser.value(wordsDb);
+    const QString besideBinary =
+        QStringLiteral("%1/../dictdb/words.db").arg(QCoreApplication::applicationDirPath());
+    if (QFileInfo::exists(besideBinary))
+        return QFileInfo(besideBinary).canonicalFilePath();
+    return DictDb::defaultDatabasePath();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Known to QML as property and argument types only: the scene cannot
+    // create any of them.
+    qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
+
+    QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLUMBLOSSOM_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Plum Blossom"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("plumblossom"));
+    const QString wordsDb = wordsDatabasePath(*app);
+
+    auto *view = new QmlApplicationViewer;
+    view->setTitle(QStringLiteral("Plum Blossom"));
+    // Ends the process with status 1 when the database is missing, before
+    // anything is shown.
+    auto *dict = new DictDb(wordsDb);
+    auto *settings = new Settings;
+
+    QQmlContext *context = view->rootContext();
+    context->setContextProperty(QStringLiteral("dict"), dict);
+    context->setContextProperty(QStringLiteral("searchResults"), dict->resultModel());
+    context->setContextProperty(QStringLiteral("componentCharacters"),
+                                dict->componentCharactersModel());
+    context->setContextProperty(QStringLiteral("settings"), settings);
+
+    view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
+    view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
+    view->showOnScreen();
+    qCInfo(lcApp) << "scene shown" << view->sceneFile();
+
+    // Connected only now: requests the scene emits while loading are lost.
+    QObject *root = view->rootObject();
+    QObject::connect(root, SIGNAL(matchChineseAsync(QString)), dict,
+                     SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection);
+    QObject::connect(root, SIGNAL(matchEnglishAsync(QString)), dict,
+                     SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection);
+    QObject::connect(root, SIGNAL(requestDetailsAsync(int)), dict,
+                     SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection);
+    QObject::connect(dict, SIGNAL(extraInfoChanged(QVariant)), root,
+                     SLOT(onExtraInfoChanged(QVariant)), Qt::QueuedConnection);
+    QObject::connect(dict, SIGNAL(classifiersChanged(QVariant)), root,
+                     SLOT(classifiersChanged(QVariant)), Qt::QueuedConnection);
+
+    const int result = app->exec();
+
+    delete settings;
+    delete dict;
+    delete view;
+    delete app;
+    return result;
+}
