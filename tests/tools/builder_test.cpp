@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "cedict.h"
+
+namespace {
+
+std::string s(const QString &text) { return text.toStdString(); }
+
+TEST(CedictLine, ParsesEntriesAndRejectsTheRest)
+{
+    CedictEntry entry;
+    ASSERT_TRUE(parseCedictLine(QStringLiteral("你好 你好 [ni3 hao3] /hello; hi/"), &entry));
+    EXPECT_EQ(s(entry.traditional), "你好");
+    EXPECT_EQ(s(entry.pinyinNumbered), "ni3 hao3");
+    EXPECT_EQ(entry.definitions, QStringList{QStringLiteral("hello; hi")});
+
+    ASSERT_TRUE(parseCedictLine(QStringLiteral("3C 3C [san1 C] /computers/phones/"), &entry));
+    EXPECT_EQ(entry.definitions.size(), 2);
+
+    const char *rejected[] = {
+        "", "# comment", "#! version=1", "你好", "你好 你好", "你好 你好 ni3 hao3 /hello/",
+        "你好 你好 [ni3 hao3]", "你好 你好 [ni3 hao3] /hello", "你好 你好 [ni3 hao3 /hello/",
+        "你好 你好 [ni3 hao3] //",
+    };
+    for (const char *line : rejected)
+        EXPECT_FALSE(parseCedictLine(QString::fromUtf8(line), &entry)) << line;
+}
+
+TEST(CedictLine, StripsTheTemplateWrapper)
+{
+    EXPECT_EQ(s(stripTemplateWrapper(QStringLiteral("module.exports = `# CC-CEDICT"))), "# CC-CEDICT");
+    EXPECT_EQ(s(stripTemplateWrapper(QStringLiteral("let data = `的\t1682530\t6243"))), "的\t1682530\t6243");
+    EXPECT_EQ(s(stripTemplateWrapper(QStringLiteral("𰻞𰻞麵 𰻝𰻝面 [biang2 biang2 mian4] /noodles/`;"))),
+              "𰻞𰻞麵 𰻝𰻝面 [biang2 biang2 mian4] /noodles/");
+}
+
+WordRow row(const char *line)
+{
+    CedictEntry entry;
+    EXPECT_TRUE(parseCedictLine(QString::fromUtf8(line), &entry)) << line;
+    return makeWordRow(entry);
+}
+
+TEST(WordRow, DerivesEveryColumn)
+{
+    const WordRow r = row("綠色 绿色 [lu:4 se4] /green/CL:種|种[zhong3],個|个[ge4]/also pr. [lu4 se4]/");
+    EXPECT_EQ(s(r.pinyin), "lǜ sè");
+    EXPECT_EQ(s(r.pinyinSpaceless), "lǜsè");
+    EXPECT_EQ(s(r.pinyinToneless), "luse");
+    EXPECT_EQ(s(r.toneNums), "4,4");
+    EXPECT_EQ(s(r.english), "green");
+    EXPECT_EQ(s(r.classifiers), "種,個");
+    EXPECT_EQ(s(r.alsoPronounced), "lù sè");
+
+    const WordRow name = row("中國 中国 [Zhong1 guo2] /China/");
+    EXPECT_EQ(s(name.pinyin), "Zhōng guó");
+    EXPECT_EQ(s(name.pinyinSpaceless), "zhōngguó");
+    EXPECT_EQ(s(name.pinyinToneless), "zhongguo");
+    EXPECT_TRUE(name.properNoun);
+
+    // Syllables without a tone digit count as neutral.
+    EXPECT_EQ(s(row("3C 3C [san1 C] /3C/").toneNums), "1,5");
+    EXPECT_EQ(s(row("了 了 [le5] /particle/").toneNums), "5");
+}
+
+TEST(WordRow, OtherFormsAndReferences)
+{
+    const WordRow also = row("二黃 二黄 [er4 huang2] /Chinese opera music/also written 二簧[er4 huang2]/");
+    EXPECT_EQ(s(also.alsoWritten), "二簧");
+    EXPECT_EQ(s(also.english), "Chinese opera music");
+
+    const WordRow variant = row("箇 个 [ge4] /variant of 個|个[ge4]/");
+    EXPECT_EQ(s(variant.alsoWritten), "個|个");
+    EXPECT_EQ(s(variant.english), "variant of 個|个 [gè]");
+    EXPECT_TRUE(variant.onlyReferences);
+
+    const WordRow inlineClassifier = row("決定 决定 [jue2 ding4] /to decide/decision (CL:個|个[ge4],項|项[xiang4])/");
+    EXPECT_EQ(s(inlineClassifier.classifiers), "個,項");
+    EXPECT_EQ(s(inlineClassifier.english), "to decide/decision");
+
+    // An entry made only of extracted parts keeps its text.
+    EXPECT_EQ(s(row("行 行 [xing2] /also pr. [hang2]/").english), "also pr. [háng]");
+}
+
+TEST(Frequencies, ParsesBothShapes)
+{
+    const auto words = parseWordFrequencies(QStringLiteral("let data = `的\t10\t3\n你好\t5\n\nbad line\n你好\t2`;"));
+    EXPECT_EQ(words.value(QStringLiteral("的")), 10);
+    EXPECT_EQ(words.value(QStringLiteral("你好")), 7);
+    EXPECT_EQ(words.size(), 2);
+
+    const auto readings = parseReadingFrequencies(QStringLiteral("module.exports = {\n    \"好hǎo\": \"30\",\n    \"好hào\": \"3\"\n};"));
+    EXPECT_EQ(readings.value(QStringLiteral("好hǎo")), 30);
+    EXPECT_EQ(readings.size(), 2);
+}
+
+TEST(WordRank, CommonWordsAndReadingsFirst)
+{
+    const QList<WordRow> rows = {
+        row("好 好 [hao4] /to be fond of/"),
+        row("罕見 罕见 [han3 jian4] /rare/"),
+        row("好 好 [hao3] /good/"),
+        row("你好 你好 [ni3 hao3] /hello/"),
+        row("王 王 [Wang2] /surname Wang/"),
+        row("王 王 [wang2] /king/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("好"), 100}, {QStringLiteral("你好"), 50}, {QStringLiteral("王"), 10}};
+    inputs.readings = {{QStringLiteral("好hǎo"), 90}, {QStringLiteral("好hào"), 10}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    QList<int> order(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        order[ranks.at(i) - 1] = i;
+    EXPECT_EQ(order, (QList<int>{2, 3, 0, 5, 4, 1}));
+}
+
+// The fixture database is made by the real builder at build time.
+class FixtureDatabase : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(sqlite3_open_v2(PB_FIXTURE_DB, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK); }
+    void TearDown() override { sqlite3_close(db); }
+    QStringList strings(const char *sql)
+    {
+        QStringList out;
+        sqlite3_stmt *stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    sqlite3 *db = nullptr;
+};
+
+TEST_F(FixtureDatabase, ColumnsStandWhereTheEngineReadsThem)
+{
+    const QStringList columns = strings("SELECT name FROM pragma_table_info('words')");
+    const QStringList expected = {"traditional", "simplified", "pinyin", "pinyin_spaceless",
+                                  "pinyin_toneless", "english", "also_written", "also_pronounced",
+                                  "classifiers", "tone_nums", "word_rank"};
+    EXPECT_EQ(columns, expected);
+    const QStringList row = strings("SELECT traditional||'|'||pinyin||'|'||tone_nums||'|'||classifiers "
+                                    "FROM words WHERE traditional MATCH '人'");
+    EXPECT_EQ(row, QStringList{QStringLiteral("人|rén|2|個,位")});
+}
+
+TEST_F(FixtureDatabase, RankSortsNumerically)
+{
+    EXPECT_EQ(strings("SELECT DISTINCT typeof(word_rank) FROM words"), QStringList{QStringLiteral("integer")});
+    // Rank 10 must come after rank 9, as numbers and not as text.
+    const QStringList ranks = strings("SELECT word_rank FROM words WHERE word_rank IN (9, 10, 90) "
+                                      "ORDER BY word_rank ASC");
+    EXPECT_EQ(ranks, (QStringList{"9", "10", "90"}));
+    EXPECT_EQ(strings("SELECT count(DISTINCT word_rank) = count(*) FROM words"), QStringList{"1"});
+}
+
+TEST(BuilderCommand, FailsCleanly)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("words.db"));
+    const struct
+    {
+        QStringList args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{QStringLiteral("--bogus")}, 2},
+        {{QStringLiteral("--cedict"), dir.filePath(QStringLiteral("missing")), QStringLiteral("--out"), out}, 1},
+        {{QStringLiteral("--cedict"), QStringLiteral(PB_FIXTURE_DIR "/mini_movie_freq.txt"), QStringLiteral("--out"), out}, 1},
+    };
+    for (const auto &c : cases) {
+        QProcess builder;
+        builder.start(QStringLiteral(PB_BUILDER), c.args);
+        ASSERT_TRUE(builder.waitForFinished(60000));
+        EXPECT_EQ(builder.exitCode(), c.status) << s(c.args.join(' '));
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_FALSE(QFile::exists(out + QStringLiteral(".partial")));
+    }
+}
+
+} // namespace
