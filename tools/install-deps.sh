@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what Plum Blossom needs to build, run and test on Debian 12.
+# Runs apt-get only when something is missing; uses sudo when not root.
+set -e
+
+PACKAGES="cmake g++ make pkg-config gzip libsqlite3-dev sqlite3
+qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-qpa-plugins
+qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+qml6-module-qtqml libxkbcommon-dev libgl-dev fonts-noto-cjk
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick
+clang-14 libclang-rt-14-dev"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
