@@ -1,0 +1,121 @@
+#ifndef SETTINGS_H
+#define SETTINGS_H
+
+#include <QObject>
+#include <QString>
+
+#include "qobjectlistmodel.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The user's preferences and favourites, kept in a small SQLite file of
+// their own and shown to the scene as properties and invokable methods.
+// Lives on the GUI thread; every database access is synchronous there.
+//
+// The preference members are a cache of the single preferences row: filled
+// once at construction, then each setter writes through and announces the
+// change. A write that fails is reported and the in-memory value still
+// changes for the rest of the run.
+class Settings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool searchByChinese READ searchByChinese WRITE setSearchByChinese
+                   NOTIFY searchByChineseChanged)
+    Q_PROPERTY(bool useTraditional READ useTraditional WRITE setUseTraditional
+                   NOTIFY useTraditionalChanged)
+    Q_PROPERTY(bool toneColorsEnabled READ toneColorsEnabled WRITE setToneColorsEnabled
+                   NOTIFY toneColorsEnabledChanged)
+    Q_PROPERTY(QString tone1Color READ tone1Color WRITE setTone1Color NOTIFY tone1ColorChanged)
+    Q_PROPERTY(QString tone2Color READ tone2Color WRITE setTone2Color NOTIFY tone2ColorChanged)
+    Q_PROPERTY(QString tone3Color READ tone3Color WRITE setTone3Color NOTIFY tone3ColorChanged)
+    Q_PROPERTY(QString tone4Color READ tone4Color WRITE setTone4Color NOTIFY tone4ColorChanged)
+    Q_PROPERTY(QString tone5Color READ tone5Color WRITE setTone5Color NOTIFY tone5ColorChanged)
+    Q_PROPERTY(QObjectListModel *favouritesList READ favouritesList NOTIFY favouritesListChanged)
+
+public:
+    // "<home>/MyDocs/.plumblossom.settings.1.db".
+    static QString defaultDatabasePath();
+
+    // An empty path means defaultDatabasePath(). A missing file is created
+    // with its default row; if its directory or the file cannot be created
+    // the process ends with status 1. An existing file that cannot serve
+    // (not a database, other tables or columns) is left untouched and the
+    // session runs on defaults in memory.
+    explicit Settings(const QString &databasePath = QString());
+    ~Settings() override;
+
+    bool searchByChinese() const { return m_searchByChinese; }
+    bool useTraditional() const { return m_useTraditional; }
+    bool toneColorsEnabled() const { return m_toneColorsEnabled; }
+    QString tone1Color() const { return m_tone1Color; }
+    QString tone2Color() const { return m_tone2Color; }
+    QString tone3Color() const { return m_tone3Color; }
+    QString tone4Color() const { return m_tone4Color; }
+    QString tone5Color() const { return m_tone5Color; }
+    QObjectListModel *favouritesList() { return &m_favouritesList; }
+
+    // Flags always write and always announce, even when the value is the same.
+    void setSearchByChinese(bool value);
+    void setUseTraditional(bool value);
+    void setToneColorsEnabled(bool value);
+    // Colours do nothing when the value is unchanged; any text is accepted.
+    void setTone1Color(const QString &color);
+    void setTone2Color(const QString &color);
+    void setTone3Color(const QString &color);
+    void setTone4Color(const QString &color);
+    void setTone5Color(const QString &color);
+
+signals:
+    void favouritesListChanged();
+    void searchByChineseChanged();
+    void useTraditionalChanged();
+    void toneColorsEnabledChanged();
+    void tone1ColorChanged();
+    void tone2ColorChanged();
+    void tone3ColorChanged();
+    void tone4ColorChanged();
+    void tone5ColorChanged();
+
+public:
+    Q_INVOKABLE bool isFavourite(int key);
+    // Adds a row even when the key is already stored.
+    Q_INVOKABLE void addFavourite(int key, const QString &traditional, const QString &simplified,
+                                  const QString &pinyin, const QString &toneNums,
+                                  const QString &english);
+    // Removes every row with the key.
+    Q_INVOKABLE void removeFavourite(int key);
+
+private:
+    bool createDatabase(const QString &path);
+    bool prepareStatement(const QString &sql, sqlite3_stmt **stmt);
+    bool prepareAllStatements();
+    bool preferencesHaveExpectedColumns();
+    void finalizeStatements();
+    void useInMemoryDatabase();
+    void readPreferences();
+    void refreshFavourites();
+    void writeFlag(const char *column, bool value, const char *errorText);
+    void writeColor(const char *column, const QString &color, const char *errorText);
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_preferencesQuery = nullptr;
+    sqlite3_stmt *m_favouriteLookup = nullptr;
+    sqlite3_stmt *m_favouriteInsert = nullptr;
+    sqlite3_stmt *m_favouriteDelete = nullptr;
+    sqlite3_stmt *m_favouritesListing = nullptr;
+
+    QObjectListModel m_favouritesList;
+
+    bool m_useTraditional = false;
+    bool m_searchByChinese = false;
+    bool m_toneColorsEnabled = false;
+
+    QString m_tone1Color;
+    QString m_tone2Color;
+    QString m_tone3Color;
+    QString m_tone4Color;
+    QString m_tone5Color;
+};
+
+#endif // SETTINGS_H
