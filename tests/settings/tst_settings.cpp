@@ -1,0 +1,756 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "searchresult.h"
+#include "settings.h"
+
+// Run as "<test binary> --construct-settings PATH", the binary only builds a
+// Settings on PATH and returns 0: the fatal start-up faults end the process,
+// so they are observed from a child.
+static const char kConstructArgument[] = "--construct-settings";
+
+namespace {
+
+const QString kDbName = QStringLiteral(".plumblossom.settings.1.db");
+
+// Collects the debug stream for as long as it lives.
+class MessageLog
+{
+public:
+    MessageLog() { s_messages.clear(); m_previous = qInstallMessageHandler(&MessageLog::handle); }
+    ~MessageLog() { qInstallMessageHandler(m_previous); }
+    QStringList take()
+    {
+        const QStringList messages = s_messages;
+        s_messages.clear();
+        return messages;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtDebugMsg)
+            s_messages.append(message);
+    }
+    static QStringList s_messages;
+    QtMessageHandler m_previous;
+};
+QStringList MessageLog::s_messages;
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString pathMessage(const QString &path)
+{
+    return QStringLiteral("settings db path:  ") + quoted(path);
+}
+
+QString openedMessage(const QString &path)
+{
+    return quoted(path) + QStringLiteral("  opened");
+}
+
+// Runs SQL on its own connection and returns every row, each value as text.
+QList<QStringList> query(const QString &path, const char *sql)
+{
+    QList<QStringList> rows;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            rows << row;
+        }
+    } else {
+        qWarning() << "test query failed:" << sql << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// SQLite bumps the header's file change counter on every committed write.
+quint32 changeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    return qFromBigEndian<quint32>(header.constData() + 24);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Preference
+{
+    const char *property;
+    QVariant defaultValue;
+    QVariant otherValue;
+    const char *errorText;
+};
+
+const Preference kPreferences[] = {
+    {"searchByChinese", false, true, "Error setting search_by_chinese flag: "},
+    {"useTraditional", false, true, "Error setting use_traditional flag: "},
+    {"toneColorsEnabled", false, true, "Error setting use_tone_colours flag: "},
+    {"tone1Color", QStringLiteral("#ff0000"), QStringLiteral("#000001"), "Error setting tone1_colour flag: "},
+    {"tone2Color", QStringLiteral("#ff8a21"), QStringLiteral("#000002"), "Error setting tone2_colour flag: "},
+    {"tone3Color", QStringLiteral("#218c17"), QStringLiteral("#000003"), "Error setting tone3_colour flag: "},
+    {"tone4Color", QStringLiteral("#1764cb"), QStringLiteral("#000004"), "Error setting tone4_colour flag: "},
+    {"tone5Color", QStringLiteral("#323332"), QStringLiteral("#000005"), "Error setting tone5_colour flag: "},
+};
+
+QMetaProperty metaProperty(const char *name)
+{
+    const QMetaObject &meta = Settings::staticMetaObject;
+    return meta.property(meta.indexOfProperty(name));
+}
+
+// Every preference other than `except` still has its value of a new file.
+void verifyOtherDefaults(const Settings &settings, const QByteArray &except)
+{
+    for (const Preference &preference : kPreferences) {
+        if (except != preference.property)
+            QCOMPARE(settings.property(preference.property), preference.defaultValue);
+    }
+}
+
+struct Favourite
+{
+    int key;
+    QString traditional, simplified, pinyin, toneNums, english;
+};
+
+void add(Settings &settings, const Favourite &f)
+{
+    settings.addFavourite(f.key, f.traditional, f.simplified, f.pinyin, f.toneNums, f.english);
+}
+
+Favourite entry(int key)
+{
+    const QString n = QString::number(key);
+    return {key, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n};
+}
+
+QList<int> keys(Settings &settings)
+{
+    QList<int> result;
+    for (int i = 0; i < settings.favouritesList()->count(); ++i)
+        result << qobject_cast<SearchResult *>(settings.favouritesList()->get(i))->wordsKey();
+    return result;
+}
+
+void verifyFavourite(QObject *object, const Favourite &f)
+{
+    auto *result = qobject_cast<SearchResult *>(object);
+    QVERIFY(result);
+    QCOMPARE(result->wordsKey(), f.key);
+    QCOMPARE(result->traditional(), f.traditional);
+    QCOMPARE(result->simplified(), f.simplified);
+    QCOMPARE(result->pinyin(), f.pinyin);
+    QCOMPARE(result->toneNums(), f.toneNums);
+    QCOMPARE(result->english(), f.english);
+}
+
+// Makes writes to the settings file fail for as long as it lives.
+// Read-only: the file's write bits are removed (useless as root, who writes
+// anyway). Locked: a second connection holds the write lock, so writes fail
+// with "database is locked" while reads still work.
+class WriteBlocker
+{
+public:
+    enum Kind { ReadOnly, Locked };
+
+    WriteBlocker(const QString &path, Kind kind) : m_path(path), m_kind(kind)
+    {
+        if (kind == ReadOnly) {
+            chmod(path.toUtf8().constData(), 0400);
+            return;
+        }
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteBlocker()
+    {
+        if (m_kind == ReadOnly)
+            chmod(m_path.toUtf8().constData(), 0600);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    bool engaged() const { return m_kind == ReadOnly || m_locked; }
+    QString errorText() const
+    {
+        return m_kind == ReadOnly ? QStringLiteral("attempt to write a readonly database")
+                                  : QStringLiteral("database is locked");
+    }
+
+private:
+    QString m_path;
+    Kind m_kind;
+    sqlite3 *m_db = nullptr;
+    bool m_locked = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(WriteBlocker::Kind)
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_path;
+
+    std::unique_ptr<Settings> start() { return std::make_unique<Settings>(m_path); }
+    // Creates the file on a first start and closes it again.
+    void createFile() { start(); }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->path() + "/MyDocs/" + kDbName;
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void firstStartCreatesFileInHome()
+    {
+        // Only the home given here is used, never the real one.
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_dir->path() + "/home"));
+        const QString path = Settings::defaultDatabasePath();
+        MessageLog log;
+        auto settings = std::make_unique<Settings>();
+        const QStringList messages = log.take();
+        qputenv("HOME", oldHome);
+
+        QCOMPARE(path, m_dir->path() + "/home/MyDocs/" + kDbName);
+        QCOMPARE(messages, QStringList({pathMessage(path), "creating db", "created favourites table ok",
+                                        "created preferences table ok", openedMessage(path)}));
+
+        struct stat info;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+
+        for (const Preference &preference : kPreferences)
+            QCOMPARE(settings->property(preference.property), preference.defaultValue);
+        QCOMPARE(settings->favouritesList()->count(), 0);
+        for (int key : {0, 1, 42, -1})
+            QVERIFY(!settings->isFavourite(key));
+
+        QCOMPARE(query(path, "SELECT sql FROM sqlite_master ORDER BY rowid"),
+                 QList<QStringList>({
+                     {"CREATE TABLE favourites ( words_key integer,traditional text,simplified text,"
+                      "pinyin text,toneNums text,english text)"},
+                     {"CREATE TABLE preferences ( search_by_chinese integer,use_traditional integer,"
+                      "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
+                      "tone4_colour text,tone5_colour text,spare1 integer)"},
+                 }));
+        QCOMPARE(query(path, "SELECT * FROM preferences"),
+                 QList<QStringList>({{"0", "0", "0", "#ff0000", "#ff8a21", "#218c17", "#1764cb", "#323332", "0"}}));
+    }
+
+    void laterStartOnlyOpensAndReadsBack()
+    {
+        {
+            auto settings = start();
+            settings->setToneColorsEnabled(true);
+            settings->setTone4Color("#abcdef");
+        }
+        const QByteArray before = fileBytes(m_path);
+
+        MessageLog log;
+        auto settings = start();
+        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path)}));
+        QVERIFY(settings->toneColorsEnabled());
+        QCOMPARE(settings->tone4Color(), QStringLiteral("#abcdef"));
+        QCOMPARE(query(m_path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
+        QCOMPARE(fileBytes(m_path), before);
+    }
+
+    void changedPreferenceSurvivesRestart_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        for (const Preference &preference : kPreferences)
+            QTest::newRow(preference.property) << QByteArray(preference.property) << preference.otherValue;
+    }
+    void changedPreferenceSurvivesRestart()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        {
+            auto settings = start();
+            QSignalSpy spy(settings.get(), metaProperty(property).notifySignal());
+            const quint32 counter = changeCounter(m_path);
+            MessageLog log;
+            QVERIFY(settings->setProperty(property, value));
+            QCOMPARE(log.take(), QStringList());
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(settings->property(property), value);
+            QVERIFY(changeCounter(m_path) != counter);
+        }
+        auto settings = start();
+        QCOMPARE(settings->property(property), value);
+        verifyOtherDefaults(*settings, property);
+    }
+
+    void settingCurrentValue_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<bool>("isFlag");
+        QTest::addColumn<QString>("errorText");
+        for (const Preference &preference : kPreferences) {
+            QTest::newRow(preference.property)
+                << QByteArray(preference.property) << (preference.defaultValue.typeId() == QMetaType::Bool)
+                << QString::fromLatin1(preference.errorText);
+        }
+    }
+    // Flags write and announce even an unchanged value; colours skip it.
+    // SQLite leaves the file alone when an update changes nothing, so the
+    // attempt is made visible by holding the write lock meanwhile.
+    void settingCurrentValue()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(bool, isFlag);
+        QFETCH(QString, errorText);
+        createFile();
+        WriteBlocker blocker(m_path, WriteBlocker::Locked);
+        QVERIFY(blocker.engaged());
+        auto settings = start();
+        const QVariant current = settings->property(property);
+        QSignalSpy spy(settings.get(), metaProperty(property).notifySignal());
+
+        MessageLog log;
+        QVERIFY(settings->setProperty(property, current));
+        QCOMPARE(log.take(), isFlag ? QStringList({errorText + ' ' + blocker.errorText()}) : QStringList());
+        QCOMPARE(spy.count(), isFlag ? 1 : 0);
+        QCOMPARE(settings->property(property), current);
+    }
+
+    void colourStoredVerbatim_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("apostrophe") << QStringLiteral("#ff'0000");
+        QTest::newRow("semicolon") << QStringLiteral("#ff0000; DROP TABLE preferences");
+        QTest::newRow("statement break-out") << QStringLiteral("'); DELETE FROM favourites; --");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("non-ASCII") << QStringLiteral("红色");
+    }
+    void colourStoredVerbatim()
+    {
+        QFETCH(QString, colour);
+        {
+            auto settings = start();
+            add(*settings, entry(1));
+            QSignalSpy spy(settings.get(), &Settings::tone3ColorChanged);
+            MessageLog log;
+            settings->setTone3Color(colour);
+            QCOMPARE(log.take(), QStringList());
+            QCOMPARE(spy.count(), 1);
+        }
+        auto settings = start();
+        QCOMPARE(settings->tone3Color(), colour);
+        verifyOtherDefaults(*settings, "tone3Color");
+        QCOMPARE(keys(*settings), QList<int>({1}));
+        QCOMPARE(query(m_path, "SELECT spare1 FROM preferences"), QList<QStringList>({{"0"}}));
+    }
+
+    void preferencesTableWithoutRow()
+    {
+        QDir().mkpath(QFileInfo(m_path).path());
+        query(m_path, "CREATE TABLE favourites ( words_key integer,traditional text,simplified text,"
+                      "pinyin text,toneNums text,english text);");
+        query(m_path, "CREATE TABLE preferences ( search_by_chinese integer,use_traditional integer,"
+                      "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
+                      "tone4_colour text,tone5_colour text,spare1 integer);");
+        MessageLog log;
+        auto settings = start();
+        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path)}));
+        QVERIFY(!settings->searchByChinese());
+        QVERIFY(!settings->useTraditional());
+        QVERIFY(!settings->toneColorsEnabled());
+        for (const QString &colour : {settings->tone1Color(), settings->tone2Color(), settings->tone3Color(),
+                                      settings->tone4Color(), settings->tone5Color()})
+            QCOMPARE(colour, QString());
+    }
+
+    void unreadablePreferencesRow()
+    {
+        createFile();
+        {
+            auto settings = start();
+            add(*settings, entry(3));
+        }
+        // The preferences table is the third page of a new file; spoil it.
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(18);
+        const int pageSize = qFromBigEndian<quint16>(header.constData() + 16);
+        QVERIFY(file.seek(2 * pageSize));
+        file.write(QByteArray(pageSize, '\xff'));
+        file.close();
+
+        MessageLog log;
+        auto settings = start();
+        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path),
+                                          "Error reading from preferences table  11"}));
+        QVERIFY(!settings->searchByChinese());
+        QCOMPARE(settings->tone1Color(), QString());
+        QCOMPARE(keys(*settings), QList<int>({3}));
+    }
+
+    void blockedPreferenceWrite_data();
+    void blockedPreferenceWrite()
+    {
+        QFETCH(WriteBlocker::Kind, kind);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(QString, errorText);
+        if (kind == WriteBlocker::ReadOnly && geteuid() == 0)
+            QSKIP("root writes to read-only files; the locked rows cover the failing write");
+        createFile();
+        {
+            WriteBlocker blocker(m_path, kind);
+            QVERIFY(blocker.engaged());
+            auto settings = start();
+            QSignalSpy spy(settings.get(), metaProperty(property).notifySignal());
+            MessageLog log;
+            QVERIFY(settings->setProperty(property, value));
+            QCOMPARE(log.take(), QStringList({errorText + ' ' + blocker.errorText()}));
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(settings->property(property), value);
+        }
+        auto settings = start();
+        verifyOtherDefaults(*settings, QByteArray());
+    }
+
+    void blockedFavouriteWrite_data()
+    {
+        QTest::addColumn<WriteBlocker::Kind>("kind");
+        QTest::newRow("read-only") << WriteBlocker::ReadOnly;
+        QTest::newRow("locked") << WriteBlocker::Locked;
+    }
+    void blockedFavouriteWrite()
+    {
+        QFETCH(WriteBlocker::Kind, kind);
+        if (kind == WriteBlocker::ReadOnly && geteuid() == 0)
+            QSKIP("root writes to read-only files; the locked row covers the failing write");
+        add(*start(), entry(1));
+        {
+            WriteBlocker blocker(m_path, kind);
+            QVERIFY(blocker.engaged());
+            auto settings = start();
+            QSignalSpy spy(settings.get(), &Settings::favouritesListChanged);
+            QPointer<QObject> old = settings->favouritesList()->get(0);
+            MessageLog log;
+
+            add(*settings, entry(2));
+            QCOMPARE(log.take(), QStringList({"Error inserting into favourites table "}));
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(keys(*settings), QList<int>({1}));
+            QVERIFY(old.isNull());
+
+            settings->removeFavourite(1);
+            QCOMPARE(log.take(), QStringList({"Error removing from favourites table "}));
+            QCOMPARE(spy.count(), 2);
+            QCOMPARE(keys(*settings), QList<int>({1}));
+        }
+        QCOMPARE(keys(*start()), QList<int>({1}));
+    }
+
+    void addFavourite()
+    {
+        auto settings = start();
+        QSignalSpy spy(settings.get(), &Settings::favouritesListChanged);
+        const Favourite first{7, "好", "好", "hǎo", "hao3", "good"};
+        add(*settings, first);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(settings->isFavourite(7));
+        QVERIFY(!settings->isFavourite(8));
+        QCOMPARE(settings->favouritesList()->count(), 1);
+        verifyFavourite(settings->favouritesList()->get(0), first);
+
+        add(*settings, entry(3));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(keys(*settings), QList<int>({7, 3}));
+        verifyFavourite(settings->favouritesList()->get(1), entry(3));
+    }
+
+    void sameKeyTwiceIsRemovedTogether()
+    {
+        auto settings = start();
+        add(*settings, entry(5));
+        add(*settings, entry(9));
+        add(*settings, entry(5));
+        QCOMPARE(keys(*settings), QList<int>({5, 9, 5}));
+
+        QSignalSpy spy(settings.get(), &Settings::favouritesListChanged);
+        settings->removeFavourite(5);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(keys(*settings), QList<int>({9}));
+        QVERIFY(!settings->isFavourite(5));
+
+        settings->removeFavourite(9);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(settings->favouritesList()->count(), 0);
+    }
+
+    void removeUnknownKey()
+    {
+        auto settings = start();
+        add(*settings, entry(1));
+        QPointer<QObject> old = settings->favouritesList()->get(0);
+        QSignalSpy spy(settings.get(), &Settings::favouritesListChanged);
+        MessageLog log;
+        settings->removeFavourite(1234);
+        QCOMPARE(log.take(), QStringList());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(settings->favouritesList()->count(), 1);
+        verifyFavourite(settings->favouritesList()->get(0), entry(1));
+        QVERIFY(old.isNull());
+    }
+
+    void reAddedFavouriteMovesToEnd()
+    {
+        auto settings = start();
+        for (int key : {1, 2, 3})
+            add(*settings, entry(key));
+        settings->removeFavourite(1);
+        add(*settings, entry(1));
+        QCOMPARE(keys(*settings), QList<int>({2, 3, 1}));
+    }
+
+    void favouritesSurviveRestart()
+    {
+        const QList<Favourite> favourites = {
+            {3, "學生", "学生", "xué shēng", "xue2 sheng1", "student; schoolchild"},
+            {1, "\"引號\"", "'引号'", "yǐn hào", "yin3 hao4", "quotation mark (\" or ')"},
+            {2, "", "", "", "", "'); DELETE FROM favourites; --"},
+        };
+        {
+            auto settings = start();
+            for (const Favourite &f : favourites)
+                add(*settings, f);
+        }
+        auto settings = start();
+        QCOMPARE(settings->favouritesList()->count(), favourites.size());
+        for (int i = 0; i < favourites.size(); ++i)
+            verifyFavourite(settings->favouritesList()->get(i), favourites.at(i));
+    }
+
+    void favouritesListAddressIsStable()
+    {
+        auto settings = start();
+        QObjectListModel *const model = settings->favouritesList();
+        QCOMPARE(settings->property("favouritesList").value<QObjectListModel *>(), model);
+        add(*settings, entry(1));
+        QPointer<QObject> first = model->get(0);
+        add(*settings, entry(2));
+        settings->removeFavourite(2);
+        QVERIFY(first.isNull());
+        QCOMPARE(settings->favouritesList(), model);
+        QCOMPARE(settings->property("favouritesList").value<QObjectListModel *>(), model);
+    }
+
+    void fileOfAnotherShape_data();
+    // Such a file is reported and left alone; the session runs on defaults.
+    void fileOfAnotherShape()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, failedSql);
+        QFETCH(QString, error);
+
+        QDir().mkpath(QFileInfo(m_path).path());
+        const bool directory = content.isNull() && statements.isEmpty();
+        if (directory) {
+            QVERIFY(QDir().mkpath(m_path));
+        } else if (!content.isNull()) {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        } else {
+            for (const QString &sql : statements)
+                query(m_path, sql.toUtf8().constData());
+        }
+        const QByteArray before = fileBytes(m_path);
+
+        MessageLog log;
+        auto settings = start();
+        QStringList expected = {pathMessage(m_path)};
+        if (!directory)
+            expected << openedMessage(m_path);
+        expected << "Error preparing statement < " + quoted(failedSql) + " > " << "error:  " + error;
+        QCOMPARE(log.take(), expected);
+
+        verifyOtherDefaults(*settings, QByteArray());
+        QCOMPARE(settings->favouritesList()->count(), 0);
+
+        // Everything keeps working for the session, without a word and
+        // without touching the file.
+        for (const Preference &preference : kPreferences)
+            QVERIFY(settings->setProperty(preference.property, preference.otherValue));
+        add(*settings, entry(4));
+        QVERIFY(settings->isFavourite(4));
+        QCOMPARE(keys(*settings), QList<int>({4}));
+        settings->removeFavourite(4);
+        QCOMPARE(settings->favouritesList()->count(), 0);
+        QCOMPARE(log.take(), QStringList());
+        for (const Preference &preference : kPreferences)
+            QCOMPARE(settings->property(preference.property), preference.otherValue);
+
+        settings.reset();
+        if (directory)
+            QVERIFY(QFileInfo(m_path).isDir() && QDir(m_path).isEmpty());
+        else
+            QCOMPARE(fileBytes(m_path), before);
+    }
+
+    void fatalStartFault_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("tail");
+        QTest::newRow("directory cannot be created")
+            << "file in the way" << QStringList({"creating db", "error creating directory, exiting"});
+        QTest::newRow("file cannot be created")
+            << "dangling link" << QStringList({"creating db", "Error creating settings database:  14",
+                                               "error creating db, exiting"});
+    }
+    void fatalStartFault()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, tail);
+        QString path;
+        if (setup == "file in the way") {
+            QFile file(m_dir->path() + "/MyDocs");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            path = m_dir->path() + "/MyDocs/sub/" + kDbName;
+        } else {
+            path = m_dir->path() + "/" + kDbName;
+            QVERIFY(QFile::link(m_dir->path() + "/missing/dir/target.db", path));
+        }
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {kConstructArgument, path});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        const QString output = QString::fromUtf8(child.readAllStandardError());
+        QCOMPARE(output.split('\n', Qt::SkipEmptyParts), QStringList({pathMessage(path)}) + tail);
+    }
+};
+
+void TestSettings::blockedPreferenceWrite_data()
+{
+    QTest::addColumn<WriteBlocker::Kind>("kind");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("errorText");
+    for (WriteBlocker::Kind kind : {WriteBlocker::ReadOnly, WriteBlocker::Locked}) {
+        for (const Preference &preference : kPreferences) {
+            QTest::addRow("%s %s", kind == WriteBlocker::ReadOnly ? "read-only" : "locked", preference.property)
+                << kind << QByteArray(preference.property) << preference.otherValue
+                << QString::fromLatin1(preference.errorText);
+        }
+    }
+}
+
+void TestSettings::fileOfAnotherShape_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("failedSql");
+    QTest::addColumn<QString>("error");
+
+    const QString favourites = "CREATE TABLE favourites ( words_key integer,traditional text,simplified text,"
+                               "pinyin text,toneNums text,english text);";
+    const QString preferences = "CREATE TABLE preferences ( search_by_chinese integer,use_traditional integer,"
+                                "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
+                                "tone4_colour text,tone5_colour text,spare1 integer);";
+    const QString row = "INSERT INTO preferences VALUES (1, 1, 1, 'a', 'b', 'c', 'd', 'e', 0);";
+    const QString selectPreferences = "SELECT * FROM preferences";
+
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << QStringList() << selectPreferences
+                                    << "file is not a database";
+    QTest::newRow("empty file") << QByteArray("") << QStringList() << selectPreferences
+                                << "no such table: preferences";
+    QTest::newRow("no preferences table") << QByteArray() << QStringList({favourites}) << selectPreferences
+                                          << "no such table: preferences";
+    QTest::newRow("no favourites table") << QByteArray() << QStringList({preferences, row})
+                                         << "SELECT * FROM favourites WHERE words_key=?"
+                                         << "no such table: favourites";
+    QTest::newRow("favourites lacks a column")
+        << QByteArray()
+        << QStringList({"CREATE TABLE favourites (words_key integer,traditional text,simplified text,"
+                        "pinyin text,english text);",
+                        preferences, row})
+        << "INSERT INTO favourites VALUES (?, ?, ?, ?, ?, ?)"
+        << "table favourites has 5 columns but 6 values were supplied";
+    QTest::newRow("preferences lacks a column")
+        << QByteArray()
+        << QStringList({favourites,
+                        "CREATE TABLE preferences (search_by_chinese integer,use_traditional integer,"
+                        "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
+                        "tone4_colour text,tone5_colour text);",
+                        "INSERT INTO preferences VALUES (1, 1, 1, 'a', 'b', 'c', 'd', 'e');"})
+        << selectPreferences << "table preferences does not have the expected columns";
+    QTest::newRow("preferences columns in another order")
+        << QByteArray()
+        << QStringList({favourites,
+                        "CREATE TABLE preferences (use_traditional integer,search_by_chinese integer,"
+                        "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
+                        "tone4_colour text,tone5_colour text,spare1 integer);",
+                        row})
+        << selectPreferences << "table preferences does not have the expected columns";
+    // Null content and no statements: a directory stands at the path.
+    QTest::newRow("directory at the path") << QByteArray() << QStringList() << selectPreferences
+                                           << "unable to open database file";
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], kConstructArgument) == 0) {
+        Settings settings(QFile::decodeName(argv[2]));
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"
