@@ -246,6 +246,10 @@ private slots:
         QTest::newRow("other written form") << "二黃" << "èr huáng" << "\"alsoWritten\": \"二簧\"";
         QTest::newRow("classifier inside a definition") << "決定" << "jué dìng"
                                                         << "\"traditional\": \"項\", \"simplified\": \"项\"";
+        // No row says "classifier for": the row that mentions "classifier" wins over the surname.
+        QTest::newRow("classifier described otherwise") << "雞" << "jī"
+            << "\"traditional\": \"隻\", \"simplified\": \"只\", \"pinyin\": \"zhī\", \"toneNums\": \"1\", "
+               "\"english\": \"(classifier used for birds and certain animals)/single\" }]";
     }
     void detailsPayloadsParse()
     {
