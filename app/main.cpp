@@ -96,6 +96,9 @@ int main(int argc, char **argv)
 
     const int result = app->exec();
 
+    // The scene goes first, while everything it binds to still exists.
+    view->setSource(QUrl());
+
     delete settings;
     delete dict;
     delete view;

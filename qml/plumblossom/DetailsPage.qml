@@ -1,0 +1,447 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// One entry in full: the word in both scripts, its pinyin, its meanings with
+// the Chinese words they mention as links, other forms and readings, its
+// measure words and its single characters. What the engine sends arrives
+// after the page opens; until then the meanings come from the entry itself.
+Page {
+    id: page
+
+    objectName: "detailsPage"
+
+    property var app
+    readonly property var entry: app.entry
+    readonly property var info: app.detailInfo
+    readonly property bool trad: settings.useTraditional
+    readonly property var toneColors: app.toneColors
+    readonly property string word: Theme.headword(entry, trad)
+    readonly property string otherWord: Theme.otherHeadword(entry, trad)
+
+    title: word
+
+    // Re-asked whenever the favourites change, so the star never goes stale.
+    readonly property bool favourite: {
+        settings.favouritesList
+        return entry ? settings.isFavourite(entry.wordsKey) : false
+    }
+
+    readonly property var definitions: {
+        var list = []
+        if (info && Array.isArray(info.english)) {
+            for (var i = 0; i < info.english.length; ++i) {
+                var d = info.english[i]
+                if (d && typeof d.english === "string" && d.english.length > 0)
+                    list.push({ text: d.english,
+                                refs: Array.isArray(d.inlineChinese) ? d.inlineChinese.map(String) : [] })
+            }
+        } else if (entry) {
+            Theme.definitionList(entry.english).forEach(function (text) {
+                list.push({ text: text, refs: Theme.findReferences(text) })
+            })
+        }
+        return list
+    }
+
+    readonly property string alsoWritten: info && info.chinese && typeof info.chinese.alsoWritten === "string"
+                                          ? info.chinese.alsoWritten : ""
+    readonly property string alsoPronounced: info && info.chinese && typeof info.chinese.alsoPronounced === "string"
+                                             ? info.chinese.alsoPronounced : ""
+
+    // The engine rebuilds the character list one record at a time, and
+    // leaves the old one when it cannot pair characters with syllables:
+    // show it only when it is complete and belongs to this entry.
+    readonly property bool componentsReady: {
+        var n = componentCharacters.count
+        if (!entry || entry.traditional.length < 2 || n !== entry.traditional.length)
+            return false
+        for (var i = 0; i < n; ++i) {
+            var record = componentCharacters.get(i)
+            if (!record || record.traditional !== entry.traditional.charAt(i))
+                return false
+        }
+        return true
+    }
+
+    function toggleFavourite() {
+        if (!entry)
+            return
+        if (favourite)
+            settings.removeFavourite(entry.wordsKey)
+        else
+            settings.addFavourite(entry.wordsKey, entry.traditional, entry.simplified,
+                                  entry.pinyin, entry.toneNums, entry.english)
+    }
+
+    function copyWord() {
+        clipboardHelper.text = word
+        clipboardHelper.selectAll()
+        clipboardHelper.copy()
+        copiedTip.show(qsTr("Copied %1").arg(word), 1500)
+    }
+
+    function scrollBy(dy) {
+        flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY + dy))
+    }
+
+    function openLink(link) {
+        if (link.indexOf("search:") === 0)
+            app.searchFor(decodeURIComponent(link.substring(7)))
+    }
+
+    StackView.onActivated: page.forceActiveFocus()
+    Keys.onUpPressed: scrollBy(-60)
+    Keys.onDownPressed: scrollBy(60)
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_PageDown || event.key === Qt.Key_Space) {
+            scrollBy(flick.height * 0.9)
+            event.accepted = true
+        } else if (event.key === Qt.Key_PageUp) {
+            scrollBy(-flick.height * 0.9)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Home) {
+            flick.contentY = 0
+            event.accepted = true
+        } else if (event.key === Qt.Key_End) {
+            scrollBy(flick.contentHeight)
+            event.accepted = true
+        }
+    }
+
+    background: Rectangle { color: Theme.paper }
+
+    component SectionHeader: Label {
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        font.letterSpacing: 1
+        color: Theme.plumLight
+        bottomPadding: 4
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.divider
+        }
+    }
+
+    component Card: Rectangle {
+        Layout.fillWidth: true
+        radius: 12
+        color: Theme.card
+        border.color: Theme.divider
+    }
+
+    TextEdit {
+        id: clipboardHelper
+        visible: false
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: flick.width - 32
+            spacing: 8
+
+            // The word itself.
+            Card {
+                implicitHeight: hero.implicitHeight + 28
+
+                ColumnLayout {
+                    id: hero
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    anchors.leftMargin: 18
+                    spacing: 4
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Label {
+                            objectName: "headword"
+                            Layout.fillWidth: true
+                            text: page.word
+                            font.family: Theme.cjkFamily(page.trad)
+                            font.pixelSize: page.word.length <= 4 ? 60 : page.word.length <= 8 ? 42 : 30
+                            color: Theme.ink
+                            wrapMode: Text.Wrap
+                        }
+
+                        ToolButton {
+                            objectName: "favouriteButton"
+                            Layout.alignment: Qt.AlignTop
+                            text: page.favourite ? "\u2605" : "\u2606"
+                            font.pixelSize: 30
+                            Material.foreground: page.favourite ? Theme.gold : Theme.faint
+                            onClicked: page.toggleFavourite()
+                            ToolTip.visible: hovered
+                            ToolTip.text: page.favourite ? qsTr("Remove from favourites (Ctrl+S)")
+                                                         : qsTr("Add to favourites (Ctrl+S)")
+                            ToolTip.delay: 600
+                        }
+                    }
+
+                    RowLayout {
+                        visible: page.otherWord.length > 0
+                        spacing: 10
+                        Label {
+                            text: page.trad ? qsTr("Simplified") : qsTr("Traditional")
+                            font.pixelSize: 13
+                            color: Theme.muted
+                            Layout.alignment: Qt.AlignBaseline
+                        }
+                        Label {
+                            text: page.otherWord
+                            font.family: Theme.cjkFamily(!page.trad)
+                            font.pixelSize: 32
+                            color: "#5a4753"
+                            Layout.alignment: Qt.AlignBaseline
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Label {
+                            objectName: "pinyin"
+                            Layout.fillWidth: true
+                            text: page.entry ? Theme.pinyinHtml(page.entry.pinyin, page.entry.toneNums,
+                                                                page.toneColors) : ""
+                            textFormat: Text.StyledText
+                            font.pixelSize: 24
+                            color: Theme.plum
+                            wrapMode: Text.Wrap
+                        }
+                        ToolButton {
+                            text: qsTr("Copy")
+                            font.pixelSize: 13
+                            Material.foreground: Theme.muted
+                            onClicked: page.copyWord()
+                            ToolTip {
+                                id: copiedTip
+                            }
+                        }
+                    }
+                }
+            }
+
+            SectionHeader {
+                text: qsTr("MEANINGS")
+            }
+
+            Repeater {
+                model: page.definitions
+                RowLayout {
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    Label {
+                        text: (index + 1) + "."
+                        font.pixelSize: 15
+                        color: Theme.faint
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 22
+                        horizontalAlignment: Text.AlignRight
+                    }
+                    Label {
+                        objectName: "definition"
+                        Layout.fillWidth: true
+                        text: Theme.linkedHtml(modelData.text, modelData.refs, page.trad, Theme.link, Theme.muted)
+                        textFormat: Text.StyledText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 17
+                        color: Theme.ink
+                        lineHeight: 1.15
+                        onLinkActivated: function (link) { page.openLink(link) }
+                        HoverHandler {
+                            cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        }
+                    }
+                }
+            }
+
+            SectionHeader {
+                visible: page.alsoWritten.length > 0 || page.alsoPronounced.length > 0
+                text: qsTr("ALSO")
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                visible: page.alsoWritten.length > 0 || page.alsoPronounced.length > 0
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 6
+
+                Label {
+                    visible: page.alsoWritten.length > 0
+                    text: qsTr("Written")
+                    color: Theme.muted
+                    font.pixelSize: 14
+                    Layout.alignment: Qt.AlignTop
+                }
+                Label {
+                    visible: page.alsoWritten.length > 0
+                    Layout.fillWidth: true
+                    text: Theme.linkedHtml(page.alsoWritten, Theme.findReferences(page.alsoWritten),
+                                           page.trad, Theme.link, Theme.muted)
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 17
+                    onLinkActivated: function (link) { page.openLink(link) }
+                    HoverHandler {
+                        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
+                }
+                Label {
+                    visible: page.alsoPronounced.length > 0
+                    text: qsTr("Pronounced")
+                    color: Theme.muted
+                    font.pixelSize: 14
+                    Layout.alignment: Qt.AlignTop
+                }
+                Label {
+                    visible: page.alsoPronounced.length > 0
+                    Layout.fillWidth: true
+                    text: page.alsoPronounced
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 17
+                    color: Theme.plum
+                }
+            }
+
+            SectionHeader {
+                visible: page.app.measureWords.length > 0
+                text: qsTr("MEASURE WORDS")
+            }
+
+            Card {
+                visible: page.app.measureWords.length > 0
+                implicitHeight: measureColumn.implicitHeight
+                clip: true
+
+                ColumnLayout {
+                    id: measureColumn
+                    width: parent.width
+                    spacing: 0
+
+                    Repeater {
+                        model: page.app.measureWords
+                        WordRow {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            objectName: "measureWord"
+                            trad: page.trad
+                            word: Theme.headword(modelData, page.trad)
+                            pinyinHtml: Theme.pinyinHtml(modelData.pinyin || "", modelData.toneNums || "",
+                                                         page.toneColors)
+                            english: Theme.englishText(modelData.english || "")
+                            onClicked: page.app.searchFor(word)
+                        }
+                    }
+                }
+            }
+
+            SectionHeader {
+                visible: page.componentsReady
+                text: qsTr("CHARACTERS")
+            }
+
+            Card {
+                visible: page.componentsReady
+                implicitHeight: componentColumn.implicitHeight
+                clip: true
+
+                ColumnLayout {
+                    id: componentColumn
+                    width: parent.width
+                    spacing: 0
+
+                    Repeater {
+                        model: page.componentsReady ? componentCharacters : null
+                        WordRow {
+                            required property var object
+                            Layout.fillWidth: true
+                            objectName: "componentCharacter"
+                            trad: page.trad
+                            big: true
+                            word: object ? Theme.headword(object, page.trad) : ""
+                            pinyinHtml: object ? Theme.pinyinHtml(object.pinyin, object.toneNums, page.toneColors) : ""
+                            english: object ? Theme.englishText(object.english) : ""
+                            onClicked: page.app.searchFor(word)
+                        }
+                    }
+                }
+            }
+
+            Item {
+                Layout.preferredHeight: 8
+            }
+        }
+    }
+
+    component WordRow: ItemDelegate {
+        id: wordRow
+        property string word
+        property string pinyinHtml
+        property string english
+        property bool big: false
+        property bool trad: false
+
+        focusPolicy: Qt.NoFocus
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 8
+        bottomPadding: 8
+
+        contentItem: RowLayout {
+            spacing: 14
+            Label {
+                text: wordRow.word
+                font.family: Theme.cjkFamily(wordRow.trad)
+                font.pixelSize: wordRow.big ? 34 : 26
+                color: Theme.ink
+                Layout.alignment: Qt.AlignVCenter
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label {
+                    text: wordRow.pinyinHtml
+                    textFormat: Text.StyledText
+                    font.pixelSize: 16
+                    color: Theme.plum
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: wordRow.english.length > 0 ? wordRow.english : "—"
+                    font.pixelSize: 14
+                    color: "#4d3c47"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Label.ElideRight
+                }
+            }
+            Label {
+                text: "\u203a"
+                font.pixelSize: 22
+                color: Theme.faint
+            }
+        }
+    }
+}

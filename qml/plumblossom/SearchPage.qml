@@ -1,0 +1,322 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// The search field and the result list. Searching starts as the user types
+// (after a short pause) and at once on Enter; Up and Down move through the
+// list without leaving the field, and Enter opens the highlighted entry.
+Page {
+    id: page
+
+    objectName: "searchPage"
+    title: qsTr("Plum Blossom")
+
+    property var app
+    readonly property alias query: field.text
+    readonly property alias resultList: list
+    readonly property bool chineseMode: settings.searchByChinese
+    readonly property bool showResults: app.lastQuery.length > 0 && list.count > 0
+    readonly property bool showNoResults: app.lastQuery.length > 0 && list.count === 0
+                                          && !app.searchPending
+
+    function focusField() {
+        field.forceActiveFocus()
+        field.selectAll()
+    }
+
+    function clearQuery() {
+        field.clear()
+        searchNow()
+        field.forceActiveFocus()
+    }
+
+    function setQuery(text) {
+        field.text = text
+        searchNow()
+        field.forceActiveFocus()
+    }
+
+    function searchNow() {
+        debounce.stop()
+        app.search(field.text)
+    }
+
+    function openCurrent() {
+        if (list.count === 0)
+            return
+        var i = list.currentIndex >= 0 ? list.currentIndex : 0
+        app.openDetails(searchResults.get(i))
+    }
+
+    // No row is highlighted until the keys move; Enter then opens the first.
+    function resultsArrived() {
+        list.currentIndex = -1
+        list.positionViewAtBeginning()
+    }
+
+    function move(step) {
+        if (list.count === 0)
+            return
+        list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + step))
+    }
+
+    Timer {
+        id: debounce
+        interval: 150
+        onTriggered: page.app.search(field.text)
+    }
+
+    background: Rectangle { color: Theme.paper }
+
+    header: Pane {
+        padding: 10
+        topPadding: 10
+        bottomPadding: 8
+        Material.elevation: 2
+        Material.background: Theme.card
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 8
+
+            TextField {
+                id: field
+                objectName: "searchField"
+                Layout.fillWidth: true
+                font.pixelSize: 18
+                placeholderText: page.chineseMode ? qsTr("汉字 or pinyin: hǎo, hao3, hao")
+                                                  : qsTr("Search English…")
+                selectByMouse: true
+                inputMethodHints: Qt.ImhNoPredictiveText
+                rightPadding: clearButton.visible ? clearButton.width + 4 : 6
+
+                onTextEdited: debounce.restart()
+                onAccepted: {
+                    if (debounce.running || text.trim() !== page.app.lastQuery)
+                        page.searchNow()
+                    else
+                        page.openCurrent()
+                }
+                Keys.onUpPressed: page.move(-1)
+                Keys.onDownPressed: page.move(1)
+                Keys.onPressed: function (event) {
+                    if (event.key === Qt.Key_PageDown) {
+                        page.move(Math.max(1, Math.floor(list.height / 64)))
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_PageUp) {
+                        page.move(-Math.max(1, Math.floor(list.height / 64)))
+                        event.accepted = true
+                    }
+                }
+
+                ToolButton {
+                    id: clearButton
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: field.text.length > 0
+                    text: "\u2715"
+                    font.pixelSize: 14
+                    focusPolicy: Qt.NoFocus
+                    Material.foreground: Theme.muted
+                    onClicked: page.clearQuery()
+                }
+            }
+
+            BusyIndicator {
+                objectName: "busyIndicator"
+                running: page.app.searching
+                visible: running
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+
+            Button {
+                id: modeButton
+                objectName: "modeButton"
+                text: page.chineseMode ? "中" : "EN"
+                font.pixelSize: page.chineseMode ? 20 : 16
+                font.bold: true
+                focusPolicy: Qt.NoFocus
+                highlighted: true
+                Material.accent: page.chineseMode ? "#b0306f" : Theme.plum
+                Layout.preferredWidth: 56
+                onClicked: page.app.toggleSearchMode()
+                ToolTip.visible: hovered
+                ToolTip.text: page.chineseMode
+                              ? qsTr("Searching Chinese and pinyin; click for English (Ctrl+T)")
+                              : qsTr("Searching English; click for Chinese and pinyin (Ctrl+T)")
+                ToolTip.delay: 600
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "resultList"
+        anchors.fill: parent
+        visible: page.showResults
+        clip: true
+        model: searchResults
+        reuseItems: true
+        cacheBuffer: 1200
+        boundsBehavior: Flickable.StopAtBounds
+        highlightMoveDuration: 0
+        highlightFollowsCurrentItem: false
+        currentIndex: -1
+        keyNavigationEnabled: true
+        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
+        header: Label {
+            width: ListView.view.width
+            leftPadding: 16
+            topPadding: 8
+            bottomPadding: 4
+            color: Theme.muted
+            font.pixelSize: 13
+            text: {
+                var n = list.count
+                var words = n === 1 ? qsTr("1 result") : qsTr("%1 results").arg(n)
+                if (n === 50 && !page.app.lastQueryChinese && page.app.lastQuery.length <= 2)
+                    words = qsTr("First 50 results; type more to narrow them")
+                return words
+            }
+        }
+
+        delegate: EntryDelegate {
+            width: ListView.view.width
+            current: ListView.isCurrentItem
+            onClicked: {
+                list.currentIndex = index
+                page.app.openDetails(object)
+            }
+        }
+
+        Keys.onReturnPressed: page.openCurrent()
+        Keys.onEnterPressed: page.openCurrent()
+
+        ScrollBar.vertical: ScrollBar { }
+    }
+
+    // Nothing typed yet: a short welcome with what can be searched.
+    Flickable {
+        anchors.fill: parent
+        visible: page.app.lastQuery.length === 0
+        contentHeight: welcome.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: welcome
+            width: parent.width - 48
+            x: 24
+            y: 36
+            spacing: 14
+
+            BlossomMark {
+                size: 84
+                Layout.alignment: Qt.AlignHCenter
+                petalColor: "#fbe3ee"
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "梅花"
+                font.pixelSize: 34
+                color: Theme.plum
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("A Chinese–English dictionary")
+                font.pixelSize: 16
+                color: Theme.muted
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                implicitHeight: tips.implicitHeight + 28
+                radius: 12
+                color: Theme.card
+                border.color: Theme.divider
+
+                ColumnLayout {
+                    id: tips
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 8
+
+                    Repeater {
+                        model: [
+                            [qsTr("English"), qsTr("happy, to study, tea")],
+                            [qsTr("Characters"), "你好, 學習"],
+                            [qsTr("Pinyin"), "nǐ hǎo, ni3hao3, nihao"],
+                            [qsTr("Measure word"), "CL:个"]
+                        ]
+                        RowLayout {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            spacing: 12
+                            Label {
+                                text: modelData[0]
+                                color: Theme.muted
+                                font.pixelSize: 14
+                                Layout.preferredWidth: 110
+                            }
+                            Label {
+                                text: modelData[1]
+                                color: Theme.ink
+                                font.pixelSize: 15
+                                Layout.fillWidth: true
+                                elide: Label.ElideRight
+                            }
+                        }
+                    }
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.faint
+                font.pixelSize: 13
+                text: qsTr("Ctrl+F search · ↑↓ choose · Enter open · Esc back\nCtrl+T English/Chinese · Ctrl+D favourites · Ctrl+, settings")
+            }
+        }
+    }
+
+    // A query that found nothing.
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        visible: page.showNoResults
+        spacing: 14
+
+        Label {
+            objectName: "noResultsLabel"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("No results for “%1”").arg(page.app.lastQuery)
+            font.pixelSize: 18
+            color: Theme.ink
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: page.chineseMode ? qsTr("Searching Chinese and pinyin. Looking for an English word?")
+                                   : qsTr("Searching English. Looking for pinyin?")
+            font.pixelSize: 14
+            color: Theme.muted
+        }
+        Button {
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            focusPolicy: Qt.NoFocus
+            text: page.chineseMode ? qsTr("Search English instead") : qsTr("Search Chinese and pinyin instead")
+            onClicked: page.app.toggleSearchMode()
+        }
+    }
+}

@@ -1,0 +1,226 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// Preferences: what to search, which script to show and the tone colours.
+// Every change is stored at once by the settings object.
+Page {
+    id: page
+
+    objectName: "settingsPage"
+    title: qsTr("Settings")
+
+    property var app
+    readonly property var colors: [settings.tone1Color, settings.tone2Color, settings.tone3Color,
+                                   settings.tone4Color, settings.tone5Color]
+
+    function setToneColor(tone, color) {
+        settings["tone" + tone + "Color"] = color
+    }
+
+    StackView.onActivated: page.forceActiveFocus()
+
+    background: Rectangle { color: Theme.paper }
+
+    component SectionHeader: Label {
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        leftPadding: 16
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        font.letterSpacing: 1
+        color: Theme.plumLight
+    }
+
+    component ToneRow: ColumnLayout {
+        id: toneRow
+        property int tone: 1
+        property string color: ""
+        property string sample: ""
+        signal picked(string color)
+
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Label {
+                text: qsTr("Tone %1").arg(toneRow.tone)
+                font.pixelSize: 15
+                Layout.preferredWidth: 64
+            }
+            Label {
+                text: toneRow.sample
+                font.pixelSize: 22
+                color: toneRow.color
+                Layout.preferredWidth: 44
+            }
+            Item { Layout.fillWidth: true }
+            TextField {
+                objectName: "toneColorField" + toneRow.tone
+                text: toneRow.color
+                font.family: "DejaVu Sans Mono"
+                font.pixelSize: 14
+                Layout.preferredWidth: 110
+                selectByMouse: true
+                validator: RegularExpressionValidator { regularExpression: /#[0-9a-fA-F]{6}/ }
+                inputMethodHints: Qt.ImhNoPredictiveText
+                onEditingFinished: if (acceptableInput && text !== toneRow.color) toneRow.picked(text.toLowerCase())
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: Theme.swatches
+                Rectangle {
+                    required property string modelData
+                    readonly property bool chosen: modelData.toLowerCase() === String(toneRow.color).toLowerCase()
+                    width: 30
+                    height: 30
+                    radius: 15
+                    color: modelData
+                    border.width: chosen ? 3 : 1
+                    border.color: chosen ? Theme.ink : Qt.darker(modelData, 1.2)
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: parent.chosen
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: "white"
+                    }
+                    TapHandler {
+                        onTapped: toneRow.picked(parent.modelData)
+                    }
+                    HoverHandler {
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 24
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
+
+        ColumnLayout {
+            id: column
+            width: flick.width
+            spacing: 0
+
+            SectionHeader { text: qsTr("SEARCH") }
+            SwitchDelegate {
+                focusPolicy: Qt.StrongFocus
+                objectName: "searchByChineseSwitch"
+                Layout.fillWidth: true
+                text: qsTr("Search Chinese and pinyin")
+                checked: settings.searchByChinese
+                onToggled: settings.searchByChinese = checked
+            }
+            Label {
+                Layout.fillWidth: true
+                leftPadding: 16
+                rightPadding: 16
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.muted
+                text: qsTr("Off: queries are English words. Characters, tone marks and tone numbers are always searched as Chinese.")
+            }
+
+            SectionHeader { text: qsTr("CHARACTERS") }
+            SwitchDelegate {
+                focusPolicy: Qt.StrongFocus
+                objectName: "useTraditionalSwitch"
+                Layout.fillWidth: true
+                text: qsTr("Traditional characters") + "  " + (settings.useTraditional ? "繁體" : "简体")
+                checked: settings.useTraditional
+                onToggled: settings.useTraditional = checked
+            }
+
+            SectionHeader { text: qsTr("TONE COLOURS") }
+            SwitchDelegate {
+                focusPolicy: Qt.StrongFocus
+                objectName: "toneColorsSwitch"
+                Layout.fillWidth: true
+                text: qsTr("Colour pinyin by tone")
+                checked: settings.toneColorsEnabled
+                onToggled: settings.toneColorsEnabled = checked
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 4
+                implicitHeight: preview.implicitHeight + 24
+                radius: 12
+                color: Theme.card
+                border.color: Theme.divider
+
+                Label {
+                    id: preview
+                    objectName: "tonePreview"
+                    anchors.centerIn: parent
+                    text: Theme.pinyinHtml("mā má mǎ mà ma", "1,2,3,4,5",
+                                           settings.toneColorsEnabled ? page.colors : null)
+                    textFormat: Text.StyledText
+                    font.pixelSize: 30
+                    color: Theme.ink
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 10
+                spacing: 14
+                opacity: settings.toneColorsEnabled ? 1 : 0.55
+
+                Repeater {
+                    model: 5
+                    ToneRow {
+                        required property int index
+                        Layout.fillWidth: true
+                        tone: index + 1
+                        color: page.colors[index]
+                        sample: ["mā", "má", "mǎ", "mà", "ma"][index]
+                        onPicked: function (color) { page.setToneColor(tone, color) }
+                    }
+                }
+            }
+
+            Button {
+                Layout.leftMargin: 8
+                Layout.topMargin: 8
+                flat: true
+                text: qsTr("Restore default colours")
+                onClicked: {
+                    for (var i = 0; i < 5; ++i)
+                        page.setToneColor(i + 1, Theme.defaultToneColors[i])
+                }
+            }
+
+            SectionHeader { text: qsTr("ABOUT") }
+            Label {
+                Layout.fillWidth: true
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 4
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.muted
+                text: qsTr("Plum Blossom %1. Dictionary data: CC-CEDICT, licensed CC BY-SA 4.0; word frequencies from SUBTLEX-CH and the BCC corpus.")
+                      .arg(Qt.application.version)
+            }
+        }
+    }
+}

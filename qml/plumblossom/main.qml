@@ -1,0 +1,341 @@
+import QtQml
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// The whole scene. The native side connects the three request signals to
+// the dictionary engine and sends the two detail payloads to the two
+// functions below; everything else reaches the scene through "dict",
+// "searchResults", "componentCharacters" and "settings".
+Page {
+    id: root
+
+    width: 480
+    height: 800
+
+    signal matchChineseAsync(string search)
+    signal matchEnglishAsync(string search)
+    signal requestDetailsAsync(int wordsKey)
+
+    // The query last sent to the engine (trimmed); empty shows the welcome.
+    property string lastQuery: ""
+    property bool lastQueryChinese: false
+    // Results arrive in the order of the requests, one list per request, so
+    // counting both tells whether the list on screen answers the last query.
+    property int requestsSent: 0
+    property int resultsReceived: 0
+    readonly property bool searchPending: resultsReceived < requestsSent
+    // dict lives on the engine's thread: QML may not bind to it, so its
+    // flag is read by a timer while a search is under way.
+    property bool engineBusy: false
+    readonly property bool searching: searchPending || engineBusy
+
+    // The entry shown by the details page: a copy, since the objects of the
+    // result list are deleted by the next search.
+    property var entry: null
+    // Parsed extra-information payload of that entry, or null until it comes.
+    property var detailInfo: null
+    property var measureWords: []
+    property bool measureWordsLoaded: false
+    property bool awaitingMeasureWords: false
+
+    // Set when the scene is complete; the logging category is usable from then on.
+    property bool loaded: false
+
+    readonly property bool useTraditional: settings.useTraditional
+    readonly property var toneColors: settings.toneColorsEnabled
+                                      ? [settings.tone1Color, settings.tone2Color, settings.tone3Color,
+                                         settings.tone4Color, settings.tone5Color]
+                                      : null
+
+    Material.theme: Material.Light
+    Material.primary: Theme.plum
+    Material.accent: Theme.plumLight
+    Material.foreground: Theme.ink
+    Material.background: Theme.paper
+    font.family: Theme.cjkFamily(useTraditional)
+    font.pixelSize: 15
+
+    LoggingCategory {
+        id: sceneLog
+        name: "plumblossom.scene"
+        defaultLogLevel: LoggingCategory.Warning
+    }
+
+    // --- requests to the engine ---------------------------------------
+
+    function search(text) {
+        var query = String(text).trim()
+        lastQuery = query
+        if (query.length === 0)
+            return
+        var chinese = settings.searchByChinese || Theme.looksChinese(query)
+        lastQueryChinese = chinese
+        requestsSent += 1
+        console.info(sceneLog, "search", chinese ? "chinese" : "english", JSON.stringify(query))
+        if (chinese)
+            matchChineseAsync(query)
+        else
+            matchEnglishAsync(query)
+    }
+
+    function toggleSearchMode() {
+        settings.searchByChinese = !settings.searchByChinese
+        searchPage.searchNow()
+    }
+
+    function openDetails(object) {
+        if (!object)
+            return
+        entry = {
+            wordsKey: object.wordsKey,
+            traditional: String(object.traditional),
+            simplified: String(object.simplified),
+            pinyin: String(object.pinyin),
+            toneNums: String(object.toneNums),
+            english: String(object.english)
+        }
+        detailInfo = null
+        measureWords = []
+        measureWordsLoaded = false
+        awaitingMeasureWords = false
+        console.info(sceneLog, "details", entry.wordsKey, JSON.stringify(entry.simplified))
+        requestDetailsAsync(entry.wordsKey)
+        if (!stack.currentItem || stack.currentItem.objectName !== "detailsPage")
+            stack.push(detailsComponent)
+    }
+
+    // A Chinese word tapped anywhere: back to the list, searching for it.
+    function searchFor(word) {
+        stack.pop(null)
+        searchPage.setQuery(word)
+    }
+
+    // --- payloads from the engine --------------------------------------
+
+    function onExtraInfoChanged(english) {
+        var info = null
+        try {
+            info = JSON.parse(String(english))
+        } catch (error) {
+            console.warn("unreadable extra information:", error)
+        }
+        // Payloads of an entry the user has already left are dropped; the
+        // measure words that follow belong to the same request.
+        var current = info !== null && typeof info === "object" && entry !== null
+                && info.wordsKey === entry.wordsKey
+        awaitingMeasureWords = current
+        if (!current)
+            return
+        detailInfo = info
+        console.info(sceneLog, "extra info", info.wordsKey, "definitions",
+                     Array.isArray(info.english) ? info.english.length : 0)
+    }
+
+    function classifiersChanged(english) {
+        if (!awaitingMeasureWords)
+            return
+        awaitingMeasureWords = false
+        var list = []
+        try {
+            var parsed = JSON.parse(String(english))
+            if (Array.isArray(parsed))
+                list = parsed.filter(function (item) { return item && typeof item === "object" })
+        } catch (error) {
+            console.warn("unreadable measure words:", error)
+        }
+        measureWords = list
+        measureWordsLoaded = true
+        console.info(sceneLog, "measure words", list.length)
+    }
+
+    Connections {
+        target: searchResults
+        function onModelReset() {
+            root.resultsReceived = Math.min(root.resultsReceived + 1, root.requestsSent)
+            searchPage.resultsArrived()
+            if (!root.searchPending)
+                console.info(sceneLog, "results", searchResults.count, "for", JSON.stringify(root.lastQuery))
+        }
+    }
+
+    Timer {
+        interval: 50
+        repeat: true
+        running: root.searchPending || root.engineBusy
+        onTriggered: root.engineBusy = dict.searchInProgress
+    }
+
+    // --- navigation -----------------------------------------------------
+
+    function goBack() {
+        if (stack.depth > 1)
+            stack.pop()
+        else
+            searchPage.clearQuery()
+    }
+
+    function showPage(component, name) {
+        if (stack.currentItem && stack.currentItem.objectName === name)
+            return
+        stack.pop(null, StackView.Immediate)
+        stack.push(component)
+    }
+
+    function showFavourites() { showPage(favouritesComponent, "favouritesPage") }
+    function showSettings() { showPage(settingsComponent, "settingsPage") }
+
+    function focusSearch() {
+        if (stack.depth > 1)
+            stack.pop(null)
+        searchPage.focusField()
+    }
+
+    function toggleFavourite() {
+        if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
+            stack.currentItem.toggleFavourite()
+    }
+
+    // Marks the toolbar button of the page on screen.
+    component PageMark: Rectangle {
+        property bool shown: false
+        visible: shown
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        width: 18
+        height: 3
+        radius: 1.5
+        color: Theme.blossomStrong
+    }
+
+    header: ToolBar {
+        Material.background: Theme.plum
+        Material.foreground: "white"
+        height: 52
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            spacing: 0
+
+            // The toolbar takes no keyboard focus: its actions have shortcuts,
+            // and Tab stays within the page.
+            ToolButton {
+                id: backButton
+                focusPolicy: Qt.NoFocus
+                visible: stack.depth > 1
+                text: "\u2190"
+                font.pixelSize: 22
+                onClicked: root.goBack()
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Back (Esc)")
+                ToolTip.delay: 600
+            }
+
+            BlossomMark {
+                visible: !backButton.visible
+                Layout.leftMargin: 10
+                Layout.rightMargin: 6
+                size: 26
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 4
+                text: stack.currentItem ? stack.currentItem.title : ""
+                color: "white"
+                font.pixelSize: 19
+                font.weight: Font.Medium
+                elide: Label.ElideRight
+            }
+
+            ToolButton {
+                focusPolicy: Qt.NoFocus
+                text: "\u2605"
+                font.pixelSize: 21
+                onClicked: root.showFavourites()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "favouritesPage" }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Favourites (Ctrl+D)")
+                ToolTip.delay: 600
+            }
+
+            ToolButton {
+                focusPolicy: Qt.NoFocus
+                text: "\u2699"
+                font.pixelSize: 21
+                onClicked: root.showSettings()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "settingsPage" }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Settings (Ctrl+,)")
+                ToolTip.delay: 600
+            }
+        }
+    }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: SearchPage {
+            id: searchPage
+            app: root
+        }
+        onCurrentItemChanged: {
+            if (currentItem && root.loaded)
+                console.info(sceneLog, "page", currentItem.objectName)
+        }
+    }
+
+    Component {
+        id: detailsComponent
+        DetailsPage { app: root }
+    }
+
+    Component {
+        id: favouritesComponent
+        FavouritesPage { app: root }
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsPage { app: root }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+F", "Ctrl+L", "/"]
+        onActivated: root.focusSearch()
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", "Back"]
+        onActivated: root.goBack()
+    }
+    Shortcut {
+        sequence: "Ctrl+D"
+        onActivated: root.showFavourites()
+    }
+    Shortcut {
+        sequence: "Ctrl+,"
+        onActivated: root.showSettings()
+    }
+    Shortcut {
+        sequence: "Ctrl+T"
+        onActivated: root.toggleSearchMode()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        onActivated: root.toggleFavourite()
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: Qt.quit()
+    }
+
+    Component.onCompleted: {
+        loaded = true
+        searchPage.focusField()
+        console.info(sceneLog, "ready")
+    }
+}
