@@ -91,7 +91,10 @@ Page {
             app.searchFor(decodeURIComponent(link.substring(7)))
     }
 
-    StackView.onActivated: page.forceActiveFocus()
+    StackView.onActivated: {
+        page.forceActiveFocus()
+        app.pageShown(page)
+    }
     Keys.onUpPressed: scrollBy(-60)
     Keys.onDownPressed: scrollBy(60)
     Keys.onPressed: function (event) {

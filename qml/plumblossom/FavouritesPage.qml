@@ -32,6 +32,7 @@ Page {
         list.forceActiveFocus()
         if (list.currentIndex < 0 && list.count > 0)
             list.currentIndex = 0
+        app.pageShown(page)
     }
 
     background: Rectangle { color: Theme.paper }

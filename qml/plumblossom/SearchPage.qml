@@ -61,6 +61,12 @@ Page {
         list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + step))
     }
 
+    // Back from another page: the keyboard returns to the field.
+    StackView.onActivated: {
+        field.forceActiveFocus()
+        app.pageShown(page)
+    }
+
     Timer {
         id: debounce
         interval: 150

@@ -19,7 +19,10 @@ Page {
         settings["tone" + tone + "Color"] = color
     }
 
-    StackView.onActivated: page.forceActiveFocus()
+    StackView.onActivated: {
+        page.forceActiveFocus()
+        app.pageShown(page)
+    }
 
     background: Rectangle { color: Theme.paper }
 

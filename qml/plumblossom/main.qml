@@ -160,6 +160,13 @@ Page {
         }
     }
 
+    Connections {
+        target: settings
+        function onSearchByChineseChanged() { console.info(sceneLog, "search by chinese", settings.searchByChinese) }
+        function onUseTraditionalChanged() { console.info(sceneLog, "traditional", settings.useTraditional) }
+        function onToneColorsEnabledChanged() { console.info(sceneLog, "tone colours", settings.toneColorsEnabled) }
+    }
+
     Timer {
         interval: 50
         repeat: true
@@ -185,6 +192,12 @@ Page {
 
     function showFavourites() { showPage(favouritesComponent, "favouritesPage") }
     function showSettings() { showPage(settingsComponent, "settingsPage") }
+
+    // Called by each page once it is on screen and has the keyboard.
+    function pageShown(page) {
+        if (loaded)
+            console.info(sceneLog, "page", page.objectName)
+    }
 
     function focusSearch() {
         if (stack.depth > 1)
@@ -278,14 +291,11 @@ Page {
 
     StackView {
         id: stack
+        objectName: "stack"
         anchors.fill: parent
         initialItem: SearchPage {
             id: searchPage
             app: root
-        }
-        onCurrentItemChanged: {
-            if (currentItem && root.loaded)
-                console.info(sceneLog, "page", currentItem.objectName)
         }
     }
 

@@ -1,0 +1,106 @@
+#!/bin/bash
+# Drives the real program in a virtual X server the way a person would:
+# turns tone colours on with the keyboard, types "hello", checks that
+# results appear, opens the first one, checks that its details arrive, and
+# saves a screenshot of each screen. Quits with Ctrl+Q and expects status 0.
+#
+# usage: e2e_screenshots.sh PROGRAM WORDS_DB OUTPUT_DIR
+# Exits 77 (skipped) when the word database or a tool is missing.
+set -u
+
+program=$1
+words_db=$2
+out_dir=$3
+
+skip() { echo "SKIP: $*"; exit 77; }
+
+if [ "${PB_E2E_INNER:-}" != 1 ]; then
+    [ -x "$program" ] || skip "no program at $program"
+    [ -f "$words_db" ] || skip "no word database at $words_db (build the words_db target)"
+    for tool in xvfb-run xdotool import compare; do
+        command -v $tool >/dev/null || skip "$tool not installed (packages xvfb, xdotool, imagemagick)"
+    done
+    # A screen larger than the window, so the pointer can rest outside it.
+    PB_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 600x900x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+log=$work/log.txt
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output ---"
+    cat "$log"
+    exit 1
+}
+
+# Waits up to 30 s for a line matching the pattern in the program's output.
+wait_for() {
+    for _ in $(seq 300); do
+        grep -Eq "$1" "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $1"
+        sleep 0.1
+    done
+    fail "timed out waiting for: $1"
+}
+
+shot() {
+    # Let the last frame reach the screen first.
+    sleep 0.7
+    import -window "$wid" "$work/$1.png" || fail "no screenshot $1"
+}
+
+mkdir -p "$work/home" "$out_dir"
+HOME=$work/home QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="plumblossom.*.info=true" \
+    "$program" --words-db "$words_db" >"$log" 2>&1 &
+pid=$!
+
+wait_for "plumblossom.scene: ready"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Plum Blossom$' | head -1)
+[ -n "$wid" ] || fail "no window"
+xdotool windowfocus --sync "$wid"
+xdotool mousemove 590 890
+
+# Settings by keyboard: the third switch is "Colour pinyin by tone".
+xdotool key ctrl+comma
+wait_for "page settingsPage"
+xdotool key Tab Tab Tab space
+wait_for "tone colours true"
+xdotool key Escape
+wait_for "page searchPage"
+shot empty
+
+xdotool type --delay 60 hello
+wait_for 'results [1-9][0-9]* for "hello"'
+shot results
+differing=$(compare -metric AE "$work/empty.png" "$work/results.png" null: 2>&1)
+[ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "the results do not show on screen ($differing pixels differ)"
+
+xdotool key Return
+wait_for "page detailsPage"
+wait_for "extra info [0-9]+ definitions [1-9]"
+wait_for "measure words [0-9]+"
+shot details
+differing=$(compare -metric AE "$work/results.png" "$work/details.png" null: 2>&1)
+[ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "the details do not show on screen ($differing pixels differ)"
+
+xdotool key ctrl+q
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
+
+# Small files: the screenshots are kept with the documentation. ImageMagick's
+# own convert, in case another "convert" comes first on the PATH.
+im_convert=$(command -v convert-im6.q16 || command -v magick || echo convert)
+for name in results details; do
+    $im_convert "$work/$name.png" -strip +dither -colors 96 "PNG8:$out_dir/$name.png" \
+        || cp "$work/$name.png" "$out_dir/$name.png"
+done
+echo "screenshots in $out_dir"
