@@ -77,7 +77,11 @@ DictDb::DictDb(const QString &databasePath)
 DictDb::~DictDb()
 {
     // A running request finishes; requests queued behind it are dropped.
+    // quit() alone does not drop them: the worker delivers every event of
+    // the batch it is in before it looks at the quit flag, so removing them
+    // is what keeps a long queue from holding up the exit.
     m_workerThread.quit();
+    QCoreApplication::removePostedEvents(this);
     m_workerThread.wait();
 
     // Hand-overs posted by the last request have not reached the models yet:
