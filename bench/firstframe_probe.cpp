@@ -1,0 +1,217 @@
+// Preloaded into the application (LD_PRELOAD) when PB_FIRST_FRAME_PROBE is
+// set: reports on stderr when the application object exists, when the
+// scene's window is first exposed and when its first frame has been
+// swapped, each with the monotonic clock and the process's memory, then
+// quits. The program itself stays unchanged.
+//
+// With PB_PROBE_TYPE=<word> it first types: after the first frame, one
+// search per keystroke through the scene's own search function (so no
+// debounce), the word's prefixes, 20 keystrokes in a second, while a 1 ms
+// timer on the GUI thread notes the longest gap between its ticks.
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTimer>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long long monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+long statusKb(const char *key)
+{
+    long value = -1;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t length = std::strlen(key);
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, key, length) == 0)
+                value = std::strtol(line + length, nullptr, 10);
+        }
+        std::fclose(status);
+    }
+    return value;
+}
+
+// One line, written at once, so it cannot mix with the program's own output.
+void report(const char *event)
+{
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "pb-probe %s %lld %ld %ld\n", event,
+                                     monotonicNs(), statusKb("VmHWM:"), statusKb("VmRSS:"));
+    if (length > 0 && ::write(STDERR_FILENO, line, std::size_t(length)) < 0)
+        return;
+}
+
+// Types the word into the scene and reports the GUI thread's longest stall.
+class Typist : public QObject
+{
+public:
+    Typist(QQuickView *view, const QString &word) : QObject(view), m_view(view), m_word(word) {}
+
+    void start()
+    {
+        QObject *root = m_view->rootObject();
+        QQmlContext *context = m_view->rootContext();
+        auto *results = qobject_cast<QAbstractItemModel *>(
+            context ? context->contextProperty(QStringLiteral("searchResults")).value<QObject *>()
+                    : nullptr);
+        if (!root || !results) {
+            std::fprintf(stderr, "pb-probe error no scene root or no searchResults\n");
+            QCoreApplication::quit();
+            return;
+        }
+        connect(results, &QAbstractItemModel::modelReset, this, [this] {
+            ++m_lists;
+            m_lastDelivery = m_clock.nsecsElapsed();
+        });
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        connect(&m_ticker, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_lastTick >= 0 && now - m_lastTick > m_longest)
+                m_longest = now - m_lastTick;
+            m_lastTick = now;
+        });
+        m_keys.setTimerType(Qt::PreciseTimer);
+        m_keys.setInterval(50);
+        connect(&m_keys, &QTimer::timeout, this, [this, root] { keystroke(root); });
+        m_clock.start();
+        m_ticker.start();
+        m_keys.start();
+    }
+
+private:
+    void keystroke(QObject *root)
+    {
+        if (m_typed == 20) {
+            m_keys.stop();
+            // Let the last results arrive and be drawn, then report.
+            QTimer::singleShot(500, this, [this] { finish(); });
+            return;
+        }
+        ++m_typed;
+        const QString prefix = m_word.left(m_typed);
+        if (!QMetaObject::invokeMethod(root, "search", Q_ARG(QVariant, QVariant(prefix)))) {
+            QMetaObject::invokeMethod(root, "matchEnglishAsync", Q_ARG(QString, prefix));
+            m_direct = true;
+        }
+        m_lastKey = m_clock.nsecsElapsed();
+    }
+
+    void finish()
+    {
+        m_ticker.stop();
+        char line[200];
+        const int length = std::snprintf(line, sizeof line, "pb-probe typing %lld %lld %d %s %ld\n",
+                                         static_cast<long long>(m_longest),
+                                         static_cast<long long>(m_lastDelivery - m_lastKey),
+                                         m_lists, m_direct ? "signal" : "search()",
+                                         statusKb("VmHWM:"));
+        if (length > 0 && ::write(STDERR_FILENO, line, std::size_t(length)) < 0)
+            return;
+        QCoreApplication::quit();
+    }
+
+    QQuickView *m_view;
+    QString m_word;
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    QTimer m_keys;
+    qint64 m_lastTick = -1;
+    qint64 m_longest = 0;
+    qint64 m_lastKey = 0;
+    qint64 m_lastDelivery = 0;
+    int m_typed = 0;
+    int m_lists = 0;
+    bool m_direct = false;
+};
+
+void afterFirstFrame(QQuickWindow *window)
+{
+    const QString word = qEnvironmentVariable("PB_PROBE_TYPE");
+    auto *view = qobject_cast<QQuickView *>(window);
+    if (word.isEmpty() || !view) {
+        QCoreApplication::quit();
+        return;
+    }
+    auto *typist = new Typist(view, word);
+    // Start once the scene has settled after its first frame.
+    QTimer::singleShot(300, typist, [typist] { typist->start(); });
+}
+
+class FirstFrameProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QQuickWindow *>(watched);
+        if (!window)
+            return false;
+        if (!m_windows.contains(window)) {
+            m_windows.insert(window);
+            // The render loop may swap on its own thread: no queued hop before the stamp.
+            connect(window, &QQuickWindow::frameSwapped, window, [window] {
+                if (s_frameSeen.exchange(true))
+                    return;
+                report("frame");
+                QMetaObject::invokeMethod(window, [window] { afterFirstFrame(window); },
+                                          Qt::QueuedConnection);
+            }, Qt::DirectConnection);
+            connect(window, &QQuickWindow::sceneGraphError, window,
+                    [](QQuickWindow::SceneGraphError, const QString &message) {
+                        std::fprintf(stderr, "pb-probe error %s\n", qPrintable(message));
+                    });
+        }
+        if (event->type() == QEvent::Expose && window->isExposed() && !m_exposedSeen) {
+            m_exposedSeen = true;
+            report("exposed");
+        }
+        return false;
+    }
+
+private:
+    static std::atomic<bool> s_frameSeen;
+    QSet<QQuickWindow *> m_windows;
+    bool m_exposedSeen = false;
+};
+
+std::atomic<bool> FirstFrameProbe::s_frameSeen{false};
+
+void startProbe()
+{
+    if (qEnvironmentVariableIsEmpty("PB_FIRST_FRAME_PROBE"))
+        return;
+    report("app");
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new FirstFrameProbe(app));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds the benchmarks in a Release tree and prints the performance table:
+# search and details latency against their bare SQL and a text scan,
+# start-up to the first frame, memory over 10,000 requests, the database
+# build and fast typing, each with its target.
+# Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
+# (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="${1:-build-bench}"
+[ $# -gt 0 ] && shift
+
+LOG="$BUILD/bench-build.log"
+mkdir -p "$BUILD"
+build() {
+    if ! "$@" >>"$LOG" 2>&1; then
+        tail -n 30 "$LOG"
+        echo "build failed; the whole log is $LOG" >&2
+        exit 1
+    fi
+}
+: >"$LOG"
+echo "building in $BUILD (Release)..."
+build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
+# The application is measured from outside, so it is built too when it exists.
+TARGETS="plumblossom-bench"
+if cmake --build "$BUILD" --target help | grep -q '^\.\.\. plumblossom$'; then
+    TARGETS="$TARGETS plumblossom"
+fi
+for target in $TARGETS; do
+    build cmake --build "$BUILD" -j"$(nproc)" --target "$target"
+done
+exec "$BUILD/bench/plumblossom-bench" "$@"
