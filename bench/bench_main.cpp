@@ -1009,7 +1009,7 @@ int main(int argc, char **argv)
     if (options.verbose)
         console.reset(new benchmark::ConsoleReporter);
     CollectingReporter results(console.get());
-    std::printf("running the timed benchmarks...\n");
+    std::printf("running the timed benchmarks (a minute or two; the whole run takes about three)...\n");
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks(&results);
 

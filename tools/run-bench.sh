@@ -24,7 +24,8 @@ echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
 TARGETS="plumblossom-bench"
-if cmake --build "$BUILD" --target help | grep -q '^\.\.\. plumblossom$'; then
+HELP=$(cmake --build "$BUILD" --target help)
+if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
 fi
 for target in $TARGETS; do
