@@ -81,7 +81,7 @@ struct Fixture
 };
 
 // Query classes whose engine time is taken apart step by step.
-const char *const kCostedCases[] = {"en_good", "zh_yi", "py_plain", "en_rare", "py_nums"};
+const char *const kCostedCases[] = {"en_the", "en_good", "zh_yi", "py_plain", "en_rare", "py_nums"};
 
 const SearchCase *caseById(const std::string &id)
 {
@@ -380,7 +380,10 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
                 "engine", "floor", "scan", "eng/flr", "-trip/fl", "scan/eng", "eng median", "overhead");
     std::vector<double> engineTimes;
     double worst = 0;
+    double worstFloor = 0;
     std::string worstLabel;
+    int overTarget = 0;
+    int floorsOverTarget = 0;
     int shortCount = 0;
     int mustFix = 0;
     for (const SearchCase &c : searchCases()) {
@@ -406,8 +409,11 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
                     padded(c.label, 34).c_str(), results.counter(base + "engine", "rows"), engine,
                     floor, scan, ratio, workRatio, scan / engine, engineMedian, mark);
         engineTimes.push_back(engineMedian);
+        overTarget += engineMedian / 1000 >= kWorstSearchMs;
+        floorsOverTarget += results.medianMicroseconds(base + "floor") / 1000 >= kWorstSearchMs;
         if (engineMedian > worst) {
             worst = engineMedian;
+            worstFloor = results.medianMicroseconds(base + "floor");
             worstLabel = c.id;
         }
     }
@@ -417,7 +423,13 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
     verdicts.add("engine within 1.5x of the floor, every class", shortCount == 0,
                  std::to_string(shortCount) + " short, " + std::to_string(mustFix) + " over 3x");
     verdicts.add("worst search class < 30 ms (median wait)", worst / 1000 < kWorstSearchMs,
-                 formatted("%.2f ms", worst / 1000) + " (" + worstLabel + ")");
+                 formatted("%.1f ms", worst / 1000) + " (" + worstLabel + formatted(", floor %.1f)", worstFloor / 1000));
+    if (overTarget > 0) {
+        std::printf("
+%d class(es) over %.0f ms end to end; in %d of them the bare SQL alone is over it.
+",
+                    overTarget, kWorstSearchMs, floorsOverTarget);
+    }
     verdicts.add("typical search class < 3 ms (median of classes)", typical / 1000 < kTypicalSearchMs,
                  formatted("%.2f ms", typical / 1000));
 }
@@ -452,7 +464,8 @@ SplitTimes splitEngineTime(const SearchCase &c, int runs)
                                         [&] { adoptTime = clock.nsecsElapsed() - adoptStart; });
     const FloorDb::Query query = FloorDb::queryFor(c);
     std::vector<double> floors, slotTimes, adopts, totals;
-    for (int i = 0; i < runs; ++i) {
+    // At least 20 runs, and no more than about three seconds for slow classes.
+    for (int i = 0; i < runs && (i < 20 || clock.elapsed() < 3000); ++i) {
         qint64 start = clock.nsecsElapsed();
         benchmark::DoNotOptimize(g.floor->search(query));
         floors.push_back((clock.nsecsElapsed() - start) / 1000.0);
@@ -471,17 +484,15 @@ SplitTimes splitEngineTime(const SearchCase &c, int runs)
 
 void printCostTable(const CollectingReporter &results)
 {
-    printSection("1b. Where the engine's time goes (us per request)");
-    std::printf("Left, best of the repetitions: the engine's steps added one at a time on the floor:\n"
-                "+QString: the 5 columns converted; +SrchRes: the engine's row conversion, objects made\n"
-                "and deleted; +move: and moveToThread per object, as the engine does; +xfree: the\n"
-                "objects deleted on another thread instead, as the GUI thread deletes the engine's.\n"
-                "Right, medians of 200 real requests alternating with the floor: in slot: the slot on\n"
-                "the worker; adopt: the model taking the list on the GUI thread (deleting the previous\n"
-                "one); total: end to end. Slot and adoption may overlap: they run on two threads.\n\n");
-    std::printf("%s %5s %8s %8s %8s %8s %8s %8s | %8s %8s %8s %8s %7s\n", padded("query class", 28).c_str(),
-                "rows", "floor", "+QString", "+SrchRes", "+move", "+xfree", "classify", "floor", "in slot",
-                "adopt", "total", "slot/fl");
+    printSection("1b. The engine's steps added one at a time on the floor (us per request, best of the repetitions)");
+    std::printf("+QString: the 5 columns converted; +SrchRes: the engine's row conversion, objects made\n"
+                "and deleted; +move: and moveToThread per object, as the engine does; +xfree: the objects\n"
+                "deleted on another thread instead, as the GUI thread deletes the engine's. 2nd thread:\n"
+                "the floor, and the floor with +move, run on a second thread as the engine's worker is.\n\n");
+    std::printf("%s %5s %8s %8s %8s %8s %8s %8s | %8s %8s\n", padded("query class", 28).c_str(), "rows",
+                "floor", "+QString", "+SrchRes", "+move", "+xfree", "classify", "floor", "+move");
+    std::printf("%s %5s %8s %8s %8s %8s %8s %8s | %17s\n", padded("", 28).c_str(), "", "", "", "", "", "",
+                "", "on a 2nd thread");
     for (const char *id : kCostedCases) {
         const SearchCase *c = caseById(id);
         const std::string base = std::string("cost/") + id + "/";
@@ -491,25 +502,43 @@ void printCostTable(const CollectingReporter &results)
         const double objects = results.microseconds(base + "objects");
         const double moved = results.microseconds(base + "moved");
         const double xfree = results.microseconds(base + "xfree");
+        const double floorThread = results.microseconds(base + "floor_thread");
+        const double movedThread = results.microseconds(base + "moved_thread");
         const double classify = std::max(0.0, results.microseconds(base + "classify"));
-        if (floor < 0 || strings < 0 || objects < 0 || moved < 0 || xfree < 0)
+        if (floor < 0 || strings < 0 || objects < 0 || moved < 0 || xfree < 0 || floorThread < 0
+            || movedThread < 0)
             continue;
-        const SplitTimes split = splitEngineTime(*c, 200);
         const double rows = results.counter(search + "engine", "rows");
-        std::printf("%s %5.0f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f %8.1f %6.2fx\n",
+        std::printf("%s %5.0f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f\n",
                     padded(c->label, 28).c_str(), rows, floor, strings, objects, moved, xfree,
-                    classify, split.floor, split.slot, split.adopt, split.total,
-                    split.slot / split.floor);
+                    classify, floorThread, movedThread);
         if (rows >= 50) {
-            std::printf("%s %5s %8.2f %8.2f %8.2f %8.2f %8.2f %8s | %8.2f %8.2f %8.2f %8s   per row\n",
+            std::printf("%s %5s %8.2f %+8.2f %+8.2f %+8.2f %+8.2f %8s | %8.2f %+8.2f   per row\n",
                         padded("", 28).c_str(), "", floor / rows, (strings - floor) / rows,
                         (objects - strings) / rows, (moved - objects) / rows, (xfree - moved) / rows,
-                        "", split.floor / rows, (split.slot - split.floor) / rows,
-                        split.adopt / rows, "");
+                        "", floorThread / rows, (movedThread - floorThread) / rows);
         }
     }
-    std::printf("(per-row lines: the floor's cost per row, then what each step adds per row; in slot:\n"
-                " what the slot adds to the floor per row; adopt: per row of the list deleted)\n");
+    std::printf("(per-row lines: the floor's cost per row, then what each step adds per row)\n");
+
+    printSection("1c. Real requests taken apart (us, medians of up to 200 requests alternating with the floor)");
+    std::printf("in slot: the slot on the worker, from raising to lowering searchInProgress; adopt: the\n"
+                "model taking the list on the GUI thread, deleting the previous one; total: end to end.\n"
+                "Slot and adoption may overlap: they run on two threads.\n\n");
+    std::printf("%s %5s %8s %8s %8s %8s %8s %8s\n", padded("query class", 28).c_str(), "rows", "floor",
+                "in slot", "adopt", "total", "slot/fl", "total/fl");
+    for (const char *id : kCostedCases) {
+        const SearchCase *c = caseById(id);
+        const SplitTimes split = splitEngineTime(*c, 200);
+        const double rows = results.counter("search/" + std::string(id) + "/engine", "rows");
+        std::printf("%s %5.0f %8.1f %8.1f %8.1f %8.1f %7.2fx %7.2fx\n", padded(c->label, 28).c_str(),
+                    rows, split.floor, split.slot, split.adopt, split.total, split.slot / split.floor,
+                    split.total / split.floor);
+        if (rows >= 50) {
+            std::printf("%s %5s %8.2f %+8.2f %8.2f %8s   per row\n", padded("", 28).c_str(), "",
+                        split.floor / rows, (split.slot - split.floor) / rows, split.adopt / rows, "");
+        }
+    }
 }
 
 void printDetailsTable(const CollectingReporter &results, Verdicts &verdicts)

@@ -14,6 +14,7 @@ const std::vector<SearchCase> &searchCases()
         {"en_go", "english common \"go\" (cap 50)", true, QStringLiteral("go"), "go"},
         {"en_good", "english common \"good\"", true, QStringLiteral("good"), "good"},
         {"en_rare", "english rare \"aardvark\"", true, QStringLiteral("aardvark"), "aardvark"},
+        {"en_the", "english \"the\" (longest list)", true, QStringLiteral("the"), "the"},
         {"zh_yi", "characters \"\u4e00\" (prefix)", false, QStringLiteral("\u4e00"), "\u4e00"},
         {"zh_guo", "traditional fallback \"\u570b\"", false, QStringLiteral("\u570b"), "\u570b"},
         {"cl_trad", "measure word \"CL:\u500b\"", false, QStringLiteral("CL:\u500b"), "CL:\u500b"},
