@@ -423,11 +423,10 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
     verdicts.add("engine within 1.5x of the floor, every class", shortCount == 0,
                  std::to_string(shortCount) + " short, " + std::to_string(mustFix) + " over 3x");
     verdicts.add("worst search class < 30 ms (median wait)", worst / 1000 < kWorstSearchMs,
-                 formatted("%.1f ms", worst / 1000) + " (" + worstLabel + formatted(", floor %.1f)", worstFloor / 1000));
+                 formatted("%.1f ms", worst / 1000) + " (" + worstLabel
+                     + formatted(", floor %.1f)", worstFloor / 1000));
     if (overTarget > 0) {
-        std::printf("
-%d class(es) over %.0f ms end to end; in %d of them the bare SQL alone is over it.
-",
+        std::printf("\n%d class(es) over %.0f ms end to end; in %d of them the bare SQL alone is over it.\n",
                     overTarget, kWorstSearchMs, floorsOverTarget);
     }
     verdicts.add("typical search class < 3 ms (median of classes)", typical / 1000 < kTypicalSearchMs,
