@@ -85,6 +85,13 @@ TEST(WordRow, OtherFormsAndReferences)
 
     // An entry made only of extracted parts keeps its text.
     EXPECT_EQ(s(row("行 行 [xing2] /also pr. [hang2]/").english), "also pr. [háng]");
+
+    // A definition that is only measure words leaves no empty definition.
+    const WordRow onlyClassifiers = row("決定 决定 [jue2 ding4] /to decide/(CL:個|个[ge4])/");
+    EXPECT_EQ(s(onlyClassifiers.english), "to decide");
+    EXPECT_EQ(s(onlyClassifiers.classifiers), "個");
+    EXPECT_EQ(onlyClassifiers.definitionCount, 1);
+    EXPECT_EQ(s(row("決定 决定 [jue2 ding4] /(CL::)/").english), "(CL::)");
 }
 
 TEST(Frequencies, ParsesBothShapes)

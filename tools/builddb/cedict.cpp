@@ -176,6 +176,9 @@ WordRow makeWordRow(const CedictEntry &entry)
             appendUnique(classifiers, traditionalMeasureWords(inlineMatch.captured(1)));
             text.remove(inlineMatch.capturedStart(), inlineMatch.capturedLength());
         }
+        // Nothing but measure words: no empty definition in the English.
+        if (text.trimmed().isEmpty())
+            continue;
         const QRegularExpressionMatch variant = variantOf.match(text);
         if (variant.hasMatch())
             appendUnique(alsoWritten, formsIn(variant.captured(1)));
