@@ -53,13 +53,17 @@ Page {
     // The engine rebuilds the character list one record at a time, and
     // leaves the old one when it cannot pair characters with syllables:
     // show it only when it is complete and belongs to this entry.
+    // The records are read through the repeater's rows (the model's get()
+    // would hand them to the JavaScript engine to collect); this counts the
+    // rows that exist.
+    property int componentRows: 0
     readonly property bool componentsReady: {
-        var n = componentCharacters.count
+        var n = componentRows
         if (!entry || entry.traditional.length < 2 || n !== entry.traditional.length)
             return false
         for (var i = 0; i < n; ++i) {
-            var record = componentCharacters.get(i)
-            if (!record || record.traditional !== entry.traditional.charAt(i))
+            var row = componentRepeater.itemAt(i)
+            if (!row || !row.object || row.object.traditional !== entry.traditional.charAt(i))
                 return false
         }
         return true
@@ -376,7 +380,10 @@ Page {
                     spacing: 0
 
                     Repeater {
-                        model: page.componentsReady ? componentCharacters : null
+                        id: componentRepeater
+                        model: componentCharacters
+                        onItemAdded: page.componentRows += 1
+                        onItemRemoved: page.componentRows -= 1
                         WordRow {
                             required property var object
                             Layout.fillWidth: true

@@ -13,18 +13,18 @@ Page {
 
     property var app
 
+    // Objects come from the delegates, not from the model's get(), which
+    // would hand them to the JavaScript engine to collect.
     function openCurrent() {
-        if (list.count > 0 && list.currentIndex >= 0)
-            app.openDetails(settings.favouritesList.get(list.currentIndex))
+        if (list.currentItem)
+            app.openDetails(list.currentItem.object)
     }
 
     function removeCurrent() {
-        if (list.count === 0 || list.currentIndex < 0)
+        if (!list.currentItem || !list.currentItem.object)
             return
         var keep = list.currentIndex
-        var item = settings.favouritesList.get(keep)
-        if (item)
-            settings.removeFavourite(item.wordsKey)
+        settings.removeFavourite(list.currentItem.object.wordsKey)
         list.currentIndex = Math.min(keep, list.count - 1)
     }
 

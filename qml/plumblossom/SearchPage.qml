@@ -42,11 +42,16 @@ Page {
         app.search(field.text)
     }
 
+    // The row's object is taken from its delegate, never from the model's
+    // get(): an object a method hands to QML becomes the JavaScript
+    // engine's to collect, and the model deletes its objects itself.
     function openCurrent() {
         if (list.count === 0)
             return
-        var i = list.currentIndex >= 0 ? list.currentIndex : 0
-        app.openDetails(searchResults.get(i))
+        if (list.currentIndex < 0)
+            list.currentIndex = 0
+        if (list.currentItem)
+            app.openDetails(list.currentItem.object)
     }
 
     // No row is highlighted until the keys move; Enter then opens the first.

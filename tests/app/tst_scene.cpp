@@ -1,5 +1,6 @@
 #include <QInputMethodEvent>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -42,6 +43,7 @@ private slots:
     void favouriteStarFollowsSettings();
     void keyboardMovesBetweenPages();
     void settingsPageWritesSettings();
+    void modelObjectsSurviveGarbageCollection();
     void quitShortcutClosesWindow();
 
 private:
@@ -576,6 +578,32 @@ void TestScene::settingsPageWritesSettings()
     QQuickItem *preview = item(QStringLiteral("tonePreview"), page);
     QVERIFY(preview);
     QVERIFY(preview->property("text").toString().contains(QStringLiteral("<font color=\"#00ff00\">má</font>")));
+}
+
+// Showing an entry's characters must not hand the records to the JavaScript
+// engine: once the page is gone its collector would delete them under the
+// model, which deletes them again.
+void TestScene::modelObjectsSurviveGarbageCollection()
+{
+    QVERIFY(openFirstResult(QStringLiteral("你好")) >= 0);
+    QTRY_COMPARE(items(QStringLiteral("componentCharacter"), currentPageItem()).size(), 2);
+    const QList<QPointer<QObject>> records{m_dict->componentCharactersModel()->get(0),
+                                           m_dict->componentCharactersModel()->get(1)};
+
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
+    for (int i = 0; i < 3; ++i) {
+        m_view->engine()->collectGarbage();
+        // What the collector deletes goes from the event loop.
+        QTest::qWait(20);
+    }
+    for (const QPointer<QObject> &record : records)
+        QVERIFY(record);
+
+    // The model still owns and deletes them.
+    key(Qt::Key_Escape);
+    QVERIFY(openFirstResult(QStringLiteral("您好")) >= 0);
+    QTRY_VERIFY(!records.at(0) && !records.at(1));
 }
 
 void TestScene::quitShortcutClosesWindow()
