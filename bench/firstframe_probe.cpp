@@ -40,6 +40,15 @@ long long monotonicNs()
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// CPU time of the calling thread: tells a busy GUI thread from one that
+// was only waiting for a core on a shared machine.
+long long threadCpuNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 long statusKb(const char *key)
 {
     long value = -1;
@@ -91,9 +100,13 @@ public:
         m_ticker.setInterval(1);
         connect(&m_ticker, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_lastTick >= 0 && now - m_lastTick > m_longest)
+            const long long cpu = threadCpuNs();
+            if (m_lastTick >= 0 && now - m_lastTick > m_longest) {
                 m_longest = now - m_lastTick;
+                m_longestCpu = cpu - m_lastCpu;
+            }
             m_lastTick = now;
+            m_lastCpu = cpu;
         });
         m_keys.setTimerType(Qt::PreciseTimer);
         m_keys.setInterval(50);
@@ -125,8 +138,8 @@ private:
     {
         m_ticker.stop();
         char line[200];
-        const int length = std::snprintf(line, sizeof line, "pb-probe typing %lld %lld %d %s %ld\n",
-                                         static_cast<long long>(m_longest),
+        const int length = std::snprintf(line, sizeof line, "pb-probe typing %lld %lld %lld %d %s %ld\n",
+                                         static_cast<long long>(m_longest), m_longestCpu,
                                          static_cast<long long>(m_lastDelivery - m_lastKey),
                                          m_lists, m_direct ? "signal" : "search()",
                                          statusKb("VmHWM:"));
@@ -142,6 +155,8 @@ private:
     QTimer m_keys;
     qint64 m_lastTick = -1;
     qint64 m_longest = 0;
+    long long m_lastCpu = 0;
+    long long m_longestCpu = 0;
     qint64 m_lastKey = 0;
     qint64 m_lastDelivery = 0;
     int m_typed = 0;

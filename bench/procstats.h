@@ -18,4 +18,8 @@ ProcStats readProcStats();
 // stamp an event and the parent can compare it with its own start time.
 std::int64_t monotonicNs();
 
+// CPU time of the calling thread, to tell a busy thread from one that was
+// only waiting for a core.
+std::int64_t threadCpuNs();
+
 #endif // PROCSTATS_H
