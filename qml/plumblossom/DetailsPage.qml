@@ -158,9 +158,10 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 16
+            // Readable line lengths on wide windows.
+            width: Math.min(flick.width - 32, 760)
+            x: (flick.width - width) / 2
             y: 16
-            width: flick.width - 32
             spacing: 8
 
             // The word itself.

@@ -116,7 +116,8 @@ Page {
 
         ColumnLayout {
             id: column
-            width: flick.width
+            width: Math.min(flick.width, 760)
+            x: (flick.width - width) / 2
             spacing: 0
 
             SectionHeader { text: qsTr("SEARCH") }
