@@ -50,6 +50,11 @@ wait_for() {
     fail "timed out waiting for: $1"
 }
 
+# Number of pixels that differ between two screenshots.
+pixels_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'
+}
+
 shot() {
     # Let the last frame reach the screen first.
     sleep 0.7
@@ -79,16 +84,16 @@ shot empty
 xdotool type --delay 60 hello
 wait_for 'results [1-9][0-9]* for "hello"'
 shot results
-differing=$(compare -metric AE "$work/empty.png" "$work/results.png" null: 2>&1)
-[ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "the results do not show on screen ($differing pixels differ)"
+differing=$(pixels_differing "$work/empty.png" "$work/results.png")
+[ "$differing" -gt 1000 ] 2>/dev/null || fail "the results do not show on screen ($differing pixels differ)"
 
 xdotool key Return
 wait_for "page detailsPage"
 wait_for "extra info [0-9]+ definitions [1-9]"
 wait_for "measure words [0-9]+"
 shot details
-differing=$(compare -metric AE "$work/results.png" "$work/details.png" null: 2>&1)
-[ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "the details do not show on screen ($differing pixels differ)"
+differing=$(pixels_differing "$work/results.png" "$work/details.png")
+[ "$differing" -gt 1000 ] 2>/dev/null || fail "the details do not show on screen ($differing pixels differ)"
 
 xdotool key ctrl+q
 wait "$pid"

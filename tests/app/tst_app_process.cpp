@@ -36,7 +36,7 @@ void TestAppProcess::startUp_data()
     garbage.write(QByteArray(4096, 'x'));
     garbage.close();
 
-    const QString missing = m_dir.filePath(QStringLiteral("nonexistent/words.db"));
+    const QString missing = QStringLiteral("/nonexistent");
     QTest::newRow("missing word database")
         << QStringList{QStringLiteral("--words-db"), missing} << 1
         << QStringList{QStringLiteral("Error opening  \"%1\"").arg(missing),
