@@ -1,5 +1,7 @@
 #include "qobjectlistmodel.h"
 
+#include <QQmlEngine>
+
 QObjectListModel::QObjectListModel(QObject *parent)
     : QAbstractListModel(parent), m_objects(new QObjectList)
 {
@@ -33,7 +35,12 @@ QObject *QObjectListModel::get(int i) const
 {
     if (i < 0 || i >= count())
         return nullptr;
-    return m_objects->at(i);
+    QObject *object = m_objects->at(i);
+    // A parentless object returned to QML would otherwise be owned, and
+    // eventually deleted, by the JavaScript collector; the model owns it.
+    if (object)
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    return object;
 }
 
 void QObjectListModel::clearAndDelete()

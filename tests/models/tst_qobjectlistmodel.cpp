@@ -1,4 +1,8 @@
+#include <QJSEngine>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -44,6 +48,7 @@ private slots:
     void destructorDeletesEverything();
     void getOutOfRange();
     void ignoresNullOrOwnList();
+    void objectsHandedToQmlStayTheModels();
 };
 
 void TestQObjectListModel::roleAndData()
@@ -178,6 +183,24 @@ void TestQObjectListModel::ignoresNullOrOwnList()
     model.onSetObjectListAsync(list);
     QCOMPARE(model.count(), 2);
     QCOMPARE(alive(held), 2);
+}
+
+void TestQObjectListModel::objectsHandedToQmlStayTheModels()
+{
+    QObjectListModel model;
+    QList<QPointer<QObject>> held;
+    model.onSetObjectListAsync(makeList(1, &held));
+    {
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("list"), &model);
+        QQmlExpression expression(engine.rootContext(), nullptr, QStringLiteral("list.get(0).objectName"));
+        QCOMPARE(expression.evaluate().toString(), QStringLiteral("0"));
+        engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!held.first().isNull());
+    }
+    // The engine is gone and the object is still the model's to delete.
+    QVERIFY(!held.first().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestQObjectListModel)
