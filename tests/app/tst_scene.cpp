@@ -241,6 +241,8 @@ void TestScene::typingSearchesAfterAPause_data()
 
     QTest::newRow("english word") << false << "hello" << false << "hello";
     QTest::newRow("surrounding spaces") << false << "  tea " << false << "tea";
+    // "/" focuses the field from elsewhere, but inside it is text.
+    QTest::newRow("slash") << false << "km/h" << false << "km/h";
     QTest::newRow("english in chinese mode") << true << "hello" << true << "hello";
     QTest::newRow("toneless pinyin in chinese mode") << true << "hao" << true << "hao";
     QTest::newRow("characters in english mode") << false << "你好" << true << "你好";
