@@ -192,6 +192,15 @@ private slots:
         QTest::newRow("digits out of range") << "ni9 hao0";
         QTest::newRow("very long") << QString(100000, QLatin1Char('a'));
         QTest::newRow("very long characters") << QString(100000, QChar(0x597D));
+        // Text is bound as UTF-8 with length -1: a NUL ends it early.
+        QTest::newRow("NUL inside") << QString::fromUtf8("hel\0lo", 6);
+        QTest::newRow("first-token anchor") << "^hello";
+        QTest::newRow("unknown column filter") << "nosuch:hello";
+        // The simplified-form fallback for measure words runs on it too.
+        QTest::newRow("measure word and syntax") << "CL:个\" OR";
+        QTest::newRow("whitespace only") << "   ";
+        QTest::newRow("tone digits only") << "12345";
+        QTest::newRow("combining caron") << QString::fromUtf8("ni\xcc\x8c");
     }
     void badInput()
     {
