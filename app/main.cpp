@@ -70,7 +70,9 @@ int main(int argc, char **argv)
     auto *settings = new Settings;
 
     QQmlContext *context = view->rootContext();
-    context->setContextProperty(QStringLiteral("dict"), dict);
+    // The engine runs on its own thread, where QML may not bind; the scene
+    // reads its two flags from their GUI-thread mirror.
+    context->setContextProperty(QStringLiteral("dict"), dict->status());
     context->setContextProperty(QStringLiteral("searchResults"), dict->resultModel());
     context->setContextProperty(QStringLiteral("componentCharacters"),
                                 dict->componentCharactersModel());

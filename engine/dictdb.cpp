@@ -150,12 +150,22 @@ void DictDb::setSearchInProgress(bool value)
 {
     m_searchInProgress = value;
     emit searchInProgressChanged();
+    DictDbStatus *status = &m_status;
+    QMetaObject::invokeMethod(status, [status, value] {
+        status->m_searchInProgress = value;
+        emit status->searchInProgressChanged();
+    }, Qt::QueuedConnection);
 }
 
 void DictDb::setUpdatingCharacterComponents(bool value)
 {
     m_updatingCharacterComponents = value;
     emit updatingCharacterComponentsChanged();
+    DictDbStatus *status = &m_status;
+    QMetaObject::invokeMethod(status, [status, value] {
+        status->m_updatingCharacterComponents = value;
+        emit status->updatingCharacterComponentsChanged();
+    }, Qt::QueuedConnection);
 }
 
 int DictDb::collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list)

@@ -19,6 +19,31 @@ struct sqlite3_stmt;
 // SearchResult and appends it to the list.
 void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt);
 
+// The engine's two flags as the scene sees them. QML binds only to objects
+// on its own thread and the engine lives on its worker, so this mirror stays
+// on the GUI thread and follows the flags in the order they change, after
+// any result list handed over before the change.
+class DictDbStatus : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool searchInProgress READ searchInProgress NOTIFY searchInProgressChanged)
+    Q_PROPERTY(bool updatingCharacterComponents READ updatingCharacterComponents
+                   NOTIFY updatingCharacterComponentsChanged)
+
+public:
+    bool searchInProgress() const { return m_searchInProgress; }
+    bool updatingCharacterComponents() const { return m_updatingCharacterComponents; }
+
+signals:
+    void searchInProgressChanged();
+    void updatingCharacterComponentsChanged();
+
+private:
+    friend class DictDb;
+    bool m_searchInProgress = false;
+    bool m_updatingCharacterComponents = false;
+};
+
 // The dictionary engine. It opens the read-only word database, prepares
 // every statement once, then moves itself to its own worker thread and
 // answers queued requests there one at a time. Results reach the GUI thread
@@ -43,6 +68,8 @@ public:
 
     QObjectListModel *resultModel() { return &m_resultModel; }
     QObjectListModel *componentCharactersModel() { return &m_componentCharactersModel; }
+    // What the scene binds to for the two flags (published as "dict").
+    DictDbStatus *status() { return &m_status; }
 
 signals:
     void searchInProgressChanged();
@@ -108,6 +135,7 @@ private:
     std::atomic<bool> m_updatingCharacterComponents{false};
     QObjectListModel m_resultModel;
     QObjectListModel m_componentCharactersModel;
+    DictDbStatus m_status;
 };
 
 #endif // DICTDB_H

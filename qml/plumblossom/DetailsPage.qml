@@ -59,7 +59,7 @@ Page {
     property int componentRows: 0
     readonly property bool componentsReady: {
         var n = componentRows
-        if (!entry || entry.traditional.length < 2 || n !== entry.traditional.length)
+        if (dict.updatingCharacterComponents || !entry || entry.traditional.length < 2 || n !== entry.traditional.length)
             return false
         for (var i = 0; i < n; ++i) {
             var row = componentRepeater.itemAt(i)

@@ -26,10 +26,7 @@ Page {
     property int requestsSent: 0
     property int resultsReceived: 0
     readonly property bool searchPending: resultsReceived < requestsSent
-    // dict lives on the engine's thread: QML may not bind to it, so its
-    // flag is read by a timer while a search is under way.
-    property bool engineBusy: false
-    readonly property bool searching: searchPending || engineBusy
+    readonly property bool searching: searchPending || dict.searchInProgress
 
     // The entry shown by the details page: a copy, since the objects of the
     // result list are deleted by the next search.
@@ -165,13 +162,6 @@ Page {
         function onSearchByChineseChanged() { console.info(sceneLog, "search by chinese", settings.searchByChinese) }
         function onUseTraditionalChanged() { console.info(sceneLog, "traditional", settings.useTraditional) }
         function onToneColorsEnabledChanged() { console.info(sceneLog, "tone colours", settings.toneColorsEnabled) }
-    }
-
-    Timer {
-        interval: 50
-        repeat: true
-        running: root.searchPending || root.engineBusy
-        onTriggered: root.engineBusy = dict.searchInProgress
     }
 
     // --- navigation -----------------------------------------------------

@@ -83,7 +83,7 @@ void TestScene::init()
     m_settings = new Settings(m_home->filePath(QStringLiteral("settings.db")));
 
     QQmlContext *context = m_view->rootContext();
-    context->setContextProperty(QStringLiteral("dict"), m_dict);
+    context->setContextProperty(QStringLiteral("dict"), m_dict->status());
     context->setContextProperty(QStringLiteral("searchResults"), m_dict->resultModel());
     context->setContextProperty(QStringLiteral("componentCharacters"),
                                 m_dict->componentCharactersModel());

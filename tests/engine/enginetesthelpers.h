@@ -34,6 +34,14 @@ public:
         connect(engine, &DictDb::updatingCharacterComponentsChanged, this, [this] {
             events << QStringLiteral("updating");
         });
+        // The GUI-thread mirror the scene binds to: each change, with its value.
+        DictDbStatus *status = engine->status();
+        connect(status, &DictDbStatus::searchInProgressChanged, this, [this, status] {
+            events << QStringLiteral("status searching=%1").arg(status->searchInProgress());
+        });
+        connect(status, &DictDbStatus::updatingCharacterComponentsChanged, this, [this, status] {
+            events << QStringLiteral("status updating=%1").arg(status->updatingCharacterComponents());
+        });
         connect(engine, &DictDb::changeResultList, this, [this] { events << QStringLiteral("results"); });
         connect(engine, &DictDb::clearAndDeleteComponentCharacters, this,
                 [this] { events << QStringLiteral("clear"); });

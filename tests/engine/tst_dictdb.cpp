@@ -104,7 +104,8 @@ private slots:
         search(false, query);
         QCOMPARE(engine->resultModel()->count(), count);
         QCOMPARE(column(engine->resultModel(), "simplified").mid(0, firstSimplified.size()), firstSimplified);
-        QCOMPARE(recorder->events, (QStringList{"searchInProgress", "results", "searchInProgress"}));
+        QCOMPARE(recorder->events, (QStringList{"searchInProgress", "status searching=1", "results", "searchInProgress",
+                                                "status searching=0"}));
         QVERIFY(!engine->searchInProgress());
     }
 
@@ -168,7 +169,8 @@ private slots:
         QCOMPARE(engine->resultModel()->count(), count);
         QCOMPARE(column(engine->resultModel(), "traditional").mid(0, firstTraditional.size()),
                  firstTraditional);
-        QCOMPARE(recorder->events, (QStringList{"searchInProgress", "results", "searchInProgress"}));
+        QCOMPARE(recorder->events, (QStringList{"searchInProgress", "status searching=1", "results", "searchInProgress",
+                                                "status searching=0"}));
     }
 
     void badInput_data()
@@ -208,6 +210,7 @@ private slots:
         for (bool chinese : {false, true}) {
             search(chinese, query);
             QCOMPARE(recorder->events.count(QStringLiteral("results")), 1);
+            QVERIFY(!engine->status()->searchInProgress());
             QVERIFY(!engine->searchInProgress());
         }
     }
@@ -227,8 +230,9 @@ private slots:
     void detailsArriveInOrder()
     {
         details(keyOf("人", "rén"));
-        QCOMPARE(recorder->events, (QStringList{"extraInfo", "classifiers", "updating", "clear",
-                                                "append", "updating"}));
+        QCOMPARE(recorder->events, (QStringList{"extraInfo", "classifiers", "updating",
+                                                "status updating=1", "clear", "append", "updating",
+                                                "status updating=0"}));
         QCOMPARE(recorder->extraInfoType, int(QMetaType::QString));
         QCOMPARE(recorder->extraInfo,
                  QStringLiteral("{\"wordsKey\": %1,\n"
