@@ -79,6 +79,12 @@ TEST(WordRow, OtherFormsAndReferences)
     EXPECT_EQ(s(variant.english), "variant of 個|个 [gè]");
     EXPECT_TRUE(variant.onlyReferences);
 
+    // Remarks and closing brackets around a reference are not forms.
+    EXPECT_EQ(s(row("我滴 我滴 [wo3 di1] /my (Internet slang variant of 我的[wo3 de5])/").alsoWritten), "我的");
+    EXPECT_EQ(s(row("絜 絜 [jie2] /variant of 潔|洁[jie2] (mostly used in given names)/").alsoWritten), "潔|洁");
+    EXPECT_EQ(s(row("上同調 上同调 [shang4 tong2 diao4] /cohomology (invariant of a topological space in math.)/").alsoWritten), "");
+    EXPECT_EQ(s(row("以至 以至 [yi3 zhi4] /down to/also written 以至於|以至于[yi3 zhi4 yu2] or 以致/").alsoWritten), "以至於|以至于, 以致");
+
     const WordRow inlineClassifier = row("決定 决定 [jue2 ding4] /to decide/decision (CL:個|个[ge4],項|项[xiang4])/");
     EXPECT_EQ(s(inlineClassifier.classifiers), "個,項");
     EXPECT_EQ(s(inlineClassifier.english), "to decide/decision");

@@ -82,18 +82,18 @@ QStringList markedReadingsIn(const QString &text)
     return readings;
 }
 
-// The written forms a definition refers to, readings dropped.
+// The written forms a definition refers to ("潔|洁[jie2] (in names)" gives
+// "潔|洁"): runs with Chinese in them, readings and remarks dropped.
 QStringList formsIn(const QString &text)
 {
+    static const QRegularExpression form(QStringLiteral(
+        "[^\\s,;()\\[\\]]*[\\x{2e80}-\\x{9fff}\\x{f900}-\\x{faff}\\x{20000}-\\x{3ffff}][^\\s,;()\\[\\]]*"));
     QString plain = text;
     plain.remove(bracketedReading());
     QStringList forms;
-    static const QRegularExpression separators(QStringLiteral("\\s*(?:,|;|\\bor\\b|\\band\\b)\\s*"));
-    for (const QString &piece : plain.split(separators)) {
-        const QString form = piece.trimmed();
-        if (!form.isEmpty())
-            forms.append(form);
-    }
+    QRegularExpressionMatchIterator it = form.globalMatch(plain);
+    while (it.hasNext())
+        forms.append(it.next().captured(0));
     return forms;
 }
 
