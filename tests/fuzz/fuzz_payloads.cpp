@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstring>
@@ -12,11 +13,20 @@
 
 namespace {
 
-// What a value looks like after the UTF-8 trip to the JSON parser: text
-// that cannot be encoded (lone surrogates) is replaced on the way.
-QString afterUtf8(const QString &text)
+// Whether the JSON parser gave the value back. Text that UTF-8 cannot
+// carry (lone surrogates) is replaced on the way, and QJsonDocument drops a
+// U+FEFF that opens a string without escapes (it takes it for a byte order
+// mark); both are Qt's reading, not the payload's fault.
+bool same(const QString &parsed, const QString &value)
 {
-    return QString::fromUtf8(text.toUtf8());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString expected = decoder.decode(value.toUtf8());
+    return parsed == expected || (expected.startsWith(QChar(0xFEFF)) && parsed == expected.mid(1));
+}
+
+bool same(const QJsonValue &parsed, const QString &value)
+{
+    return same(parsed.toString(), value);
 }
 
 QJsonDocument parse(const QString &payload)
@@ -45,7 +55,7 @@ void checkExtraInfo(int wordsKey, const QStringList &fields)
     for (int i = 0; i < definitions.size(); ++i) {
         const QJsonObject definition = array.at(i).toObject();
         const QString text = definition.value(QLatin1String("english")).toString();
-        FUZZ_CHECK(text == afterUtf8(definitions.at(i)));
+        FUZZ_CHECK(same(text, definitions.at(i)));
         // Every reference is quoted from its own definition.
         for (const QJsonValue reference : definition.value(QLatin1String("inlineChinese")).toArray()) {
             FUZZ_CHECK(!reference.toString().isEmpty());
@@ -53,8 +63,8 @@ void checkExtraInfo(int wordsKey, const QStringList &fields)
         }
     }
     const QJsonObject chinese = object.value(QLatin1String("chinese")).toObject();
-    FUZZ_CHECK(chinese.value(QLatin1String("alsoWritten")).toString() == afterUtf8(fields.value(1)));
-    FUZZ_CHECK(chinese.value(QLatin1String("alsoPronounced")).toString() == afterUtf8(fields.value(2)));
+    FUZZ_CHECK(same(chinese.value(QLatin1String("alsoWritten")), fields.value(1)));
+    FUZZ_CHECK(same(chinese.value(QLatin1String("alsoPronounced")), fields.value(2)));
 }
 
 void checkClassifiers(const QStringList &fields)
@@ -70,12 +80,11 @@ void checkClassifiers(const QStringList &fields)
     for (int i = 0; i < items.size(); ++i) {
         const ClassifierItem &item = items.at(i);
         const QJsonObject object = array.at(i).toObject();
-        FUZZ_CHECK(object.value(QLatin1String("traditional")).toString() == afterUtf8(item.traditional));
-        FUZZ_CHECK(object.value(QLatin1String("simplified")).toString() == afterUtf8(item.simplified));
-        FUZZ_CHECK(object.value(QLatin1String("pinyin")).toString() == afterUtf8(item.pinyin));
-        FUZZ_CHECK(object.value(QLatin1String("toneNums")).toString() == afterUtf8(item.toneNums));
-        FUZZ_CHECK(object.value(QLatin1String("english")).toString()
-                   == afterUtf8(classifierEnglish(item.english)));
+        FUZZ_CHECK(same(object.value(QLatin1String("traditional")), item.traditional));
+        FUZZ_CHECK(same(object.value(QLatin1String("simplified")), item.simplified));
+        FUZZ_CHECK(same(object.value(QLatin1String("pinyin")), item.pinyin));
+        FUZZ_CHECK(same(object.value(QLatin1String("toneNums")), item.toneNums));
+        FUZZ_CHECK(same(object.value(QLatin1String("english")), classifierEnglish(item.english)));
     }
 }
 
