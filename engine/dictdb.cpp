@@ -12,25 +12,7 @@
 #include "payloads.h"
 #include "querykind.h"
 #include "searchresult.h"
-
-namespace {
-
-// NULL reads as an empty string.
-QString columnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    if (!text)
-        return QString();
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
-
-void bindText(sqlite3_stmt *stmt, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
-}
-
-} // namespace
+#include "sqlitetext.h"
 
 void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt)
 {
@@ -170,7 +152,7 @@ void DictDb::setUpdatingCharacterComponents(bool value)
 
 int DictDb::collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list)
 {
-    bindText(stmt, term);
+    bindText(stmt, 1, term);
     int rows = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -246,7 +228,7 @@ QString DictDb::traditionalMeasureWordTerm(const QString &measureWord)
 {
     if (measureWord.trimmed().isEmpty())
         return QString();
-    bindText(m_simplifiedStmt, measureWord);
+    bindText(m_simplifiedStmt, 1, measureWord);
     QStringList forms;
     while (sqlite3_step(m_simplifiedStmt) == SQLITE_ROW) {
         const QString traditional = columnText(m_simplifiedStmt, 1);
@@ -300,7 +282,7 @@ void DictDb::sendClassifiers(const QString &classifiers)
     QList<ClassifierItem> items;
     const QStringList measureWords = classifiers.split(QLatin1Char(','));
     for (const QString &measureWord : measureWords) {
-        bindText(m_traditionalStmt, measureWord);
+        bindText(m_traditionalStmt, 1, measureWord);
         ClassifierItem item{measureWord, QString(), QString(), QString(), QString()};
         // Some measure words describe themselves otherwise, e.g. 個 "(classifier
         // used before a noun ...)": without a "classifier for" row, the first row
@@ -353,7 +335,7 @@ void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString
         // Fewer tone entries than characters: the rest have no tone.
         const QString tone = i < tones.size() ? tones.at(i) : QString();
 
-        bindText(m_characterStmt, character);
+        bindText(m_characterStmt, 1, character);
         QString english, simplified, rowPinyin, rowToneless;
         while (sqlite3_step(m_characterStmt) == SQLITE_ROW) {
             english = columnText(m_characterStmt, 0);

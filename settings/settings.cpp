@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "searchresult.h"
+#include "sqlitetext.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ const char *const kPreferenceColumns[] = {
 };
 const int kPreferenceColumnCount = int(sizeof kPreferenceColumns / sizeof kPreferenceColumns[0]);
 
-QString columnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    if (!text)
-        return QString();
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
 
 } // namespace
 
@@ -233,7 +227,7 @@ void Settings::writeColor(const char *column, const QString &color, const char *
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, color.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        bindText(stmt, 1, color);
         rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE)
@@ -325,8 +319,7 @@ void Settings::addFavourite(int key, const QString &traditional, const QString &
         sqlite3_bind_int(m_favouriteInsert, 1, key);
         int parameter = 2;
         for (const QString *text : {&traditional, &simplified, &pinyin, &toneNums, &english})
-            sqlite3_bind_text(m_favouriteInsert, parameter++, text->toUtf8().constData(), -1,
-                              SQLITE_TRANSIENT);
+            bindText(m_favouriteInsert, parameter++, *text);
         rc = sqlite3_step(m_favouriteInsert);
         sqlite3_reset(m_favouriteInsert);
     }
