@@ -15,11 +15,12 @@ case "$1" in
 esac
 TARGETS="${*:-pinyin querykind payloads cedict dictdb}"
 
+mkdir -p "$BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DPLUMBLOSSOM_FUZZ=ON -DPLUMBLOSSOM_BENCH=OFF \
     -DPLUMBLOSSOM_SANITIZE=fuzzer-no-link,address,undefined \
-    -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" >"$BUILD.configure.log" 2>&1 \
-    || { cat "$BUILD.configure.log"; exit 1; }
+    -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" >"$BUILD/configure.log" 2>&1 \
+    || { cat "$BUILD/configure.log"; exit 1; }
 BINARIES=""
 for t in $TARGETS; do BINARIES="$BINARIES fuzz_$t"; done
 # shellcheck disable=SC2086
@@ -62,6 +63,9 @@ done
 echo
 echo "fuzz summary ($SECONDS_PER_TARGET s per target):"
 printf '%s' "$summary"
+total=$(echo "$TARGETS" | wc -w)
+crashed=$(echo "$failed" | wc -w)
+echo "fuzz: $((total - crashed)) passed, $crashed failed"
 if [ -n "$failed" ]; then
     echo "fuzz: crashes in:$failed (inputs in $BUILD/artifacts/)" >&2
     exit 1
