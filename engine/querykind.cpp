@@ -59,7 +59,9 @@ ChineseQuery classifyChineseQuery(const QString &search, const QRegularExpressio
         return {ChineseQuery::Characters, search + QLatin1Char('*')};
     }
 
-    const QString lowered = search.toLower();
+    // Some keyboards send a tone mark as a combining character after its
+    // vowel ("a" + U+030C); compose it so it reads as the marked vowel.
+    const QString lowered = search.toLower().normalized(QString::NormalizationForm_C);
     QString compact = lowered;
     compact.remove(QLatin1Char(' '));
 

@@ -46,6 +46,9 @@ TEST(ClassifyChineseQuery, PicksTheStatementAndTerm)
         {"", ChineseQuery::TonelessPinyin, ""},
         {"CL:", ChineseQuery::TonelessPinyin, "cl:"},
         {"hao6", ChineseQuery::TonelessPinyin, "hao6"},
+        // Tone marks typed as combining characters compose into marked vowels.
+        {"ni\xcc\x8c ha\xcc\x8co", ChineseQuery::SpacelessPinyin, "nǐhǎo"},
+        {"lu\xcc\x88" "e", ChineseQuery::TonelessPinyin, "lue"},
     };
     for (const Case &c : cases) {
         const ChineseQuery query = classify(QString::fromUtf8(c.query));
