@@ -128,26 +128,30 @@ void DictDb::prepareStatement(const QString &sql, sqlite3_stmt **stmt)
     std::exit(1);
 }
 
+void DictDb::changeFlag(std::atomic<bool> &flag, void (DictDb::*changed)(),
+                        bool DictDbStatus::*mirror, void (DictDbStatus::*mirrorChanged)(), bool value)
+{
+    flag = value;
+    emit (this->*changed)();
+    // Queued like the hand-overs, so the mirror changes after any list sent before.
+    DictDbStatus *status = &m_status;
+    QMetaObject::invokeMethod(status, [status, mirror, mirrorChanged, value] {
+        status->*mirror = value;
+        emit (status->*mirrorChanged)();
+    }, Qt::QueuedConnection);
+}
+
 void DictDb::setSearchInProgress(bool value)
 {
-    m_searchInProgress = value;
-    emit searchInProgressChanged();
-    DictDbStatus *status = &m_status;
-    QMetaObject::invokeMethod(status, [status, value] {
-        status->m_searchInProgress = value;
-        emit status->searchInProgressChanged();
-    }, Qt::QueuedConnection);
+    changeFlag(m_searchInProgress, &DictDb::searchInProgressChanged,
+               &DictDbStatus::m_searchInProgress, &DictDbStatus::searchInProgressChanged, value);
 }
 
 void DictDb::setUpdatingCharacterComponents(bool value)
 {
-    m_updatingCharacterComponents = value;
-    emit updatingCharacterComponentsChanged();
-    DictDbStatus *status = &m_status;
-    QMetaObject::invokeMethod(status, [status, value] {
-        status->m_updatingCharacterComponents = value;
-        emit status->updatingCharacterComponentsChanged();
-    }, Qt::QueuedConnection);
+    changeFlag(m_updatingCharacterComponents, &DictDb::updatingCharacterComponentsChanged,
+               &DictDbStatus::m_updatingCharacterComponents,
+               &DictDbStatus::updatingCharacterComponentsChanged, value);
 }
 
 int DictDb::collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list)

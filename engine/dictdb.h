@@ -102,6 +102,9 @@ private:
         QMetaObject::invokeMethod(this, std::forward<Call>(call), Qt::QueuedConnection);
         return true;
     }
+    // Sets a flag, emits its notify signal and updates its GUI-thread mirror.
+    void changeFlag(std::atomic<bool> &flag, void (DictDb::*changed)(), bool DictDbStatus::*mirror,
+                    void (DictDbStatus::*mirrorChanged)(), bool value);
     void setSearchInProgress(bool value);
     void setUpdatingCharacterComponents(bool value);
     // Binds the term, steps every row into the list, resets; returns the row count.
