@@ -11,6 +11,8 @@ set -u
 program=$1
 words_db=$2
 out_dir=$3
+# The query typed; the documentation screenshots use a richer word.
+query=${4:-hello}
 
 skip() { echo "SKIP: $*"; exit 77; }
 
@@ -81,8 +83,8 @@ xdotool key Escape
 wait_for "page searchPage"
 shot empty
 
-xdotool type --delay 60 hello
-wait_for 'results [1-9][0-9]* for "hello"'
+xdotool type --delay 60 "$query"
+wait_for "results [1-9][0-9]* for \"$query\""
 shot results
 differing=$(pixels_differing "$work/empty.png" "$work/results.png")
 [ "$differing" -gt 1000 ] 2>/dev/null || fail "the results do not show on screen ($differing pixels differ)"
