@@ -1,6 +1,5 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlContext>
@@ -20,8 +19,8 @@ Q_LOGGING_CATEGORY(lcApp, "plumblossom.app", QtWarningMsg)
 
 namespace {
 
-// The build tree mirrors the installation, so "<bin>/../dictdb/words.db"
-// lets the program run straight from either; --words-db overrides both.
+// The database beside the program (build tree or installation), or the
+// one --words-db names.
 QString wordsDatabasePath(const QGuiApplication &app)
 {
     QCommandLineParser parser;
@@ -36,13 +35,7 @@ QString wordsDatabasePath(const QGuiApplication &app)
     parser.addOption(wordsDb);
     parser.process(app);
 
-    if (parser.isSet(wordsDb))
-        return parser.value(wordsDb);
-    const QString besideBinary =
-        QStringLiteral("%1/../dictdb/words.db").arg(QCoreApplication::applicationDirPath());
-    if (QFileInfo::exists(besideBinary))
-        return QFileInfo(besideBinary).canonicalFilePath();
-    return DictDb::defaultDatabasePath();
+    return parser.isSet(wordsDb) ? parser.value(wordsDb) : DictDb::installedDatabasePath();
 }
 
 } // namespace

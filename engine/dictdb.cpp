@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QQmlPropertyMap>
 #include <QStringList>
 
@@ -23,6 +24,12 @@ void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt)
     const QString english = columnText(stmt, 6);
     const QString toneNums = columnText(stmt, 10);
     list->append(new SearchResult(wordsKey, traditional, simplified, pinyin, toneNums, english));
+}
+
+QString DictDb::installedDatabasePath()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../dictdb/words.db");
+    return QFileInfo::exists(beside) ? QFileInfo(beside).canonicalFilePath() : defaultDatabasePath();
 }
 
 DictDb::DictDb(const QString &databasePath)
@@ -292,20 +299,17 @@ void DictDb::sendClassifiers(const QString &classifiers)
         // used before a noun ...)": without a "classifier for" row, the first row
         // that mentions "classifier" beats whatever row happens to come last.
         ClassifierItem mentionsClassifier;
-        bool found = false;
         while (sqlite3_step(m_traditionalStmt) == SQLITE_ROW) {
             item.simplified = columnText(m_traditionalStmt, 2);
             item.pinyin = columnText(m_traditionalStmt, 3);
             item.english = columnText(m_traditionalStmt, 6);
             item.toneNums = columnText(m_traditionalStmt, 10);
-            if (item.english.contains(classifierFor)) {
-                found = true;
+            if (item.english.contains(classifierFor))
                 break;
-            }
             if (mentionsClassifier.english.isEmpty() && item.english.contains(classifierWord))
                 mentionsClassifier = item;
         }
-        if (!found && !mentionsClassifier.english.isEmpty())
+        if (!item.english.contains(classifierFor) && !mentionsClassifier.english.isEmpty())
             item = mentionsClassifier;
         if (!item.english.isEmpty())
             items.append(item);

@@ -57,6 +57,9 @@ class DictDb : public QObject
 
 public:
     static QString defaultDatabasePath() { return QStringLiteral("/opt/plumblossom/dictdb/words.db"); }
+    // "<executable dir>/../dictdb/words.db" when it exists (the build tree
+    // mirrors the installation), otherwise the fixed path.
+    static QString installedDatabasePath();
 
     // Ends the process with status 1 when the database cannot be opened or
     // a statement cannot be prepared: the engine never runs half-made.

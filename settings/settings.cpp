@@ -210,18 +210,25 @@ void Settings::readPreferences()
         sqlite3_reset(m_preferencesQuery);
 }
 
-void Settings::writeFlag(const char *column, bool value, const char *errorText)
+// Every change writes through at once and is announced even when the write
+// fails: the file keeps its old value, which the next start reads back.
+void Settings::changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)())
 {
     // Only the digit is ever put into the statement text.
     const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + '=' + (value ? '1' : '0') + ';';
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qDebug() << errorText << (error ? error : sqlite3_errmsg(m_db));
+        qDebug() << errorText(column).constData() << (error ? error : sqlite3_errmsg(m_db));
     sqlite3_free(error);
+    member = value;
+    emit (this->*changed)();
 }
 
-void Settings::writeColor(const char *column, const QString &color, const char *errorText)
+void Settings::changeColor(QString &member, const char *column, const QString &color,
+                           void (Settings::*changed)())
 {
+    if (color == member)
+        return;
     // The colour is bound, never pasted in, so quotes and semicolons are stored as given.
     const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + "=?;";
     sqlite3_stmt *stmt = nullptr;
@@ -231,74 +238,56 @@ void Settings::writeColor(const char *column, const QString &color, const char *
         rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE)
-        qDebug() << errorText << sqlite3_errmsg(m_db);
+        qDebug() << errorText(column).constData() << sqlite3_errmsg(m_db);
     sqlite3_finalize(stmt);
+    member = color;
+    emit (this->*changed)();
+}
+
+// "Error setting <column> flag: ", colours included.
+QByteArray Settings::errorText(const char *column)
+{
+    return QByteArray("Error setting ") + column + " flag: ";
 }
 
 void Settings::setSearchByChinese(bool value)
 {
-    writeFlag("search_by_chinese", value, "Error setting search_by_chinese flag: ");
-    m_searchByChinese = value;
-    emit searchByChineseChanged();
+    changeFlag(m_searchByChinese, "search_by_chinese", value, &Settings::searchByChineseChanged);
 }
 
 void Settings::setUseTraditional(bool value)
 {
-    writeFlag("use_traditional", value, "Error setting use_traditional flag: ");
-    m_useTraditional = value;
-    emit useTraditionalChanged();
+    changeFlag(m_useTraditional, "use_traditional", value, &Settings::useTraditionalChanged);
 }
 
 void Settings::setToneColorsEnabled(bool value)
 {
-    writeFlag("use_tone_colours", value, "Error setting use_tone_colours flag: ");
-    m_toneColorsEnabled = value;
-    emit toneColorsEnabledChanged();
+    changeFlag(m_toneColorsEnabled, "use_tone_colours", value, &Settings::toneColorsEnabledChanged);
 }
 
 void Settings::setTone1Color(const QString &color)
 {
-    if (color == m_tone1Color)
-        return;
-    writeColor("tone1_colour", color, "Error setting tone1_colour flag: ");
-    m_tone1Color = color;
-    emit tone1ColorChanged();
+    changeColor(m_tone1Color, "tone1_colour", color, &Settings::tone1ColorChanged);
 }
 
 void Settings::setTone2Color(const QString &color)
 {
-    if (color == m_tone2Color)
-        return;
-    writeColor("tone2_colour", color, "Error setting tone2_colour flag: ");
-    m_tone2Color = color;
-    emit tone2ColorChanged();
+    changeColor(m_tone2Color, "tone2_colour", color, &Settings::tone2ColorChanged);
 }
 
 void Settings::setTone3Color(const QString &color)
 {
-    if (color == m_tone3Color)
-        return;
-    writeColor("tone3_colour", color, "Error setting tone3_colour flag: ");
-    m_tone3Color = color;
-    emit tone3ColorChanged();
+    changeColor(m_tone3Color, "tone3_colour", color, &Settings::tone3ColorChanged);
 }
 
 void Settings::setTone4Color(const QString &color)
 {
-    if (color == m_tone4Color)
-        return;
-    writeColor("tone4_colour", color, "Error setting tone4_colour flag: ");
-    m_tone4Color = color;
-    emit tone4ColorChanged();
+    changeColor(m_tone4Color, "tone4_colour", color, &Settings::tone4ColorChanged);
 }
 
 void Settings::setTone5Color(const QString &color)
 {
-    if (color == m_tone5Color)
-        return;
-    writeColor("tone5_colour", color, "Error setting tone5_colour flag: ");
-    m_tone5Color = color;
-    emit tone5ColorChanged();
+    changeColor(m_tone5Color, "tone5_colour", color, &Settings::tone5ColorChanged);
 }
 
 bool Settings::isFavourite(int key)

@@ -95,8 +95,10 @@ private:
     void useInMemoryDatabase();
     void readPreferences();
     void refreshFavourites();
-    void writeFlag(const char *column, bool value, const char *errorText);
-    void writeColor(const char *column, const QString &color, const char *errorText);
+    void changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)());
+    void changeColor(QString &member, const char *column, const QString &color,
+                     void (Settings::*changed)());
+    static QByteArray errorText(const char *column);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_preferencesQuery = nullptr;

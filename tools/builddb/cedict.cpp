@@ -97,7 +97,7 @@ QStringList formsIn(const QString &text)
     return forms;
 }
 
-// A measure word list "個|个[ge4],位[wei4]" becomes "個,位".
+// A measure word list "個|个[ge4],位[wei4]" gives 個 and 位.
 QStringList traditionalMeasureWords(const QString &list)
 {
     QStringList words;

@@ -1,7 +1,6 @@
 // plumblossom-lookup: the dictionary from a terminal, on the application's
 // own engine and slots.
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QQmlPropertyMap>
 #include <QRegularExpression>
 #include <QStringList>
@@ -106,11 +105,8 @@ int main(int argc, char **argv)
         return usage();
     const QString query = words.join(QLatin1Char(' '));
 
-    if (databasePath.isEmpty()) {
-        // Beside an installed or build-tree binary first, like the application.
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../dictdb/words.db");
-        databasePath = QFileInfo::exists(beside) ? beside : DictDb::defaultDatabasePath();
-    }
+    if (databasePath.isEmpty())
+        databasePath = DictDb::installedDatabasePath();
     // The engine's start-up lines are diagnostics, not results.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
         QTextStream(stderr) << message << '\n';
