@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "usertable.h"
+
+namespace {
+
+const QString kCreate = QStringLiteral("CREATE TABLE notes (words_key integer, seen integer)");
+const QStringList kColumns = {QStringLiteral("words_key"), QStringLiteral("seen")};
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class UserTableTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("settings.db"));
+};
+
+TEST_F(UserTableTest, CreatesAMissingTableInAnExistingFile)
+{
+    runSql(path, "CREATE TABLE favourites (words_key integer)");
+    {
+        UserTable table(path, QStringLiteral("notes"), kCreate, kColumns);
+        ASSERT_TRUE(table.usable()) << table.reason().toStdString();
+        EXPECT_TRUE(table.exec("INSERT INTO notes VALUES (1, 2)"));
+    }
+    UserTable again(path, QStringLiteral("notes"), kCreate, kColumns);
+    EXPECT_TRUE(again.usable());
+}
+
+TEST_F(UserTableTest, LeavesUnusableFilesAndTablesUntouched)
+{
+    const struct {
+        const char *name;
+        const char *setup; // null: write garbage instead of a database
+    } cases[] = {
+        {"columns in another order", "CREATE TABLE notes (seen integer, words_key integer)"},
+        {"a column missing", "CREATE TABLE notes (words_key integer)"},
+        {"a column more", "CREATE TABLE notes (words_key integer, seen integer, x)"},
+        {"a view of that name", "CREATE VIEW notes AS SELECT 1 AS words_key, 2 AS seen"},
+        {"not a database", nullptr},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        if (c.setup) {
+            runSql(path, c.setup);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray before = contents(path);
+        {
+            UserTable table(path, QStringLiteral("notes"), kCreate, kColumns);
+            EXPECT_FALSE(table.usable()) << c.name;
+            EXPECT_FALSE(table.reason().isEmpty()) << c.name;
+            EXPECT_EQ(table.prepare(QStringLiteral("SELECT 1")), nullptr) << c.name;
+        }
+        EXPECT_EQ(contents(path), before) << c.name;
+    }
+}
+
+TEST_F(UserTableTest, NeverCreatesTheFile)
+{
+    UserTable table(path, QStringLiteral("notes"), kCreate, kColumns);
+    EXPECT_FALSE(table.usable());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
