@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "cedict.h"
+#include "strokes.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString cedictPath, moviePath, bookPath, readingPath, outPath;
+    QString cedictPath, moviePath, bookPath, readingPath, outPath, strokesPath;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--book")) bookPath = value, ++i;
         else if (arg == QLatin1String("--pinyin-freq")) readingPath = value, ++i;
         else if (arg == QLatin1String("--out")) outPath = value, ++i;
+        else if (arg == QLatin1String("--strokes")) strokesPath = value, ++i;
         else {
             err() << "unknown argument " << arg << Qt::endl;
             cedictPath.clear();
@@ -117,7 +119,7 @@ int main(int argc, char **argv)
     }
     if (cedictPath.isEmpty() || outPath.isEmpty()) {
         err() << "usage: plumblossom-builddb --cedict FILE [--movie FILE] [--book FILE] "
-                 "[--pinyin-freq FILE] --out words.db" << Qt::endl;
+                 "[--pinyin-freq FILE] [--strokes FILE] --out words.db" << Qt::endl;
         return 2;
     }
 
@@ -152,7 +154,7 @@ int main(int argc, char **argv)
 
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
-    if (!writeDatabase(partial, rows, ranks)) {
+    if (!writeDatabase(partial, rows, ranks) || !addStrokeTable(partial, strokesPath)) {
         QFile::remove(partial);
         return 1;
     }
