@@ -214,16 +214,12 @@ Page {
             }
 
             SectionHeader { text: qsTr("ABOUT") }
-            Label {
+            ItemDelegate {
+                objectName: "aboutButton"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
-                leftPadding: 16
-                rightPadding: 16
-                topPadding: 4
-                wrapMode: Text.Wrap
-                font.pixelSize: 13
-                color: Theme.muted
-                text: qsTr("Plum Blossom %1. Dictionary data: CC-CEDICT, licensed CC BY-SA 4.0; word frequencies from SUBTLEX-CH and the BCC corpus.")
-                      .arg(Qt.application.version)
+                text: qsTr("Plum Blossom %1: licence and credits").arg(Qt.application.version)
+                onClicked: page.StackView.view.push(Qt.resolvedUrl("AboutPage.qml"), { app: page.app })
             }
         }
     }

@@ -74,6 +74,7 @@ int usage()
 {
     QTextStream(stderr)
         << "usage: plumblossom-lookup [--english|--chinese|--details] [--words-db PATH] QUERY\n"
+           "       plumblossom-lookup --version\n"
            "  Prints one ranked entry per line: characters, pinyin, English.\n"
            "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
            "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--details")) details = true;
         else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage();
+        else if (arg == QLatin1String("--version")) { out() << "plumblossom-lookup " PLUMBLOSSOM_VERSION "\n"; return 0; }
         else if (arg == QLatin1String("--")) { words += args.mid(i + 1); break; }
         else words.append(arg);
     }
