@@ -9,7 +9,8 @@ qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
 qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
 qml6-module-qtqml libxkbcommon-dev libgl-dev fonts-noto-cjk
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick
-clang-14 libclang-rt-14-dev"
+clang-14 libclang-rt-14-dev
+dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do
