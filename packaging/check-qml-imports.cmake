@@ -40,11 +40,8 @@ while(queue)
     endif()
     list(APPEND qmldirs ${qmldir})
     set(module_of_${qmldir} ${module})
-    file(STRINGS ${qmldir} needs REGEX "^(import|depends)[ \t]")
-    foreach(line ${needs})
-        string(REGEX REPLACE "^[a-z]+[ \t]+([A-Za-z0-9_.]+).*" "\\1" next "${line}")
-        list(APPEND queue ${next})
-    endforeach()
+    pb_modules_named_in(${qmldir} "^(import|depends)[ \t]+([A-Za-z0-9_.]+)" needs)
+    list(APPEND queue ${needs})
 endwhile()
 
 # One query for all: "package: path" per line.

@@ -24,17 +24,26 @@ set(PB_QML_IMPORT_PACKAGES
     "Qt.labs.settings=qml6-module-qt-labs-settings"
     "Qt5Compat.GraphicalEffects=qml6-module-qt5compat-graphicaleffects")
 
+# The module names that the last group of `pattern` picks out of the lines of
+# `file` it matches.
+function(pb_modules_named_in file pattern out_var)
+    file(STRINGS ${file} lines REGEX "${pattern}")
+    set(modules)
+    foreach(line ${lines})
+        string(REGEX MATCH "${pattern}" matched "${line}")
+        list(APPEND modules ${CMAKE_MATCH_${CMAKE_MATCH_COUNT}})
+    endforeach()
+    set(${out_var} ${modules} PARENT_SCOPE)
+endfunction()
+
 # Module names imported by the .qml and .js files under qml_dir, sorted, each
 # once. Quoted imports (files and directories of the scene) are the scene's own.
 function(pb_scene_qml_imports qml_dir out_var)
     file(GLOB_RECURSE files ${qml_dir}/*.qml ${qml_dir}/*.js)
     set(modules)
     foreach(f ${files})
-        file(STRINGS ${f} lines REGEX "^[ \t]*\\.?import[ \t]+[A-Za-z]")
-        foreach(line ${lines})
-            string(REGEX REPLACE "^[ \t]*\\.?import[ \t]+([A-Za-z_][A-Za-z0-9_.]*).*" "\\1" module "${line}")
-            list(APPEND modules ${module})
-        endforeach()
+        pb_modules_named_in(${f} "^[ \t]*\\.?import[ \t]+([A-Za-z_][A-Za-z0-9_.]*)" named)
+        list(APPEND modules ${named})
     endforeach()
     list(REMOVE_DUPLICATES modules)
     list(SORT modules)
