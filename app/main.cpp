@@ -12,6 +12,7 @@
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
+#include "wordextras.h"
 
 // Quiet unless asked for (QT_LOGGING_RULES="plumblossom.*.info=true"):
 // lets tests see how far start-up got.
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
     qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<WordExtrasClient>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
     // anything is shown.
     auto *dict = new DictDb(wordsDb);
     auto *settings = new Settings;
+    // HSK levels, frequency bands and example sentences; parts the database lacks are off.
+    auto *extras = new WordExtras(wordsDb);
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -70,6 +74,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("componentCharacters"),
                                 dict->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), settings);
+    context->setContextProperty(QStringLiteral("wordExtras"), extras->client());
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -95,6 +100,7 @@ int main(int argc, char **argv)
     view->setSource(QUrl());
 
     delete settings;
+    delete extras;
     delete dict;
     delete view;
     delete app;

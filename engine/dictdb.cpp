@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "componentrecord.h"
 #include "payloads.h"
 #include "querykind.h"
 #include "searchresult.h"
@@ -360,12 +361,7 @@ void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString
         if (simplified.isEmpty())
             simplified = character;
 
-        auto *record = new QQmlPropertyMap;
-        record->insert(QStringLiteral("english"), english);
-        record->insert(QStringLiteral("simplified"), simplified);
-        record->insert(QStringLiteral("traditional"), character);
-        record->insert(QStringLiteral("pinyin"), syllable);
-        record->insert(QStringLiteral("toneNums"), tone);
+        QQmlPropertyMap *record = makeComponentRecord(english, simplified, character, syllable, tone);
         record->moveToThread(target);
         emit appendComponentCharacters(record);
     }

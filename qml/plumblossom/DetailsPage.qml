@@ -148,6 +148,11 @@ Page {
         visible: false
     }
 
+    WordExtrasFeed {
+        id: extrasFeed
+        wordsKey: page.entry ? page.entry.wordsKey : -1
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -243,6 +248,11 @@ Page {
                                 id: copiedTip
                             }
                         }
+                    }
+
+                    WordLevelLine {
+                        feed: extrasFeed
+                        onHskClicked: function (level) { page.app.showHsk(level) }
                     }
                 }
             }
@@ -398,6 +408,11 @@ Page {
                         }
                     }
                 }
+            }
+
+            SentencesSection {
+                Layout.fillWidth: true
+                feed: extrasFeed
             }
 
             Item {

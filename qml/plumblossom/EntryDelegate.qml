@@ -91,6 +91,12 @@ ItemDelegate {
                     color: Theme.plum
                     elide: Label.ElideRight
                 }
+                HskBadge {
+                    objectName: "hskBadge"
+                    level: typeof wordExtras !== "undefined" && wordExtras && wordExtras.hskReady && row.object
+                           ? wordExtras.hskLevel(row.object.wordsKey) : 0
+                    Layout.alignment: Qt.AlignVCenter
+                }
             }
 
             Label {

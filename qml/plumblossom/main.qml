@@ -181,6 +181,12 @@ Page {
     }
 
     function showFavourites() { showPage(favouritesComponent, "favouritesPage") }
+    // The words of an HSK level (1-6), most common first.
+    function showHsk(level) {
+        hskLevel = level >= 1 && level <= 6 ? level : 1
+        showPage(hskComponent, "hskPage")
+    }
+    property int hskLevel: 1
     function showSettings() { showPage(settingsComponent, "settingsPage") }
 
     // Called by each page once it is on screen and has the keyboard.
@@ -256,6 +262,18 @@ Page {
             }
 
             ToolButton {
+                objectName: "hskButton"
+                focusPolicy: Qt.NoFocus
+                text: "HSK"
+                font.pixelSize: 14
+                onClicked: root.showHsk(root.hskLevel)
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "hskPage" }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("HSK word lists")
+                ToolTip.delay: 600
+            }
+
+            ToolButton {
                 focusPolicy: Qt.NoFocus
                 text: "\u2605"
                 font.pixelSize: 21
@@ -292,6 +310,11 @@ Page {
     Component {
         id: detailsComponent
         DetailsPage { app: root }
+    }
+
+    Component {
+        id: hskComponent
+        HskPage { app: root; level: root.hskLevel }
     }
 
     Component {

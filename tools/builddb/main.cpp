@@ -9,6 +9,9 @@
 #include <sqlite3.h>
 
 #include "cedict.h"
+#include "hsk.h"
+#include "sentences.h"
+#include "sqlwrite.h"
 #include "strokes.h"
 
 namespace {
@@ -101,6 +104,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString cedictPath, moviePath, bookPath, readingPath, outPath, strokesPath;
+    QString hskPath, sentencesPath;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -111,6 +115,8 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--pinyin-freq")) readingPath = value, ++i;
         else if (arg == QLatin1String("--out")) outPath = value, ++i;
         else if (arg == QLatin1String("--strokes")) strokesPath = value, ++i;
+        else if (arg == QLatin1String("--hsk")) hskPath = value, ++i;
+        else if (arg == QLatin1String("--sentences")) sentencesPath = value, ++i;
         else {
             err() << "unknown argument " << arg << Qt::endl;
             cedictPath.clear();
@@ -119,15 +125,17 @@ int main(int argc, char **argv)
     }
     if (cedictPath.isEmpty() || outPath.isEmpty()) {
         err() << "usage: plumblossom-builddb --cedict FILE [--movie FILE] [--book FILE] "
-                 "[--pinyin-freq FILE] [--strokes FILE] --out words.db" << Qt::endl;
+                 "[--pinyin-freq FILE] [--strokes FILE] [--hsk FILE] [--sentences FILE] "
+                 "--out words.db" << Qt::endl;
         return 2;
     }
 
     QElapsedTimer timer;
     timer.start();
-    QString cedict, movie, book, readings;
+    QString cedict, movie, book, readings, hsk, sentences;
     if (!readText(cedictPath, &cedict) || !readText(moviePath, &movie)
-        || !readText(bookPath, &book) || !readText(readingPath, &readings))
+        || !readText(bookPath, &book) || !readText(readingPath, &readings)
+        || !readText(hskPath, &hsk) || !readText(sentencesPath, &sentences))
         return 1;
 
     QList<WordRow> rows;
@@ -154,7 +162,17 @@ int main(int argc, char **argv)
 
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
-    if (!writeDatabase(partial, rows, ranks) || !addStrokeTable(partial, strokesPath)) {
+    QString error;
+    if (!writeDatabase(partial, rows, ranks) || !addStrokeTable(partial, strokesPath)
+        || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
+               return writeHskTables(db, parseHskWords(hsk), rows, ranks, why);
+           }, &error))
+        || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
+               return writeSentenceTables(db, parseSentencePairs(sentences), rows, ranks,
+                                          dictionarySegmenter(rows, inputs.movie, inputs.book), why);
+           }, &error))) {
+        if (!error.isEmpty())
+            err() << error << Qt::endl;
         QFile::remove(partial);
         return 1;
     }

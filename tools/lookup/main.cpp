@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "dictdb.h"
+#include "extras.h"
 #include "searchresult.h"
+#include "wordextras.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ int main(int argc, char **argv)
     });
 
     DictDb engine(databasePath);
+    WordExtras extras(databasePath);
     QObjectListModel *results = engine.resultModel();
     int exitCode = 0;
 
@@ -130,9 +133,9 @@ int main(int argc, char **argv)
         QObject::connect(&engine, &DictDb::classifiersChanged, &app,
                          [](const QVariant &payload) { out() << payload.toString() << '\n'; });
         QMetaObject::invokeMethod(&engine, "onRequestDetailsAsync", Qt::QueuedConnection, Q_ARG(int, key));
-        afterEngine(&engine, [&] {
+        afterEngine(&engine, [&, key] {
             printComponents(engine.componentCharactersModel());
-            app.quit();
+            printWordExtras(&extras, key, out(), [&] { app.quit(); });
         });
     };
     auto finish = [&] {

@@ -1,0 +1,322 @@
+// The word page's speed: the details engine against its bare statements,
+// the component records it makes, the extras engine (HSK level, frequency
+// band, example sentences) against its bare statements, and the whole page
+// in the real scene from the tap to the first frame that shows it all.
+// Prints a table with each target marked; run by tools/run-bench.sh.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtQml>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "benchcases.h"
+#include "componentrecord.h"
+#include "dictdb.h"
+#include "floorsql.h"
+#include "qmlapplicationviewer.h"
+#include "searchresult.h"
+#include "settings.h"
+#include "summary.h"
+#include "wordextras.h"
+
+namespace {
+
+constexpr double kOverheadTarget = 1.5;
+constexpr double kPageTargetMs = 50;
+
+struct Globals
+{
+    DictDb *engine = nullptr;
+    WordExtras *extras = nullptr;
+    FloorDb *floor = nullptr;
+    QThread *otherThread = nullptr;
+    int friendKey = -1; // 朋友: two measure words, two characters, five sentences
+    int deKey = -1;     // 的: the word with the most sentences
+} g;
+
+// Queues a request for the extras of an entry and waits until its payload
+// has been delivered on this thread.
+void extrasRoundTrip(int wordsKey)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(g.extras->client(), &WordExtrasClient::wordExtrasChanged,
+                                             &loop, &QEventLoop::quit);
+    g.extras->client()->requestWordExtras(wordsKey);
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
+// The extras' statements alone, on their own connection: the entry, its
+// level, the sentence count and the first five sentences, columns read.
+class ExtrasFloor
+{
+public:
+    explicit ExtrasFloor(const char *path)
+    {
+        sqlite3_open_v2(path, &m_db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT simplified, word_rank FROM words WHERE rowid = ?", -1, &m_entry, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT level FROM hsk_entries WHERE word_rowid = ?", -1, &m_level, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ?", -1,
+                           &m_count, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, "
+                                 "s.attribution, group_concat(w.position) FROM sentence_words w JOIN sentences s "
+                                 "ON s.id = w.sentence_id WHERE w.word = ?1 GROUP BY w.sentence_id "
+                                 "ORDER BY w.sentence_id LIMIT 5", -1, &m_sentences, nullptr);
+    }
+    ~ExtrasFloor()
+    {
+        for (sqlite3_stmt *stmt : {m_entry, m_level, m_count, m_sentences})
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
+    bool ok() const { return m_sentences != nullptr; }
+
+    std::size_t run(int wordsKey)
+    {
+        std::size_t bytes = 0;
+        std::string word;
+        sqlite3_bind_int(m_entry, 1, wordsKey);
+        if (sqlite3_step(m_entry) == SQLITE_ROW)
+            word = reinterpret_cast<const char *>(sqlite3_column_text(m_entry, 0));
+        sqlite3_reset(m_entry);
+        sqlite3_bind_int(m_level, 1, wordsKey);
+        bytes += sqlite3_step(m_level) == SQLITE_ROW ? std::size_t(sqlite3_column_int(m_level, 0)) : 0;
+        sqlite3_reset(m_level);
+        for (sqlite3_stmt *stmt : {m_count, m_sentences}) {
+            sqlite3_bind_text(stmt, 1, word.c_str(), -1, SQLITE_STATIC);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    sqlite3_column_text(stmt, c);
+                    bytes += std::size_t(sqlite3_column_bytes(stmt, c));
+                }
+            }
+            sqlite3_reset(stmt);
+        }
+        return bytes;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_entry = nullptr, *m_level = nullptr, *m_count = nullptr, *m_sentences = nullptr;
+};
+
+void registerBenchmarks(ExtrasFloor *extrasFloor)
+{
+    auto perEntry = [](const char *name, auto body) {
+        benchmark::RegisterBenchmark(name, body)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)
+            ->ReportAggregatesOnly(false);
+    };
+    perEntry("details/engine", [](benchmark::State &state) {
+        for (auto _ : state) {
+            requestDetails(g.engine, g.friendKey);
+            drainEngine(g.engine);
+        }
+    });
+    perEntry("details/floor", [](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(g.floor->details(g.friendKey));
+    });
+    // Two component records (朋, 友) with their five keys, moved to another thread.
+    perEntry("records/one_by_one", [](benchmark::State &state) {
+        for (auto _ : state) {
+            for (int i = 0; i < 2; ++i) {
+                auto *record = new QQmlPropertyMap;
+                record->insert(QStringLiteral("english"), QStringLiteral("friend"));
+                record->insert(QStringLiteral("simplified"), QStringLiteral("\u670b"));
+                record->insert(QStringLiteral("traditional"), QStringLiteral("\u670b"));
+                record->insert(QStringLiteral("pinyin"), QStringLiteral("p\u00e9ng"));
+                record->insert(QStringLiteral("toneNums"), QStringLiteral("2"));
+                record->moveToThread(g.otherThread);
+                delete record;
+            }
+        }
+    });
+    perEntry("records/engine", [](benchmark::State &state) {
+        for (auto _ : state) {
+            for (int i = 0; i < 2; ++i) {
+                QQmlPropertyMap *record = makeComponentRecord(
+                    QStringLiteral("friend"), QStringLiteral("\u670b"), QStringLiteral("\u670b"),
+                    QStringLiteral("p\u00e9ng"), QStringLiteral("2"));
+                record->moveToThread(g.otherThread);
+                delete record;
+            }
+        }
+    });
+    perEntry("extras/engine_friend", [](benchmark::State &state) {
+        for (auto _ : state)
+            extrasRoundTrip(g.friendKey);
+    });
+    perEntry("extras/floor_friend", [extrasFloor](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(extrasFloor->run(g.friendKey));
+    });
+    perEntry("extras/engine_de", [](benchmark::State &state) {
+        for (auto _ : state)
+            extrasRoundTrip(g.deKey);
+    });
+    perEntry("extras/floor_de", [extrasFloor](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(extrasFloor->run(g.deKey));
+    });
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
+
+// The real scene over the real database: opens an entry as a tap does and
+// times until a frame has been shown with the meanings, measure words,
+// characters, HSK line and sentences all in place. Returns the times in ms.
+std::vector<double> tapToPage(const QList<int> &keys, int rounds)
+{
+    QTemporaryDir home;
+    Settings settings(home.filePath(QStringLiteral("settings.db")));
+    QmlApplicationViewer view;
+    QQmlContext *context = view.rootContext();
+    context->setContextProperty(QStringLiteral("dict"), g.engine->status());
+    context->setContextProperty(QStringLiteral("searchResults"), g.engine->resultModel());
+    context->setContextProperty(QStringLiteral("componentCharacters"), g.engine->componentCharactersModel());
+    context->setContextProperty(QStringLiteral("settings"), &settings);
+    context->setContextProperty(QStringLiteral("wordExtras"), g.extras->client());
+    view.setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
+    QObject *root = view.rootObject();
+    if (!root)
+        return {};
+    view.showOnScreen();
+    QObject::connect(root, SIGNAL(requestDetailsAsync(int)), g.engine, SLOT(onRequestDetailsAsync(int)),
+                     Qt::QueuedConnection);
+    QObject::connect(g.engine, SIGNAL(extraInfoChanged(QVariant)), root, SLOT(onExtraInfoChanged(QVariant)),
+                     Qt::QueuedConnection);
+    QObject::connect(g.engine, SIGNAL(classifiersChanged(QVariant)), root, SLOT(classifiersChanged(QVariant)),
+                     Qt::QueuedConnection);
+    QObject *stack = root->findChild<QObject *>(QStringLiteral("stack"));
+    QQmlExpression back(qmlContext(root), root, QStringLiteral("stack.pop(null, StackView.Immediate)"));
+
+    auto pageComplete = [&] {
+        auto *page = QQmlProperty::read(stack, QStringLiteral("currentItem")).value<QQuickItem *>();
+        if (!page || page->objectName() != QLatin1String("detailsPage"))
+            return false;
+        const bool sentencesIn = !page->findChildren<QQuickItem *>(QStringLiteral("sentence")).isEmpty();
+        return root->property("measureWordsLoaded").toBool() && page->property("componentsReady").toBool()
+               && sentencesIn;
+    };
+
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        for (int key : keys) {
+            back.evaluate();
+            // Settle: no frame of the previous page is counted.
+            settle(30);
+            const std::vector<std::string> row = g.floor->rowTexts(key);
+            const QVariantMap entry = {{QStringLiteral("wordsKey"), key},
+                     {QStringLiteral("traditional"), QString::fromStdString(row.at(1))},
+                     {QStringLiteral("simplified"), QString::fromStdString(row.at(2))},
+                     {QStringLiteral("pinyin"), QString::fromStdString(row.at(3))},
+                     {QStringLiteral("toneNums"), QString::fromStdString(row.at(10))},
+                     {QStringLiteral("english"), QString::fromStdString(row.at(6))}};
+            QElapsedTimer timer;
+            timer.start();
+            bool complete = false;
+            double shownAt = -1;
+            const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+                if (complete && shownAt < 0)
+                    shownAt = double(timer.nsecsElapsed()) / 1e6;
+            });
+            QMetaObject::invokeMethod(root, "openDetails", Q_ARG(QVariant, QVariant(entry)));
+            QElapsedTimer limit;
+            limit.start();
+            while (shownAt < 0 && limit.elapsed() < 5000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                complete = complete || pageComplete();
+            }
+            QObject::disconnect(connection);
+            times.push_back(shownAt);
+        }
+    }
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type >= QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    benchmark::Initialize(&argc, argv);
+
+    FloorDb floor(PB_REAL_DB);
+    ExtrasFloor extrasFloor(PB_REAL_DB);
+    if (!floor.ok() || !extrasFloor.ok()) {
+        std::printf("the word database %s lacks what the benchmark reads\n", PB_REAL_DB);
+        return 1;
+    }
+    QThread other;
+    other.start();
+    DictDb engine(QStringLiteral(PB_REAL_DB));
+    WordExtras extras(QStringLiteral(PB_REAL_DB));
+    g = {&engine, &extras, &floor, &other, floor.keyOf("\u670b\u53cb"), floor.keyOf("\u7684")};
+
+    registerBenchmarks(&extrasFloor);
+    CollectingReporter results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+
+    const std::vector<double> taps = tapToPage({g.friendKey, g.deKey, floor.keyOf("\u5b78\u7fd2")}, 7);
+
+    std::printf("\nWord page (details, HSK level, frequency band, example sentences), us, best of 5\n");
+    std::printf("%s\n", std::string(78, '-').c_str());
+    const double engineUs = results.microseconds("details/engine");
+    const double floorUs = results.microseconds("details/floor");
+    std::printf("details engine, \u670b\u53cb (3 payloads, 2 component records)   %9.1f\n", engineUs);
+    std::printf("details floor (its statements alone)                  %9.1f   %.2fx\n", floorUs, engineUs / floorUs);
+    std::printf("component records x2: five inserts each %.1f, as the engine makes them %.1f\n",
+                results.microseconds("records/one_by_one"), results.microseconds("records/engine"));
+    const double extrasFriend = results.microseconds("extras/engine_friend");
+    const double extrasDe = results.microseconds("extras/engine_de");
+    std::printf("extras engine \u670b\u53cb %.1f (floor %.1f); \u7684, most sentences, %.1f (floor %.1f)\n",
+                extrasFriend, results.microseconds("extras/floor_friend"), extrasDe,
+                results.microseconds("extras/floor_de"));
+    std::vector<double> shown;
+    for (double t : taps)
+        if (t >= 0)
+            shown.push_back(t);
+    const double tapMedian = median(shown);
+    const double tapWorst = shown.empty() ? -1 : *std::max_element(shown.begin(), shown.end());
+    std::printf("tap to the complete page's first frame (\u670b\u53cb, \u7684, \u5b66\u4e60; %zu taps, %zu shown): "
+                "median %.1f ms, worst %.1f ms\n", taps.size(), shown.size(), tapMedian, tapWorst);
+    std::printf("%s\n", std::string(78, '-').c_str());
+    const bool ratioOk = engineUs / floorUs <= kOverheadTarget;
+    const bool tapOk = shown.size() == taps.size() && tapWorst <= kPageTargetMs;
+    std::printf("%s %s\n", padded("details engine within 1.5x of its statements", 60).c_str(), verdict(ratioOk));
+    std::printf("%s %s\n", padded("word page within 50 ms of the tap (worst tap)", 60).c_str(), verdict(tapOk));
+    other.quit();
+    other.wait();
+    return 0;
+}

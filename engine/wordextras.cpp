@@ -1,0 +1,263 @@
+#include "wordextras.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include "sqlitetext.h"
+
+namespace {
+
+QVariant toJson(const QVariantMap &payload)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(payload).toJson(QJsonDocument::Compact));
+}
+
+// Offsets (UTF-16, as QML strings count) and length of each place the word stands in the sentence.
+QVariantList marks(const QString &positions, int wordLength)
+{
+    QVariantList list;
+    for (const QString &position : positions.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        list.append(QVariant(QVariantList{position.toInt(), wordLength}));
+    return list;
+}
+
+} // namespace
+
+bool WordExtrasClient::hskAvailable() const { return m_engine->hskAvailable(); }
+bool WordExtrasClient::sentencesAvailable() const { return m_engine->sentencesAvailable(); }
+QString WordExtrasClient::unavailableReason() const { return m_engine->unavailableReason(); }
+
+void WordExtrasClient::requestWordExtras(int wordsKey)
+{
+    QMetaObject::invokeMethod(m_engine, "onRequestWordExtrasAsync", Qt::QueuedConnection,
+                              Q_ARG(int, wordsKey));
+}
+
+void WordExtrasClient::requestSentences(int wordsKey, int offset)
+{
+    QMetaObject::invokeMethod(m_engine, "onRequestSentencesAsync", Qt::QueuedConnection,
+                              Q_ARG(int, wordsKey), Q_ARG(int, offset));
+}
+
+void WordExtrasClient::requestHskList(int level)
+{
+    QMetaObject::invokeMethod(m_engine, "onRequestHskListAsync", Qt::QueuedConnection,
+                              Q_ARG(int, level));
+}
+
+WordExtras::WordExtras(const QString &databasePath)
+    : m_client(this)
+{
+    connect(this, &WordExtras::wordExtrasChanged, &m_client, &WordExtrasClient::wordExtrasChanged,
+            Qt::QueuedConnection);
+    connect(this, &WordExtras::sentencesChanged, &m_client, &WordExtrasClient::sentencesChanged,
+            Qt::QueuedConnection);
+    connect(this, &WordExtras::hskListChanged, &m_client, &WordExtrasClient::hskListChanged,
+            Qt::QueuedConnection);
+
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK)
+        prepareAll();
+    else
+        m_unavailableReason = QStringLiteral("cannot open the word database: %1")
+                                  .arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+
+    moveToThread(&m_workerThread);
+    m_workerThread.start();
+    QMetaObject::invokeMethod(this, &WordExtras::loadHskLevels, Qt::QueuedConnection);
+}
+
+void WordExtras::prepareAll()
+{
+    QStringList missing;
+    if (!prepare("SELECT simplified, word_rank FROM words WHERE rowid = ?", &m_entryStmt))
+        missing << QStringLiteral("words");
+    if (!prepare("SELECT level FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
+        || !prepare("SELECT word_rowid, level FROM hsk_entries", &m_hskAllStmt)
+        || !prepare("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
+                    "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE level = ? "
+                    "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
+                    "ORDER BY w.word_rank",
+                    &m_hskListStmt)) {
+        missing << QStringLiteral("HSK list");
+        sqlite3_finalize(m_hskLevelStmt);
+        m_hskLevelStmt = nullptr;
+    }
+    // Sentence ids run from the shortest sentence up, so the first rows are the shortest.
+    if (!prepare("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
+                 "group_concat(w.position) FROM sentence_words w JOIN sentences s "
+                 "ON s.id = w.sentence_id WHERE w.word = ?1 GROUP BY w.sentence_id "
+                 "ORDER BY w.sentence_id LIMIT ?2 OFFSET ?3",
+                 &m_sentencesStmt)
+        || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ?",
+                    &m_sentenceCountStmt)) {
+        missing << QStringLiteral("example sentences");
+        sqlite3_finalize(m_sentencesStmt);
+        m_sentencesStmt = nullptr;
+    }
+    if (!missing.isEmpty())
+        m_unavailableReason = QStringLiteral("the word database has no %1 (rebuild it with the "
+                                             "current builder)").arg(missing.join(QLatin1String(", ")));
+}
+
+WordExtras::~WordExtras()
+{
+    // As in the dictionary engine: finish the running request, drop the queued ones.
+    m_workerThread.quit();
+    QCoreApplication::removePostedEvents(this);
+    m_workerThread.wait();
+    for (sqlite3_stmt *stmt : {m_entryStmt, m_hskLevelStmt, m_hskAllStmt, m_hskListStmt,
+                               m_sentencesStmt, m_sentenceCountStmt})
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+bool WordExtras::prepare(const char *sql, sqlite3_stmt **stmt)
+{
+    if (sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr) == SQLITE_OK)
+        return true;
+    *stmt = nullptr;
+    return false;
+}
+
+QString WordExtras::frequencyBand(int wordRank)
+{
+    if (wordRank <= 0)
+        return QString();
+    if (wordRank <= 1000)
+        return QStringLiteral("top 1,000");
+    if (wordRank <= 5000)
+        return QStringLiteral("top 5,000");
+    if (wordRank <= 20000)
+        return QStringLiteral("common");
+    return QStringLiteral("rare");
+}
+
+void WordExtras::loadHskLevels()
+{
+    QHash<int, int> levels;
+    if (m_hskAllStmt) {
+        while (sqlite3_step(m_hskAllStmt) == SQLITE_ROW)
+            levels.insert(sqlite3_column_int(m_hskAllStmt, 0), sqlite3_column_int(m_hskAllStmt, 1));
+        sqlite3_reset(m_hskAllStmt);
+    }
+    WordExtrasClient *client = &m_client;
+    QMetaObject::invokeMethod(client, [client, levels] {
+        client->m_levels = levels;
+        client->m_hskReady = true;
+        emit client->hskReadyChanged();
+    }, Qt::QueuedConnection);
+}
+
+bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
+{
+    if (!m_entryStmt)
+        return false;
+    sqlite3_bind_int(m_entryStmt, 1, wordsKey);
+    const bool found = sqlite3_step(m_entryStmt) == SQLITE_ROW;
+    if (found) {
+        *simplified = columnText(m_entryStmt, 0);
+        *wordRank = sqlite3_column_int(m_entryStmt, 1);
+    }
+    sqlite3_reset(m_entryStmt);
+    return found;
+}
+
+int WordExtras::hskLevel(int wordsKey)
+{
+    if (!m_hskLevelStmt)
+        return 0;
+    sqlite3_bind_int(m_hskLevelStmt, 1, wordsKey);
+    const int level = sqlite3_step(m_hskLevelStmt) == SQLITE_ROW ? sqlite3_column_int(m_hskLevelStmt, 0) : 0;
+    sqlite3_reset(m_hskLevelStmt);
+    return level;
+}
+
+QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
+{
+    QVariantList list;
+    if (!m_sentencesStmt || word.isEmpty())
+        return list;
+    bindText(m_sentencesStmt, 1, word);
+    sqlite3_bind_int(m_sentencesStmt, 2, limit);
+    sqlite3_bind_int(m_sentencesStmt, 3, offset);
+    while (sqlite3_step(m_sentencesStmt) == SQLITE_ROW) {
+        list.append(QVariantMap{
+            {QStringLiteral("chinese"), columnText(m_sentencesStmt, 0)},
+            {QStringLiteral("english"), columnText(m_sentencesStmt, 1)},
+            {QStringLiteral("pinyin"), columnText(m_sentencesStmt, 2)},
+            {QStringLiteral("tatoebaId"), sqlite3_column_int(m_sentencesStmt, 3)},
+            {QStringLiteral("englishId"), sqlite3_column_int(m_sentencesStmt, 4)},
+            {QStringLiteral("attribution"), columnText(m_sentencesStmt, 5)},
+            {QStringLiteral("marks"), marks(columnText(m_sentencesStmt, 6), int(word.size()))},
+        });
+    }
+    sqlite3_reset(m_sentencesStmt);
+    return list;
+}
+
+int WordExtras::sentenceCount(const QString &word)
+{
+    if (!m_sentenceCountStmt || word.isEmpty())
+        return 0;
+    bindText(m_sentenceCountStmt, 1, word);
+    const int count = sqlite3_step(m_sentenceCountStmt) == SQLITE_ROW
+                          ? sqlite3_column_int(m_sentenceCountStmt, 0) : 0;
+    sqlite3_reset(m_sentenceCountStmt);
+    return count;
+}
+
+void WordExtras::onRequestWordExtrasAsync(int wordsKey)
+{
+    QString simplified;
+    int wordRank = 0;
+    if (!entryWord(wordsKey, &simplified, &wordRank)) {
+        qDebug() << "word extras: no entry" << wordsKey;
+        return;
+    }
+    emit wordExtrasChanged(toJson(QVariantMap{
+        {QStringLiteral("wordsKey"), wordsKey},
+        {QStringLiteral("hsk"), hskLevel(wordsKey)},
+        {QStringLiteral("frequency"), frequencyBand(wordRank)},
+        {QStringLiteral("sentenceCount"), sentenceCount(simplified)},
+        {QStringLiteral("sentences"), sentences(simplified, 0, firstSentences)},
+    }));
+}
+
+void WordExtras::onRequestSentencesAsync(int wordsKey, int offset)
+{
+    QString simplified;
+    int wordRank = 0;
+    if (!entryWord(wordsKey, &simplified, &wordRank))
+        return;
+    emit sentencesChanged(toJson(QVariantMap{
+        {QStringLiteral("wordsKey"), wordsKey},
+        {QStringLiteral("offset"), offset},
+        {QStringLiteral("sentences"), sentences(simplified, qMax(0, offset), sentencePage)},
+    }));
+}
+
+void WordExtras::onRequestHskListAsync(int level)
+{
+    QVariantList words;
+    if (m_hskListStmt) {
+        sqlite3_bind_int(m_hskListStmt, 1, level);
+        while (sqlite3_step(m_hskListStmt) == SQLITE_ROW) {
+            words.append(QVariantMap{
+                {QStringLiteral("wordsKey"), sqlite3_column_int(m_hskListStmt, 0)},
+                {QStringLiteral("traditional"), columnText(m_hskListStmt, 1)},
+                {QStringLiteral("simplified"), columnText(m_hskListStmt, 2)},
+                {QStringLiteral("pinyin"), columnText(m_hskListStmt, 3)},
+                {QStringLiteral("toneNums"), columnText(m_hskListStmt, 4)},
+                {QStringLiteral("english"), columnText(m_hskListStmt, 5)},
+            });
+        }
+        sqlite3_reset(m_hskListStmt);
+    }
+    emit hskListChanged(toJson(QVariantMap{{QStringLiteral("level"), level},
+                                           {QStringLiteral("words"), words}}));
+}

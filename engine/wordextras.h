@@ -1,0 +1,124 @@
+#ifndef WORDEXTRAS_H
+#define WORDEXTRAS_H
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class WordExtras;
+
+// The scene's side of the extras engine, on the GUI thread (QML binds only
+// to objects on its own thread). Requests are queued to the engine's
+// worker; payloads come back through this object's signals. The HSK levels
+// of all entries, for the badges of result rows, are loaded on the worker
+// after start-up and handed here in one piece: until then `hskReady` is
+// false and every level is 0.
+class WordExtrasClient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hskReady READ hskReady NOTIFY hskReadyChanged)
+    Q_PROPERTY(bool hskAvailable READ hskAvailable CONSTANT)
+    Q_PROPERTY(bool sentencesAvailable READ sentencesAvailable CONSTANT)
+    Q_PROPERTY(QString unavailableReason READ unavailableReason CONSTANT)
+
+public:
+    bool hskReady() const { return m_hskReady; }
+    bool hskAvailable() const;
+    bool sentencesAvailable() const;
+    QString unavailableReason() const;
+
+    // 1-6, or 0 when the entry is not on the HSK list (or the list is not loaded yet).
+    Q_INVOKABLE int hskLevel(int wordsKey) const { return m_levels.value(wordsKey); }
+    Q_INVOKABLE void requestWordExtras(int wordsKey);
+    Q_INVOKABLE void requestSentences(int wordsKey, int offset);
+    Q_INVOKABLE void requestHskList(int level);
+
+signals:
+    void hskReadyChanged();
+    void wordExtrasChanged(QVariant payload);
+    void sentencesChanged(QVariant payload);
+    void hskListChanged(QVariant payload);
+
+private:
+    friend class WordExtras;
+    explicit WordExtrasClient(WordExtras *engine) : m_engine(engine) {}
+    WordExtras *const m_engine;
+    QHash<int, int> m_levels;
+    bool m_hskReady = false;
+};
+
+// What the word page shows beside the dictionary entry: its HSK level, its
+// frequency band and example sentences that use it as a word; and the
+// words of each HSK level. It reads the tables that the builder adds to
+// words.db beside `words`, on its own connection and worker thread, and
+// answers with JSON payloads through queued signals. A database without
+// those tables turns the missing part off, with a reason; nothing else.
+class WordExtras : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hskAvailable READ hskAvailable CONSTANT)
+    Q_PROPERTY(bool sentencesAvailable READ sentencesAvailable CONSTANT)
+    Q_PROPERTY(QString unavailableReason READ unavailableReason CONSTANT)
+
+public:
+    // Sentences per "More" page.
+    static constexpr int sentencePage = 50;
+    // Sentences in the first payload of a word.
+    static constexpr int firstSentences = 5;
+
+    explicit WordExtras(const QString &databasePath);
+    ~WordExtras() override;
+
+    bool hskAvailable() const { return m_hskLevelStmt != nullptr; }
+    bool sentencesAvailable() const { return m_sentencesStmt != nullptr; }
+    QString unavailableReason() const { return m_unavailableReason; }
+    // What the scene binds to (published as "wordExtras").
+    WordExtrasClient *client() { return &m_client; }
+
+    // "top 1,000", "top 5,000", "common" or "rare" for a word_rank.
+    static QString frequencyBand(int wordRank);
+
+signals:
+    // {"wordsKey", "hsk" (0 = none), "frequency", "sentenceCount",
+    //  "sentences": [sentence, ...] (the first five)}
+    void wordExtrasChanged(QVariant payload);
+    // {"wordsKey", "offset", "sentences": [...]} for "More".
+    void sentencesChanged(QVariant payload);
+    // {"level", "words": [{"wordsKey", "traditional", "simplified", "pinyin",
+    //  "toneNums", "english"}, ...]} in frequency order.
+    void hskListChanged(QVariant payload);
+
+public slots:
+    void onRequestWordExtrasAsync(int wordsKey);
+    void onRequestSentencesAsync(int wordsKey, int offset);
+    void onRequestHskListAsync(int level);
+
+private:
+    void prepareAll();
+    bool prepare(const char *sql, sqlite3_stmt **stmt);
+    void loadHskLevels();
+    QVariantList sentences(const QString &word, int offset, int limit);
+    int sentenceCount(const QString &word);
+    // The simplified form and word_rank of an entry; false when there is none.
+    bool entryWord(int wordsKey, QString *simplified, int *wordRank);
+    int hskLevel(int wordsKey);
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_entryStmt = nullptr;
+    sqlite3_stmt *m_hskLevelStmt = nullptr;
+    sqlite3_stmt *m_hskAllStmt = nullptr;
+    sqlite3_stmt *m_hskListStmt = nullptr;
+    sqlite3_stmt *m_sentencesStmt = nullptr;
+    sqlite3_stmt *m_sentenceCountStmt = nullptr;
+    QString m_unavailableReason;
+    QThread m_workerThread;
+    // Declared last: constructed after the engine's other members, destroyed first.
+    WordExtrasClient m_client;
+};
+
+#endif // WORDEXTRAS_H

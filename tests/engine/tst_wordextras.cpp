@@ -1,0 +1,217 @@
+// The extras engine over the fixture database, which the real builder made
+// with a small HSK list and a few Tatoeba lines: payloads, paging, the HSK
+// lists and badges, and databases without the new tables.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include "wordextras.h"
+
+namespace {
+
+int keyOf(const char *simplified, const char *pinyin)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(PB_FIXTURE_DB, &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM words WHERE simplified = ? AND pinyin = ?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, simplified, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, pinyin, -1, SQLITE_STATIC);
+    const int key = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return key;
+}
+
+// The next payload of `signal`, parsed.
+template <typename Signal>
+QJsonObject nextPayload(WordExtrasClient *client, Signal signal, std::function<void()> request)
+{
+    QSignalSpy spy(client, signal);
+    request();
+    if (!spy.wait(10000))
+        return {};
+    return QJsonDocument::fromJson(spy.at(0).at(0).value<QVariant>().toString().toUtf8()).object();
+}
+
+QStringList field(const QJsonArray &array, const char *name)
+{
+    QStringList values;
+    for (const QJsonValue &value : array)
+        values << value.toObject().value(QLatin1String(name)).toVariant().toString();
+    return values;
+}
+
+} // namespace
+
+class TestWordExtras : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordPagePayload();
+    void sentencesUseTheWordAsAWord();
+    void moreSentencesPageOn();
+    void hskListInFrequencyOrder();
+    void badgeLevelsReachTheGuiThread();
+    void frequencyBands_data();
+    void frequencyBands();
+    void databaseWithoutTheTablesTurnsThemOff();
+};
+
+void TestWordExtras::wordPagePayload()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    QVERIFY(extras.hskAvailable());
+    QVERIFY(extras.sentencesAvailable());
+    const int key = keyOf("你好", "nǐ hǎo");
+    const QJsonObject info = nextPayload(extras.client(), &WordExtrasClient::wordExtrasChanged,
+                                         [&] { extras.client()->requestWordExtras(key); });
+    QCOMPARE(info.value("wordsKey").toInt(), key);
+    QCOMPARE(info.value("hsk").toInt(), 1);
+    QCOMPARE(info.value("frequency").toString(), QStringLiteral("top 1,000"));
+    // 你好。 twice in the file (two translations) counts once.
+    QCOMPARE(info.value("sentenceCount").toInt(), 2);
+    const QJsonArray sentences = info.value("sentences").toArray();
+    QCOMPARE(field(sentences, "chinese"), (QStringList{"你好。", "你好，苹果是好的。"}));
+    QCOMPARE(field(sentences, "english"), (QStringList{"Hello.", "Hello, the apple is good."}));
+    QCOMPARE(field(sentences, "tatoebaId"), (QStringList{"101", "108"}));
+    QCOMPARE(field(sentences, "englishId"), (QStringList{"1", "8"}));
+    QCOMPARE(field(sentences, "pinyin").at(0), QStringLiteral("nǐ hǎo。"));
+    QVERIFY(field(sentences, "attribution").at(0).contains(QLatin1String("tatoeba.org #1 (ann) & #101 (bo)")));
+    QCOMPARE(sentences.at(1).toObject().value("marks").toArray(), (QJsonArray{QJsonArray{0, 2}}));
+}
+
+void TestWordExtras::sentencesUseTheWordAsAWord()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    // 好 inside 你好 is not the word 好 (the first five of six shown); 离开 is found in 他离开中国了。
+    struct Case { const char *word, *pinyin; QStringList chinese; QList<QJsonArray> marks; };
+    const Case cases[] = {
+        {"好", "hǎo", {"好。", "很好。", "苹果好。", "好，好。", "人是好人。"},
+         {QJsonArray{QJsonArray{0, 1}}, QJsonArray{QJsonArray{1, 1}}, QJsonArray{QJsonArray{2, 1}},
+          QJsonArray{QJsonArray{0, 1}, QJsonArray{2, 1}}, QJsonArray{QJsonArray{2, 1}}}},
+        {"人", "rén", {"人是好人。"}, {QJsonArray{QJsonArray{0, 1}, QJsonArray{3, 1}}}},
+        {"离开", "lí kāi", {"他离开中国了。"}, {QJsonArray{QJsonArray{1, 2}}}},
+        {"走", "zǒu", {}, {}},
+    };
+    for (const Case &c : cases) {
+        const int key = keyOf(c.word, c.pinyin);
+        QVERIFY2(key > 0, c.word);
+        const QJsonObject info = nextPayload(extras.client(), &WordExtrasClient::wordExtrasChanged,
+                                             [&] { extras.client()->requestWordExtras(key); });
+        const QJsonArray sentences = info.value("sentences").toArray();
+        QCOMPARE(field(sentences, "chinese"), c.chinese);
+        for (int i = 0; i < c.marks.size(); ++i)
+            QCOMPARE(sentences.at(i).toObject().value("marks").toArray(), c.marks.at(i));
+    }
+}
+
+void TestWordExtras::moreSentencesPageOn()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    const int key = keyOf("好", "hǎo");
+    const QJsonObject page = nextPayload(extras.client(), &WordExtrasClient::sentencesChanged,
+                                         [&] { extras.client()->requestSentences(key, 2); });
+    QCOMPARE(page.value("wordsKey").toInt(), key);
+    QCOMPARE(page.value("offset").toInt(), 2);
+    QCOMPARE(field(page.value("sentences").toArray(), "chinese"),
+             (QStringList{"苹果好。", "好，好。", "人是好人。", "你好，苹果是好的。"}));
+    const QJsonObject past = nextPayload(extras.client(), &WordExtrasClient::sentencesChanged,
+                                         [&] { extras.client()->requestSentences(key, 40); });
+    QVERIFY(past.value("sentences").toArray().isEmpty());
+}
+
+void TestWordExtras::hskListInFrequencyOrder()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    const QJsonObject one = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
+                                        [&] { extras.client()->requestHskList(1); });
+    QCOMPARE(one.value("level").toInt(), 1);
+    // Ranked as the builder ranks them; 个 once, for its most common entry.
+    const QJsonArray words = one.value("words").toArray();
+    QCOMPARE(field(words, "simplified"), (QStringList{"是", "个", "好", "人", "你好"}));
+    QCOMPARE(words.at(1).toObject().value("traditional").toString(), QStringLiteral("個"));
+    QCOMPARE(words.at(1).toObject().value("pinyin").toString(), QStringLiteral("gè"));
+    QCOMPARE(words.at(4).toObject().value("wordsKey").toInt(), keyOf("你好", "nǐ hǎo"));
+    // A level whose only word has no entry (…分之…), and one with none at all.
+    for (int level : {4, 5, 9}) {
+        const QJsonObject other = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
+                                              [&] { extras.client()->requestHskList(level); });
+        QCOMPARE(other.value("level").toInt(), level);
+        QVERIFY(other.value("words").toArray().isEmpty());
+    }
+}
+
+void TestWordExtras::badgeLevelsReachTheGuiThread()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    WordExtrasClient *client = extras.client();
+    QCOMPARE(client->thread(), QThread::currentThread());
+    QTRY_VERIFY(client->hskReady());
+    QCOMPARE(client->hskLevel(keyOf("你好", "nǐ hǎo")), 1);
+    QCOMPARE(client->hskLevel(keyOf("中国", "Zhōng guó")), 2);
+    QCOMPARE(client->hskLevel(keyOf("苹果", "píng guǒ")), 6);
+    QCOMPARE(client->hskLevel(keyOf("个", "Gè")), 0); // the surname is not the measure word
+    QCOMPARE(client->hskLevel(keyOf("走", "zǒu")), 0);
+    QCOMPARE(client->hskLevel(-1), 0);
+}
+
+void TestWordExtras::frequencyBands_data()
+{
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<QString>("band");
+    QTest::newRow("first") << 1 << "top 1,000";
+    QTest::newRow("1000") << 1000 << "top 1,000";
+    QTest::newRow("1001") << 1001 << "top 5,000";
+    QTest::newRow("5000") << 5000 << "top 5,000";
+    QTest::newRow("5001") << 5001 << "common";
+    QTest::newRow("20000") << 20000 << "common";
+    QTest::newRow("20001") << 20001 << "rare";
+    QTest::newRow("none") << 0 << "";
+}
+
+void TestWordExtras::frequencyBands()
+{
+    QFETCH(int, rank);
+    QFETCH(QString, band);
+    QCOMPARE(WordExtras::frequencyBand(rank), band);
+}
+
+void TestWordExtras::databaseWithoutTheTablesTurnsThemOff()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.db"));
+    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), path));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "DROP TABLE hsk_entries; DROP TABLE sentence_words;", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+
+    WordExtras extras(path);
+    QVERIFY(!extras.hskAvailable());
+    QVERIFY(!extras.sentencesAvailable());
+    QVERIFY(extras.unavailableReason().contains(QLatin1String("HSK list, example sentences")));
+    const int key = keyOf("你好", "nǐ hǎo");
+    const QJsonObject info = nextPayload(extras.client(), &WordExtrasClient::wordExtrasChanged,
+                                         [&] { extras.client()->requestWordExtras(key); });
+    QCOMPARE(info.value("hsk").toInt(), 0);
+    QCOMPARE(info.value("frequency").toString(), QStringLiteral("top 1,000"));
+    QVERIFY(info.value("sentences").toArray().isEmpty());
+    QTRY_VERIFY(extras.client()->hskReady()); // ready, with no levels
+    QCOMPARE(extras.client()->hskLevel(key), 0);
+
+    WordExtras missing(dir.filePath(QStringLiteral("none/words.db")));
+    QVERIFY(missing.unavailableReason().startsWith(QLatin1String("cannot open the word database")));
+    QVERIFY(!missing.hskAvailable());
+}
+
+QTEST_GUILESS_MAIN(TestWordExtras)
+#include "tst_wordextras.moc"

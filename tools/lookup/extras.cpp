@@ -1,0 +1,50 @@
+#include "extras.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include "wordextras.h"
+
+namespace {
+
+// A field never breaks the line format.
+QString field(const QJsonValue &value)
+{
+    QString text = value.toString();
+    text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+void printPayload(const QJsonObject &payload, QTextStream &out)
+{
+    const int level = payload.value(QLatin1String("hsk")).toInt();
+    out << "hsk\t" << (level > 0 ? QString::number(level) : QString()) << '\n';
+    out << "frequency\t" << field(payload.value(QLatin1String("frequency"))) << '\n';
+    for (const QJsonValue &sentence : payload.value(QLatin1String("sentences")).toArray()) {
+        const QJsonObject s = sentence.toObject();
+        out << "sentence\t" << field(s.value(QLatin1String("chinese"))) << '\t'
+            << field(s.value(QLatin1String("english"))) << '\n';
+    }
+    out.flush();
+}
+
+} // namespace
+
+void printWordExtras(WordExtras *extras, int wordsKey, QTextStream &out, std::function<void()> done)
+{
+    auto *receiver = new QObject(QCoreApplication::instance());
+    QObject::connect(extras, &WordExtras::wordExtrasChanged, receiver,
+                     [receiver, wordsKey, &out, done](const QVariant &payload) {
+        const QJsonObject object = QJsonDocument::fromJson(payload.toString().toUtf8()).object();
+        if (object.value(QLatin1String("wordsKey")).toInt() != wordsKey)
+            return;
+        printPayload(object, out);
+        receiver->deleteLater();
+        done();
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(extras, "onRequestWordExtrasAsync", Qt::QueuedConnection,
+                              Q_ARG(int, wordsKey));
+}
