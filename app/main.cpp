@@ -13,6 +13,8 @@
 #include "searchresult.h"
 #include "settings.h"
 #include "wordextras.h"
+#include "speaker.h"
+#include "strokereader.h"
 
 // Quiet unless asked for (QT_LOGGING_RULES="plumblossom.*.info=true"):
 // lets tests see how far start-up got.
@@ -49,6 +51,8 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
     qmlRegisterAnonymousType<WordExtrasClient>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -75,6 +79,11 @@ int main(int argc, char **argv)
                                 dict->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), settings);
     context->setContextProperty(QStringLiteral("wordExtras"), extras->client());
+    // Pronunciation and stroke order; each says itself when it cannot work.
+    auto *speaker = new Speaker;
+    auto *strokes = new StrokeReader(wordsDb);
+    context->setContextProperty(QStringLiteral("speech"), speaker);
+    context->setContextProperty(QStringLiteral("strokeOrder"), strokes);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -99,6 +108,8 @@ int main(int argc, char **argv)
     // The scene goes first, while everything it binds to still exists.
     view->setSource(QUrl());
 
+    delete strokes;
+    delete speaker;
     delete settings;
     delete extras;
     delete dict;

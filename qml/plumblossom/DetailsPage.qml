@@ -86,6 +86,10 @@ Page {
         copiedTip.show(qsTr("Copied %1").arg(word), 1500)
     }
 
+    function sayWord() {
+        wordSpeaker.play()
+    }
+
     function scrollBy(dy) {
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY + dy))
     }
@@ -238,6 +242,11 @@ Page {
                             font.pixelSize: 24
                             color: Theme.plum
                             wrapMode: Text.Wrap
+                        }
+                        SpeakerButton {
+                            id: wordSpeaker
+                            objectName: "wordSpeaker"
+                            pinyin: page.entry ? page.entry.pinyin : ""
                         }
                         ToolButton {
                             text: qsTr("Copy")
@@ -404,6 +413,7 @@ Page {
                             word: object ? Theme.headword(object, page.trad) : ""
                             pinyinHtml: object ? Theme.pinyinHtml(object.pinyin, object.toneNums, page.toneColors) : ""
                             english: object ? Theme.englishText(object.english) : ""
+                            speakPinyin: object ? object.pinyin : ""
                             onClicked: page.app.searchFor(word)
                         }
                     }
@@ -413,6 +423,18 @@ Page {
             SentencesSection {
                 Layout.fillWidth: true
                 feed: extrasFeed
+            }
+
+            SectionHeader {
+                visible: strokeSection.visible
+                text: qsTr("STROKE ORDER")
+            }
+
+            StrokeOrderSection {
+                id: strokeSection
+                Layout.fillWidth: true
+                word: page.word
+                trad: page.trad
             }
 
             Item {
@@ -428,6 +450,8 @@ Page {
         property string english
         property bool big: false
         property bool trad: false
+        // Non-empty: a speaker button plays it.
+        property string speakPinyin
 
         focusPolicy: Qt.NoFocus
         leftPadding: 16
@@ -462,6 +486,11 @@ Page {
                     maximumLineCount: 2
                     elide: Label.ElideRight
                 }
+            }
+            SpeakerButton {
+                visible: wordRow.speakPinyin.length > 0
+                pinyin: wordRow.speakPinyin
+                Layout.alignment: Qt.AlignVCenter
             }
             Label {
                 text: "\u203a"

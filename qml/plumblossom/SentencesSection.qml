@@ -109,15 +109,24 @@ ColumnLayout {
 
                     contentItem: ColumnLayout {
                         spacing: 2
-                        Label {
-                            objectName: "sentenceChinese"
+                        RowLayout {
                             Layout.fillWidth: true
-                            text: section.highlighted(sentenceRow.modelData)
-                            textFormat: Text.StyledText
-                            wrapMode: Text.Wrap
-                            font.family: Theme.cjkFamily(false)
-                            font.pixelSize: 19
-                            color: Theme.ink
+                            spacing: 4
+                            Label {
+                                objectName: "sentenceChinese"
+                                Layout.fillWidth: true
+                                text: section.highlighted(sentenceRow.modelData)
+                                textFormat: Text.StyledText
+                                wrapMode: Text.Wrap
+                                font.family: Theme.cjkFamily(false)
+                                font.pixelSize: 19
+                                color: Theme.ink
+                            }
+                            SpeakerButton {
+                                objectName: "sentenceSpeaker"
+                                Layout.alignment: Qt.AlignTop
+                                pinyin: String(sentenceRow.modelData.pinyin || "")
+                            }
                         }
                         Label {
                             objectName: "sentencePinyin"

@@ -352,6 +352,13 @@ Page {
         onActivated: root.toggleFavourite()
     }
     Shortcut {
+        sequence: "Ctrl+P"
+        onActivated: {
+            if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
+                stack.currentItem.sayWord()
+        }
+    }
+    Shortcut {
         sequence: "Ctrl+Q"
         onActivated: Qt.quit()
     }

@@ -10,7 +10,9 @@
 
 #include "dictdb.h"
 #include "extras.h"
+#include "say.h"
 #include "searchresult.h"
+#include "strokes.h"
 #include "wordextras.h"
 
 namespace {
@@ -77,10 +79,12 @@ int usage()
     QTextStream(stderr)
         << "usage: plumblossom-lookup [--english|--chinese|--details] [--words-db PATH] QUERY\n"
            "       plumblossom-lookup --version\n"
+           "       plumblossom-lookup --say QUERY --wav FILE\n"
            "  Prints one ranked entry per line: characters, pinyin, English.\n"
            "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
            "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
-           "  --details prints the details of the first entry found.\n";
+           "  --details prints the details of the first entry found.\n"
+           "  --say writes the pronunciation of the first entry found to FILE (WAV).\n";
     return 2;
 }
 
@@ -91,7 +95,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     enum Mode { Auto, English, Chinese } mode = Auto;
     bool details = false;
-    QString databasePath;
+    bool say = false;
+    QString databasePath, wavPath;
     QStringList words;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -100,12 +105,14 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--chinese")) mode = Chinese;
         else if (arg == QLatin1String("--details")) details = true;
         else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
+        else if (arg == QLatin1String("--say")) say = true;
+        else if (arg == QLatin1String("--wav") && i + 1 < args.size()) wavPath = args.at(++i);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage();
         else if (arg == QLatin1String("--version")) { out() << "plumblossom-lookup " PLUMBLOSSOM_VERSION "\n"; return 0; }
         else if (arg == QLatin1String("--")) { words += args.mid(i + 1); break; }
         else words.append(arg);
     }
-    if (words.isEmpty())
+    if (words.isEmpty() || say != !wavPath.isEmpty())
         return usage();
     const QString query = words.join(QLatin1Char(' '));
 
@@ -133,12 +140,20 @@ int main(int argc, char **argv)
         QObject::connect(&engine, &DictDb::classifiersChanged, &app,
                          [](const QVariant &payload) { out() << payload.toString() << '\n'; });
         QMetaObject::invokeMethod(&engine, "onRequestDetailsAsync", Qt::QueuedConnection, Q_ARG(int, key));
-        afterEngine(&engine, [&, key] {
+        const QString word = qobject_cast<SearchResult *>(results->get(0))->simplified();
+        afterEngine(&engine, [&, key, word] {
             printComponents(engine.componentCharactersModel());
+            printStrokeCounts(out(), databasePath, word);
             printWordExtras(&extras, key, out(), [&] { app.quit(); });
         });
     };
     auto finish = [&] {
+        if (say) {
+            const auto *best = qobject_cast<SearchResult *>(results->get(0));
+            exitCode = best ? writePronunciation(out(), *best, wavPath) : 1;
+            app.quit();
+            return;
+        }
         if (details) {
             showDetails();
             return;
