@@ -23,7 +23,7 @@ build() {
 echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
-TARGETS="plumblossom-bench"
+TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -31,4 +31,7 @@ fi
 for target in $TARGETS; do
     build cmake --build "$BUILD" -j"$(nproc)" --target "$target"
 done
-exec "$BUILD/bench/plumblossom-bench" "$@"
+"$BUILD/bench/plumblossom-bench" "$@"
+# Speech latency and the stroke-order animation, each a program of its own.
+"$BUILD/bench/speech/plumblossom-bench-speech"
+"$BUILD/bench/strokes/plumblossom-bench-strokes"

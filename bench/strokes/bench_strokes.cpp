@@ -1,0 +1,109 @@
+// The stroke-order animation frame by frame: for each frame of a 60 fps
+// playback of a character, the work of one frame (bindings, the brush path,
+// polish, scene-graph sync and render, read back) on the real component and
+// the real stroke data. Target: no frame over 16 ms.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTextStream>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "strokereader.h"
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+const char *const scene =
+    "import QtQuick\n"
+    "Rectangle { width: 420; height: 480; color: \"white\"\n"
+    "  property alias view: view\n"
+    "  StrokeOrderView { id: view; boxSize: 400; character: \"%1\"; strokeData: strokeOrder.strokes(\"%1\") }\n"
+    "}\n";
+
+struct FrameTimes
+{
+    QList<double> ms;
+    double percentile(double p) const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(qMin(sorted.size() - 1, int(p * sorted.size())));
+    }
+};
+
+// Plays the character's strokes as a 60 fps animation would show them.
+FrameTimes playFrames(QQuickView &window, QObject *view)
+{
+    FrameTimes times;
+    const int strokes = view->property("strokeCount").toInt();
+    QMetaObject::invokeMethod(view, "replay");
+    QMetaObject::invokeMethod(view, "pause");
+    for (int stroke = 0; stroke < strokes; ++stroke) {
+        QVariant duration;
+        QMetaObject::invokeMethod(view, "strokeDuration", Q_RETURN_ARG(QVariant, duration), Q_ARG(QVariant, stroke));
+        const int frames = qMax(1, int(duration.toDouble() / (1000.0 / 60)));
+        for (int f = 1; f <= frames; ++f) {
+            QElapsedTimer timer;
+            timer.start();
+            view->setProperty("drawn", stroke);
+            view->setProperty("partial", double(f) / (frames + 1));
+            window.grabWindow();
+            times.ms << timer.nsecsElapsed() / 1e6;
+        }
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    out() << "\n== Stroke order: one frame of the animation (target: no frame over 16 ms) ==\n";
+    StrokeReader reader(QStringLiteral(PB_REAL_DB));
+    if (!reader.hasData()) {
+        out() << "no stroke data in " << PB_REAL_DB << "\n";
+        return 1;
+    }
+    QQuickView window;
+    window.rootContext()->setContextProperty(QStringLiteral("strokeOrder"), &reader);
+    window.resize(420, 480);
+    window.show();
+    // From light to dense; 鱻 has the most strokes in the data (33).
+    for (const char *character : {"人", "我", "龍", "鱻"}) {
+        QQmlComponent component(window.engine());
+        component.setData(QString::fromLatin1(scene).arg(QString::fromUtf8(character)).toUtf8(),
+                          QUrl::fromLocalFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/bench.qml")));
+        QObject *root = component.create();
+        if (!root) {
+            out() << component.errorString();
+            return 1;
+        }
+        window.setContent(QUrl(), &component, root);
+        QObject *view = root->property("view").value<QObject *>();
+        window.grabWindow(); // the first frame builds every shape
+        const FrameTimes t = playFrames(window, view);
+        const double worst = t.percentile(1.0);
+        out() << QString::asprintf("%s %2d strokes %4d frames  median %6.2f ms  p99 %6.2f ms  max %6.2f ms"
+                                   "  max/16 ms %.2f  %s\n",
+                                   character, view->property("strokeCount").toInt(), int(t.ms.size()),
+                                   t.percentile(0.5), t.percentile(0.99), worst, worst / 16.0,
+                                   worst <= 16.0 ? "pass" : "SHORT");
+    }
+    out() << "(" << window.rendererInterface()->graphicsApi() << " = QSGRendererInterface::GraphicsApi;"
+          << " each frame includes reading the image back, so it is an upper bound)\n";
+    return 0;
+}
