@@ -97,6 +97,10 @@ shot details
 differing=$(pixels_differing "$work/results.png" "$work/details.png")
 [ "$differing" -gt 1000 ] 2>/dev/null || fail "the details do not show on screen ($differing pixels differ)"
 
+# The end of the page: the stroke order of the word's characters.
+xdotool key End
+shot strokes
+
 xdotool key ctrl+q
 wait "$pid"
 status=$?
@@ -106,7 +110,7 @@ pid=
 # Small files: the screenshots are kept with the documentation. ImageMagick's
 # own convert, in case another "convert" comes first on the PATH.
 im_convert=$(command -v convert-im6.q16 || command -v magick || echo convert)
-for name in results details; do
+for name in results details strokes; do
     $im_convert "$work/$name.png" -strip +dither -colors 96 "PNG8:$out_dir/$name.png" \
         || cp "$work/$name.png" "$out_dir/$name.png"
 done
