@@ -105,6 +105,8 @@ void row(const char *what, const Figures &f, double target)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     out() << "\n== Speech: tap to sound (targets: 300 ms uncached, 50 ms cached) ==\n";
     if (SpeechSynthesizer::executable().isEmpty()) {

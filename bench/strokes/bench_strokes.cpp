@@ -1,14 +1,17 @@
 // The stroke-order animation frame by frame: for each frame of a 60 fps
 // playback of a character, the work of one frame (bindings, the brush path,
-// polish, scene-graph sync and render, read back) on the real component and
+// polish, scene-graph sync, render and hand-over) on the real component and
 // the real stroke data. Target: no frame over 16 ms.
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
+#include <QTimer>
 #include <QTextStream>
 #include <QVariant>
 
@@ -34,6 +37,7 @@ const char *const scene =
 struct FrameTimes
 {
     QList<double> ms;
+    int asked = 0; // frames asked for; a change that shows nothing new gives none
     double percentile(double p) const
     {
         QList<double> sorted = ms;
@@ -42,8 +46,53 @@ struct FrameTimes
     }
 };
 
+// One frame's work: the animated properties set (bindings, the brush path)
+// plus the window's own frame, from its first stage (polish, animations) to
+// the image handed over, measured inside the render loop.
+class FrameClock : public QObject
+{
+public:
+    explicit FrameClock(QQuickWindow *window) : m_window(window)
+    {
+        m_clock.start();
+        auto start = [this] {
+            if (m_start < 0)
+                m_start = m_clock.nsecsElapsed();
+        };
+        connect(window, &QQuickWindow::afterAnimating, this, start, Qt::DirectConnection);
+        connect(window, &QQuickWindow::beforeSynchronizing, this, start, Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_start >= 0 && m_end < 0)
+                m_end = m_clock.nsecsElapsed();
+            m_loop.quit();
+        }, Qt::DirectConnection);
+    }
+
+    // Milliseconds of one frame after `change`, or -1 when no frame came.
+    template <typename Change>
+    double frame(Change change)
+    {
+        m_start = m_end = -1;
+        const qint64 before = m_clock.nsecsElapsed();
+        change();
+        const qint64 bindings = m_clock.nsecsElapsed() - before;
+        m_window->update();
+        QTimer::singleShot(2000, &m_loop, &QEventLoop::quit);
+        if (m_end < 0)
+            m_loop.exec();
+        return m_end < 0 || m_start < 0 ? -1 : (bindings + (m_end - m_start)) / 1e6;
+    }
+
+private:
+    QQuickWindow *m_window;
+    QElapsedTimer m_clock;
+    QEventLoop m_loop;
+    qint64 m_start = -1;
+    qint64 m_end = -1;
+};
+
 // Plays the character's strokes as a 60 fps animation would show them.
-FrameTimes playFrames(QQuickView &window, QObject *view)
+FrameTimes playFrames(FrameClock &clock, QObject *view)
 {
     FrameTimes times;
     const int strokes = view->property("strokeCount").toInt();
@@ -54,12 +103,13 @@ FrameTimes playFrames(QQuickView &window, QObject *view)
         QMetaObject::invokeMethod(view, "strokeDuration", Q_RETURN_ARG(QVariant, duration), Q_ARG(QVariant, stroke));
         const int frames = qMax(1, int(duration.toDouble() / (1000.0 / 60)));
         for (int f = 1; f <= frames; ++f) {
-            QElapsedTimer timer;
-            timer.start();
-            view->setProperty("drawn", stroke);
-            view->setProperty("partial", double(f) / (frames + 1));
-            window.grabWindow();
-            times.ms << timer.nsecsElapsed() / 1e6;
+            ++times.asked;
+            const double ms = clock.frame([&] {
+                view->setProperty("drawn", stroke);
+                view->setProperty("partial", double(f) / (frames + 1));
+            });
+            if (ms >= 0)
+                times.ms << ms;
         }
     }
     return times;
@@ -94,16 +144,18 @@ int main(int argc, char **argv)
         }
         window.setContent(QUrl(), &component, root);
         QObject *view = root->property("view").value<QObject *>();
-        window.grabWindow(); // the first frame builds every shape
-        const FrameTimes t = playFrames(window, view);
+        FrameClock clock(&window);
+        clock.frame([] {}); // the first frame builds every shape
+        const FrameTimes t = playFrames(clock, view);
         const double worst = t.percentile(1.0);
-        out() << QString::asprintf("%s %2d strokes %4d frames  median %6.2f ms  p99 %6.2f ms  max %6.2f ms"
+        out() << QString::asprintf("%s %2d strokes %4d/%4d frames  median %6.2f ms  p99 %6.2f ms  max %6.2f ms"
                                    "  max/16 ms %.2f  %s\n",
-                                   character, view->property("strokeCount").toInt(), int(t.ms.size()),
+                                   character, view->property("strokeCount").toInt(), int(t.ms.size()), t.asked,
                                    t.percentile(0.5), t.percentile(0.99), worst, worst / 16.0,
                                    worst <= 16.0 ? "pass" : "SHORT");
     }
-    out() << "(" << window.rendererInterface()->graphicsApi() << " = QSGRendererInterface::GraphicsApi;"
-          << " each frame includes reading the image back, so it is an upper bound)\n";
+    out() << "(scene graph: " << (window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                                     ? "software" : "hardware")
+          << " renderer; frame = properties set + polish, sync, render and hand-over)\n";
     return 0;
 }
