@@ -11,6 +11,7 @@
 
 #include "dictdb.h"
 #include "qmlapplicationviewer.h"
+#include "scenequery.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
@@ -140,15 +141,7 @@ QString TestScene::currentPage() const
 
 QList<QQuickItem *> TestScene::items(const QString &objectName, QQuickItem *from) const
 {
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> pending{from ? from : m_view->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == objectName && item->isVisible())
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
+    return visibleSceneItems(m_view, objectName, from);
 }
 
 QQuickItem *TestScene::item(const QString &objectName, QQuickItem *from) const
@@ -180,9 +173,7 @@ void TestScene::key(int key, Qt::KeyboardModifiers modifiers)
 
 void TestScene::click(QQuickItem *target)
 {
-    const QPoint centre =
-        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, centre);
+    clickSceneItem(m_view, target);
 }
 
 int TestScene::openFirstResult(const QString &query)

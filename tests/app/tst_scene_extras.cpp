@@ -12,6 +12,7 @@
 
 #include "dictdb.h"
 #include "qmlapplicationviewer.h"
+#include "scenequery.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
@@ -109,15 +110,7 @@ QString TestSceneExtras::currentPage() const
 
 QList<QQuickItem *> TestSceneExtras::items(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> pending{m_view->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == objectName && item->isVisible())
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
+    return visibleSceneItems(m_view, objectName);
 }
 
 QQuickItem *TestSceneExtras::item(const QString &objectName) const
@@ -143,8 +136,7 @@ void TestSceneExtras::search(const QString &text)
 
 void TestSceneExtras::click(QQuickItem *target)
 {
-    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, centre);
+    clickSceneItem(m_view, target);
 }
 
 bool TestSceneExtras::openFirstResult(const QString &query)

@@ -7,6 +7,7 @@
 
 #include "dictdb.h"
 #include "qmlapplicationviewer.h"
+#include "scenequery.h"
 #include "qobjectlistmodel.h"
 #include "settings.h"
 #include "speaker.h"
@@ -81,15 +82,7 @@ void TestSceneStrokes::cleanup()
 
 QList<QQuickItem *> TestSceneStrokes::items(const QString &objectName, QQuickItem *from) const
 {
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> pending{from ? from : m_view->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == objectName && item->isVisible())
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
+    return visibleSceneItems(m_view, objectName, from);
 }
 
 void TestSceneStrokes::openWord(const QString &simplified, const QString &pinyin)
@@ -108,9 +101,7 @@ void TestSceneStrokes::openWord(const QString &simplified, const QString &pinyin
 
 void TestSceneStrokes::click(QQuickItem *target)
 {
-    const QPoint centre =
-        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, centre);
+    clickSceneItem(m_view, target);
 }
 
 void TestSceneStrokes::eachCharacterHasAPlayerOrAQuietLine()
