@@ -26,10 +26,12 @@ bool execute(sqlite3 *db, const char *sql)
     return false;
 }
 
-// Keyed by the character alone, so a lookup is one B-tree search.
+// A rowid table with an index on the character: rows average 2.7 kB, and
+// WITHOUT ROWID would keep under 1 kB of each in its B-tree page and spill
+// the rest to overflow pages (42 MB instead of 33 MB).
 const char *const createStrokeTable =
     "CREATE TABLE strokes(character TEXT PRIMARY KEY, stroke_count INTEGER NOT NULL, "
-    "outlines TEXT NOT NULL, medians TEXT NOT NULL) WITHOUT ROWID";
+    "outlines TEXT NOT NULL, medians TEXT NOT NULL)";
 
 bool insertStrokes(sqlite3_stmt *insert, const StrokeData &data)
 {
