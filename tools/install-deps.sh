@@ -11,7 +11,8 @@ qml6-module-qtqml libxkbcommon-dev libgl-dev fonts-noto-cjk
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick
 clang-14 libclang-rt-14-dev
 dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils
-espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes"
+espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes
+libzinnia-dev tegaki-zinnia-simplified-chinese"
 
 missing=""
 for p in $PACKAGES; do

@@ -13,7 +13,7 @@ case "$1" in
 --smoke) SECONDS_PER_TARGET=5; shift ;;
 [0-9]*) SECONDS_PER_TARGET="$1"; shift ;;
 esac
-TARGETS="${*:-pinyin querykind payloads cedict dictdb strokes}"
+TARGETS="${*:-pinyin querykind payloads cedict dictdb strokes handwriting}"
 
 mkdir -p "$BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -11,6 +11,7 @@
 #include "dictdb.h"
 #include "extras.h"
 #include "say.h"
+#include "handwritinglookup.h"
 #include "searchresult.h"
 #include "strokes.h"
 #include "wordextras.h"
@@ -80,6 +81,7 @@ int usage()
         << "usage: plumblossom-lookup [--english|--chinese|--details] [--words-db PATH] QUERY\n"
            "       plumblossom-lookup --version\n"
            "       plumblossom-lookup --say QUERY --wav FILE\n"
+           "       plumblossom-lookup --handwriting FILE\n"
            "  Prints one ranked entry per line: characters, pinyin, English.\n"
            "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
            "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
@@ -99,6 +101,8 @@ int main(int argc, char **argv)
     QString databasePath, wavPath;
     QStringList words;
     const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--handwriting")))
+        return lookupHandwriting(args.mid(1));
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--english")) mode = English;
