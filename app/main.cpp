@@ -7,6 +7,7 @@
 #include <QtQml>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "mdeclarativecache.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     auto *settings = new Settings;
     // HSK levels, frequency bands and example sentences; parts the database lacks are off.
     auto *extras = new WordExtras(wordsDb);
+    // Loads nothing yet: the model is read on the handwriting thread when the pad opens.
+    auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -84,6 +87,7 @@ int main(int argc, char **argv)
     auto *strokes = new StrokeReader(wordsDb);
     context->setContextProperty(QStringLiteral("speech"), speaker);
     context->setContextProperty(QStringLiteral("strokeOrder"), strokes);
+    context->setContextProperty(QStringLiteral("handwriting"), handwriting);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -110,6 +114,7 @@ int main(int argc, char **argv)
 
     delete strokes;
     delete speaker;
+    delete handwriting;
     delete settings;
     delete extras;
     delete dict;

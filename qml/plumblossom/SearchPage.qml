@@ -37,6 +37,16 @@ Page {
         field.forceActiveFocus()
     }
 
+    // Handwriting (Ctrl+H): the pad below the results; a chosen character is
+    // added to the query.
+    function toggleHandwriting() {
+        if (!handwriting.available)
+            return
+        handwritingPad.visible = !handwritingPad.visible
+        if (handwritingPad.visible)
+            handwriting.prepare()
+    }
+
     function searchNow() {
         debounce.stop()
         app.search(field.text)
@@ -79,6 +89,13 @@ Page {
     }
 
     background: Rectangle { color: Theme.paper }
+
+    footer: HandwritingPad {
+        id: handwritingPad
+        visible: false
+        traditional: settings.useTraditional
+        onChosen: function (character) { page.setQuery(field.text + character) }
+    }
 
     header: Pane {
         padding: 10
@@ -140,6 +157,28 @@ Page {
                 visible: running
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
+            }
+
+            // A disabled button shows no tooltip by itself: the hover is watched around it.
+            Item {
+                implicitWidth: handwritingButton.implicitWidth
+                implicitHeight: handwritingButton.implicitHeight
+                HoverHandler { id: handwritingHover }
+                ToolButton {
+                    id: handwritingButton
+                    objectName: "handwritingButton"
+                    anchors.fill: parent
+                    text: "\u270D"
+                    font.pixelSize: 20
+                    focusPolicy: Qt.NoFocus
+                    enabled: handwriting.available
+                    highlighted: handwritingPad.visible
+                    onClicked: page.toggleHandwriting()
+                    ToolTip.visible: handwritingHover.hovered
+                    ToolTip.text: handwriting.available ? qsTr("Write a character (Ctrl+H)")
+                                                        : handwriting.unavailableReason
+                    ToolTip.delay: 600
+                }
             }
 
             Button {

@@ -348,6 +348,13 @@ Page {
         onActivated: root.toggleSearchMode()
     }
     Shortcut {
+        sequence: "Ctrl+H"
+        onActivated: {
+            root.focusSearch()
+            searchPage.toggleHandwriting()
+        }
+    }
+    Shortcut {
         sequence: "Ctrl+S"
         onActivated: root.toggleFavourite()
     }

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "qmlapplicationviewer.h"
 #include "scenequery.h"
 #include "qobjectlistmodel.h"
@@ -64,6 +65,7 @@ private:
     QmlApplicationViewer *m_view = nullptr;
     DictDb *m_dict = nullptr;
     Settings *m_settings = nullptr;
+    Handwriting m_handwriting;
 };
 
 void TestScene::initTestCase()
@@ -89,6 +91,7 @@ void TestScene::init()
     context->setContextProperty(QStringLiteral("componentCharacters"),
                                 m_dict->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), m_settings);
+    context->setContextProperty(QStringLiteral("handwriting"), &m_handwriting);
     m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     QVERIFY2(root(), "the scene did not load");
     m_view->showOnScreen();
