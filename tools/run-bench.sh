@@ -2,7 +2,8 @@
 # Builds the benchmarks in a Release tree and prints the performance table:
 # search and details latency against their bare SQL and a text scan,
 # start-up to the first frame, memory over 10,000 requests, the database
-# build and fast typing, each with its target.
+# build and fast typing, each with its target; then handwriting recognition
+# (quality and the wait from pen-up to candidates).
 # Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
 # (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
 set -e
@@ -23,7 +24,7 @@ build() {
 echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
-TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes"
+TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -32,6 +33,7 @@ for target in $TARGETS; do
     build cmake --build "$BUILD" -j"$(nproc)" --target "$target"
 done
 "$BUILD/bench/plumblossom-bench" "$@"
-# Speech latency and the stroke-order animation, each a program of its own.
+# Speech latency, the stroke-order animation and handwriting, each a program of its own.
 "$BUILD/bench/speech/plumblossom-bench-speech"
 "$BUILD/bench/strokes/plumblossom-bench-strokes"
+"$BUILD/bench/handwriting/plumblossom-bench-handwriting"
