@@ -1,9 +1,12 @@
 // Handwriting recognition: quality on synthetic handwriting and the wait
 // from pen-up to candidates. Prints a table with the targets; not a test.
 //
-// usage: plumblossom-bench-handwriting [--characters FILE] [--variants N]
-//   FILE: {"字": [[[x,y],...],...], ...}, strokes in a 1000-unit box, y down
-//   (default: the hand-drawn fixture of tests/fixtures/handwriting).
+// usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
+//                                      [--characters FILE] [--variants N]
+//   By default the stroke medians (hanzi-writer-data, in words.db) of the N
+//   (500) most frequent characters: single-character entries by word rank.
+//   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
+//   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +20,12 @@
 #include <cmath>
 #include <random>
 
+#include <sqlite3.h>
+
 #include "handwriting.h"
 #include "recognizer.h"
+#include "sqlitetext.h"
+#include "strokereader.h"
 #include "strokes.h"
 
 namespace {
@@ -34,6 +41,59 @@ struct Sample
     QString character;
     Strokes strokes;
 };
+
+// The stroke data's box is 1024 units, y up from a baseline at -124 to 900.
+Strokes fromMedians(const QList<QList<QPoint>> &medians)
+{
+    auto box = [](double v) { return int(std::lround(std::clamp(v * kStrokeBox / 1024.0, 0.0, double(kStrokeBox)))); };
+    Strokes strokes;
+    for (const QList<QPoint> &median : medians) {
+        Stroke stroke;
+        for (const QPoint &p : median)
+            stroke.push_back(QPoint(box(p.x()), box(900 - p.y())));
+        if (!stroke.empty())
+            strokes.push_back(stroke);
+    }
+    return strokes;
+}
+
+// Single characters, most frequent first (the entries' word rank), each once.
+QStringList frequentCharacters(const QString &wordsDb, int count)
+{
+    QStringList characters;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_open_v2(wordsDb.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT simplified FROM words WHERE length(simplified) = 1 "
+                                  "ORDER BY word_rank ASC", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (characters.size() < count && sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString character = columnText(stmt, 0);
+            if (!characters.contains(character))
+                characters.append(character);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return characters;
+}
+
+QList<Sample> readStrokeData(const QString &wordsDb, int count)
+{
+    const StrokeReader reader(wordsDb);
+    QList<Sample> samples;
+    if (!reader.hasData()) {
+        out() << "no stroke data in " << wordsDb << '\n';
+        return samples;
+    }
+    for (const QString &character : frequentCharacters(wordsDb, count * 2)) {
+        const StrokeData data = reader.read(character);
+        if (!data.isEmpty())
+            samples.append({character, fromMedians(data.medians)});
+        if (samples.size() == count)
+            break;
+    }
+    return samples;
+}
 
 QList<Sample> readSamples(const QString &path)
 {
@@ -167,11 +227,15 @@ QList<double> roundTrips(const QList<Sample> &samples)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString path = QStringLiteral(PB_HANDWRITING_FIXTURE);
-    int variants = 5;
+    QString path;
+    QString wordsDb = QStringLiteral(PB_REAL_DB);
+    int count = 500;
+    int variants = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--characters")) path = args.at(++i);
+        else if (args.at(i) == QLatin1String("--words-db")) wordsDb = args.at(++i);
+        else if (args.at(i) == QLatin1String("--count")) count = std::max(1, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--variants")) variants = std::max(1, args.at(++i).toInt());
     }
 
@@ -184,9 +248,10 @@ int main(int argc, char **argv)
         return 0;
     }
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
-    const QList<Sample> samples = readSamples(path);
-    out() << samples.size() << " characters from " << path << "; " << variants
-          << " jittered variants each\n";
+    const QList<Sample> samples = path.isEmpty() ? readStrokeData(wordsDb, count) : readSamples(path);
+    out() << samples.size() << " characters from "
+          << (path.isEmpty() ? QStringLiteral("the stroke medians of the most frequent characters") : path)
+          << "; " << variants << " jittered variants each\n";
 
     Score clean;
     Score shaky;
