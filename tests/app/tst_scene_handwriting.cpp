@@ -9,6 +9,7 @@
 #include "handwriting.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
+#include "scenequery.h"
 #include "searchresult.h"
 #include "settings.h"
 
@@ -94,15 +95,7 @@ void TestSceneHandwriting::cleanup()
 
 QList<QQuickItem *> TestSceneHandwriting::items(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> pending{m_view->contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *next = pending.takeFirst();
-        if (next->objectName() == objectName && next->isVisible())
-            found.append(next);
-        pending += next->childItems();
-    }
-    return found;
+    return visibleSceneItems(m_view, objectName);
 }
 
 QQuickItem *TestSceneHandwriting::item(const QString &objectName) const
@@ -113,8 +106,7 @@ QQuickItem *TestSceneHandwriting::item(const QString &objectName) const
 
 void TestSceneHandwriting::click(QQuickItem *target)
 {
-    const QPointF centre(target->width() / 2, target->height() / 2);
-    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, target->mapToScene(centre).toPoint());
+    clickSceneItem(m_view, target);
 }
 
 void TestSceneHandwriting::draw(const QList<QPoint> &points)
