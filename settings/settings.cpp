@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,104 @@ const char *const kPreferenceColumns[] = {
     "tone1_colour",      "tone2_colour",    "tone3_colour",
     "tone4_colour",      "tone5_colour",    "spare1",
 };
-const int kPreferenceColumnCount = int(sizeof kPreferenceColumns / sizeof kPreferenceColumns[0]);
+// Likewise for favourites: a row is inserted and read back by position.
+const char *const kFavouriteColumns[] = {
+    "words_key", "traditional", "simplified", "pinyin", "toneNums", "english",
+};
 
+// Runs one statement; on failure writes errorText with SQLite's error text.
+bool execReporting(sqlite3 *db, const char *sql, const char *errorText)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    qDebug() << errorText << (error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    return false;
+}
+
+// The banner's reason: what keeps the file from taking this session's changes.
+QString faultReason(int rc)
+{
+    const auto reason = [](const char *text) { return QCoreApplication::translate("Settings", text); };
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return reason("another program is holding the settings file locked");
+    case SQLITE_READONLY:
+        return reason("the settings file is read-only");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return reason("the settings file is damaged or is not a database");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return reason("the settings file can't be opened");
+    case SQLITE_FULL:
+        return reason("the disk is full");
+    case SQLITE_IOERR:
+        return reason("the settings file can't be read or written");
+    default:
+        return reason("the settings file's tables are not in the expected shape");
+    }
+}
+
+template <int N>
+bool hasColumns(sqlite3_stmt *stmt, const char *const (&columns)[N])
+{
+    bool expected = sqlite3_column_count(stmt) == N;
+    for (int i = 0; expected && i < N; ++i) {
+        const char *name = sqlite3_column_name(stmt, i);
+        expected = name && sqlite3_stricmp(name, columns[i]) == 0;
+    }
+    return expected;
+}
+
+// The creation text as SQLite keeps it in the schema: without the semicolon.
+QByteArray storedCreateText(const char *sql)
+{
+    QByteArray text(sql);
+    text.chop(1);
+    return text;
+}
+
+enum class HalfMade { No, Empty, FavouritesOnly };
+
+// A first start that failed part way leaves nothing, or an empty favourites
+// table made by our own statement; anything else is not ours to finish.
+HalfMade halfMadeState(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return HalfMade::No;
+    HalfMade state = HalfMade::Empty;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const bool ourFavourites = state == HalfMade::Empty
+                                   && columnText(stmt, 0) == QLatin1String("table")
+                                   && columnText(stmt, 1) == QLatin1String("favourites")
+                                   && columnText(stmt, 2).toUtf8() == storedCreateText(kCreateFavourites);
+        state = ourFavourites ? HalfMade::FavouritesOnly : HalfMade::No;
+        if (state == HalfMade::No)
+            break;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && state != HalfMade::No)
+        return HalfMade::No;
+
+    if (state == HalfMade::FavouritesOnly) {
+        // Holding favourites means it holds the user's data.
+        stmt = nullptr;
+        const bool empty = sqlite3_prepare_v2(db, "SELECT 1 FROM favourites LIMIT 1", -1, &stmt, nullptr)
+                               == SQLITE_OK
+                           && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        if (!empty)
+            return HalfMade::No;
+    }
+    return state;
+}
 
 } // namespace
 
@@ -69,11 +166,27 @@ Settings::Settings(const QString &databasePath)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && m_db)
         qDebug() << path << " opened";
+    if (m_db)
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
+
+    bool prepared = prepareAllStatements();
+    int fault = rc != SQLITE_OK ? rc : sqlite3_errcode(m_db);
+    // Tables missing: perhaps a first start that failed part way.
+    if (!prepared && fault == SQLITE_ERROR && completeHalfMadeFile(path)) {
+        finalizeStatements();
+        prepared = prepareAllStatements();
+        fault = sqlite3_errcode(m_db);
+    }
 
     // A file we cannot read as ours is never written to: the session goes on
-    // with the defaults in memory rather than ending or damaging the file.
-    if (!prepareAllStatements() || !preferencesHaveExpectedColumns())
-        useInMemoryDatabase();
+    // with the defaults in memory rather than ending or damaging the file,
+    // and says so.
+    if (!prepared)
+        useInMemoryDatabase(faultReason(fault));
+    else if (!tablesHaveExpectedColumns())
+        useInMemoryDatabase(faultReason(SQLITE_SCHEMA));
+    else if (sqlite3_db_readonly(m_db, "main") == 1)
+        setUnsavedReason(faultReason(SQLITE_READONLY));
 
     readPreferences();
     refreshFavourites();
@@ -96,26 +209,49 @@ bool Settings::createDatabase(const QString &path)
         return false;
     }
 
-    // Each step commits on its own; a failure leaves the earlier ones in the file.
-    const auto run = [db](const char *sql, const char *errorText) {
-        char *error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK)
-            return true;
-        qDebug() << errorText << (error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        return false;
-    };
-
-    bool ok = run(kCreateFavourites, "Error creating favourites table: ");
+    // Each step commits on its own; a failure leaves the earlier ones in the
+    // file, which the next start completes.
+    bool ok = execReporting(db, kCreateFavourites, "Error creating favourites table: ");
     if (ok) {
         qDebug() << "created favourites table ok";
-        ok = run(kCreatePreferences, "Error creating preferences table: ")
-             && run(kInsertDefaults, "Error inserting default values into preferences table: ");
+        ok = execReporting(db, kCreatePreferences, "Error creating preferences table: ")
+             && execReporting(db, kInsertDefaults,
+                              "Error inserting default values into preferences table: ");
         if (ok)
             qDebug() << "created preferences table ok";
     }
     sqlite3_close(db);
     return ok;
+}
+
+// Finishes what a failed first start began, in one transaction, checking
+// under the write lock: a second copy starting at the same moment may be
+// doing the same. False when the file is not such a file.
+bool Settings::completeHalfMadeFile(const QString &path)
+{
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const HalfMade state = halfMadeState(m_db);
+    bool ok = state != HalfMade::No;
+    if (ok) {
+        qDebug() << "completing half-made db";
+        if (state == HalfMade::Empty) {
+            ok = execReporting(m_db, kCreateFavourites, "Error creating favourites table: ");
+            if (ok)
+                qDebug() << "created favourites table ok";
+        }
+        ok = ok && execReporting(m_db, kCreatePreferences, "Error creating preferences table: ")
+             && execReporting(m_db, kInsertDefaults,
+                              "Error inserting default values into preferences table: ")
+             && execReporting(m_db, "COMMIT", "Error completing settings database: ");
+    }
+    if (!ok) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    qDebug() << "created preferences table ok";
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool Settings::prepareStatement(const QString &sql, sqlite3_stmt **stmt)
@@ -141,18 +277,19 @@ bool Settings::prepareAllStatements()
            && prepareStatement(QStringLiteral("SELECT * FROM favourites"), &m_favouritesListing);
 }
 
-bool Settings::preferencesHaveExpectedColumns()
+bool Settings::tablesHaveExpectedColumns()
 {
-    bool expected = sqlite3_column_count(m_preferencesQuery) == kPreferenceColumnCount;
-    for (int i = 0; expected && i < kPreferenceColumnCount; ++i) {
-        const char *name = sqlite3_column_name(m_preferencesQuery, i);
-        expected = name && sqlite3_stricmp(name, kPreferenceColumns[i]) == 0;
-    }
-    if (!expected) {
-        qDebug() << "Error preparing statement <" << kPreferencesQuery << "> ";
-        qDebug() << "error: " << "table preferences does not have the expected columns";
-    }
-    return expected;
+    sqlite3_stmt *misshapen = !hasColumns(m_preferencesQuery, kPreferenceColumns) ? m_preferencesQuery
+                              : !hasColumns(m_favouritesListing, kFavouriteColumns) ? m_favouritesListing
+                                                                                    : nullptr;
+    if (!misshapen)
+        return true;
+    const QString table = misshapen == m_preferencesQuery ? QStringLiteral("preferences")
+                                                          : QStringLiteral("favourites");
+    qDebug() << "Error preparing statement <" << QString::fromUtf8(sqlite3_sql(misshapen)) << "> ";
+    qDebug() << "error: "
+             << qPrintable(QStringLiteral("table %1 does not have the expected columns").arg(table));
+    return false;
 }
 
 void Settings::finalizeStatements()
@@ -164,8 +301,9 @@ void Settings::finalizeStatements()
     }
 }
 
-void Settings::useInMemoryDatabase()
+void Settings::useInMemoryDatabase(const QString &reason)
 {
+    setUnsavedReason(reason);
     finalizeStatements();
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -217,8 +355,11 @@ void Settings::changeFlag(bool &member, const char *column, bool value, void (Se
     // Only the digit is ever put into the statement text.
     const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + '=' + (value ? '1' : '0') + ';';
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         qDebug() << errorText(column).constData() << (error ? error : sqlite3_errmsg(m_db));
+        noteFailedWrite(rc);
+    }
     sqlite3_free(error);
     member = value;
     emit (this->*changed)();
@@ -237,11 +378,29 @@ void Settings::changeColor(QString &member, const char *column, const QString &c
         bindText(stmt, 1, color);
         rc = sqlite3_step(stmt);
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         qDebug() << errorText(column).constData() << sqlite3_errmsg(m_db);
+        noteFailedWrite(rc);
+    }
     sqlite3_finalize(stmt);
     member = color;
     emit (this->*changed)();
+}
+
+// The first fault stays the reason shown: the change it lost stays lost,
+// and the banner does not come back for every later write.
+void Settings::noteFailedWrite(int rc)
+{
+    if (m_unsavedReason.isEmpty())
+        setUnsavedReason(faultReason(rc));
+}
+
+void Settings::setUnsavedReason(const QString &reason)
+{
+    if (reason == m_unsavedReason)
+        return;
+    m_unsavedReason = reason;
+    emit unsavedReasonChanged();
 }
 
 // "Error setting <column> flag: ", colours included.
@@ -312,8 +471,10 @@ void Settings::addFavourite(int key, const QString &traditional, const QString &
         rc = sqlite3_step(m_favouriteInsert);
         sqlite3_reset(m_favouriteInsert);
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         qDebug() << "Error inserting into favourites table ";
+        noteFailedWrite(rc);
+    }
     refreshFavourites();
 }
 
@@ -325,8 +486,10 @@ void Settings::removeFavourite(int key)
         rc = sqlite3_step(m_favouriteDelete);
         sqlite3_reset(m_favouriteDelete);
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         qDebug() << "Error removing from favourites table ";
+        noteFailedWrite(rc);
+    }
     refreshFavourites();
 }
 

@@ -32,16 +32,25 @@ class Settings : public QObject
     Q_PROPERTY(QString tone4Color READ tone4Color WRITE setTone4Color NOTIFY tone4ColorChanged)
     Q_PROPERTY(QString tone5Color READ tone5Color WRITE setTone5Color NOTIFY tone5ColorChanged)
     Q_PROPERTY(QObjectListModel *favouritesList READ favouritesList NOTIFY favouritesListChanged)
+    // Why changes made this session will not be kept, or empty while the
+    // file takes every change. The scene shows it in a banner.
+    Q_PROPERTY(QString unsavedReason READ unsavedReason NOTIFY unsavedReasonChanged)
 
 public:
     // "<home>/MyDocs/.plumblossom.settings.1.db".
     static QString defaultDatabasePath();
 
+    // How long a write or the start waits for another program (a second
+    // copy of this one, a backup tool) to let go of the file.
+    static constexpr int busyTimeoutMs = 5000;
+
     // An empty path means defaultDatabasePath(). A missing file is created
     // with its default row; if its directory or the file cannot be created
-    // the process ends with status 1. An existing file that cannot serve
-    // (not a database, other tables or columns) is left untouched and the
-    // session runs on defaults in memory.
+    // the process ends with status 1. A file this program left half-made
+    // (tables missing, no user data) is completed. An existing file that
+    // cannot serve (locked past the timeout, unreadable, not a database,
+    // other tables or columns) is left untouched, the session runs on
+    // defaults in memory and unsavedReason says why.
     explicit Settings(const QString &databasePath = QString());
     ~Settings() override;
 
@@ -54,6 +63,7 @@ public:
     QString tone4Color() const { return m_tone4Color; }
     QString tone5Color() const { return m_tone5Color; }
     QObjectListModel *favouritesList() { return &m_favouritesList; }
+    QString unsavedReason() const { return m_unsavedReason; }
 
     // Flags always write and always announce, even when the value is the same.
     void setSearchByChinese(bool value);
@@ -76,6 +86,7 @@ signals:
     void tone3ColorChanged();
     void tone4ColorChanged();
     void tone5ColorChanged();
+    void unsavedReasonChanged();
 
 public:
     Q_INVOKABLE bool isFavourite(int key);
@@ -90,9 +101,12 @@ private:
     bool createDatabase(const QString &path);
     bool prepareStatement(const QString &sql, sqlite3_stmt **stmt);
     bool prepareAllStatements();
-    bool preferencesHaveExpectedColumns();
+    bool tablesHaveExpectedColumns();
+    bool completeHalfMadeFile(const QString &path);
     void finalizeStatements();
-    void useInMemoryDatabase();
+    void useInMemoryDatabase(const QString &reason);
+    void noteFailedWrite(int rc);
+    void setUnsavedReason(const QString &reason);
     void readPreferences();
     void refreshFavourites();
     void changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)());
@@ -118,6 +132,8 @@ private:
     QString m_tone3Color;
     QString m_tone4Color;
     QString m_tone5Color;
+
+    QString m_unsavedReason;
 };
 
 #endif // SETTINGS_H

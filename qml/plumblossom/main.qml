@@ -297,10 +297,29 @@ Page {
         }
     }
 
+    // Banners of features that cannot keep the user's data this session;
+    // each stays until dismissed.
+    Column {
+        id: notices
+        anchors.top: parent.top
+        width: parent.width
+
+        NoticeBanner {
+            objectName: "settingsNotice"
+            width: parent.width
+            text: settings.unsavedReason.length > 0
+                  ? qsTr("Preferences and favourites can't be saved this session: %1").arg(settings.unsavedReason)
+                  : ""
+        }
+    }
+
     StackView {
         id: stack
         objectName: "stack"
-        anchors.fill: parent
+        anchors.top: notices.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         initialItem: SearchPage {
             id: searchPage
             app: root

@@ -1,12 +1,17 @@
 // The settings file while another connection holds an exclusive lock on it
-// (a second copy of the program, a backup tool): no crash, and the file
-// comes through unchanged and intact, with the user's values still in it.
+// (a second copy of the program, a backup tool): a short lock is waited
+// for; a longer one is no crash, the session says its changes will not be
+// kept, and the file comes through unchanged and intact, with the user's
+// values still in it.
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include "settings.h"
 
@@ -61,15 +66,28 @@ public:
     }
     ~ExclusiveLock()
     {
+        if (m_release.joinable())
+            m_release.join();
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
+    }
+    // Lets go from another thread after a while.
+    void releaseAfter(std::chrono::milliseconds delay)
+    {
+        m_release = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
     }
     bool locked() const { return m_locked; }
 
 private:
     sqlite3 *m_db = nullptr;
     bool m_locked = false;
+    std::thread m_release;
 };
+
+const QString kLockedReason = QStringLiteral("another program is holding the settings file locked");
 
 } // namespace
 
@@ -118,6 +136,7 @@ private slots:
             Settings settings(path);
             QVERIFY2(log.lines.contains(QStringLiteral("error:  database is locked")),
                      qPrintable(log.lines.join('\n')));
+            QCOMPARE(settings.unsavedReason(), kLockedReason);
             // The session runs on defaults in memory; changes stay there.
             QVERIFY(!settings.searchByChinese());
             QCOMPARE(settings.favouritesList()->count(), 0);
@@ -131,6 +150,35 @@ private slots:
         QCOMPARE(integrity(path), QStringLiteral("ok"));
         Settings later(path);
         verifyPersonalised(later);
+    }
+
+    void lockReleasedDuringStart()
+    {
+        ExclusiveLock lock(path);
+        QVERIFY(lock.locked());
+        lock.releaseAfter(std::chrono::milliseconds(500));
+        MessageLog log;
+        Settings settings(path);
+        QCOMPARE(log.lines.size(), 2); // the path and " opened"
+        QCOMPARE(settings.unsavedReason(), QString());
+        verifyPersonalised(settings);
+    }
+
+    void lockReleasedDuringWrite()
+    {
+        Settings settings(path);
+        {
+            ExclusiveLock lock(path);
+            QVERIFY(lock.locked());
+            lock.releaseAfter(std::chrono::milliseconds(500));
+            MessageLog log;
+            settings.addFavourite(7, QStringLiteral("人"), QStringLiteral("人"), QStringLiteral("rén"),
+                                  QStringLiteral("2"), QStringLiteral("person"));
+            QCOMPARE(log.lines, QStringList());
+        }
+        QCOMPARE(settings.unsavedReason(), QString());
+        Settings later(path);
+        QVERIFY(later.isFavourite(7));
     }
 
     void lockedWhileRunning()
@@ -152,7 +200,9 @@ private slots:
                                   "Error setting tone1_colour flag:  database is locked",
                                   "Error inserting into favourites table ",
                                   "Error removing from favourites table "}));
-            // The session shows what the user chose even though it was not stored.
+            // The session shows what the user chose even though it was not
+            // stored, and says that it was not.
+            QCOMPARE(settings.unsavedReason(), kLockedReason);
             QVERIFY(!settings.searchByChinese());
             QCOMPARE(settings.tone1Color(), QStringLiteral("#ffffff"));
         }

@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "searchresult.h"
 #include "settings.h"
@@ -175,14 +177,16 @@ void verifyFavourite(QObject *object, const Favourite &f)
     QCOMPARE(result->english(), f.english);
 }
 
-// Makes writes to the settings file fail for as long as it lives.
-// Read-only: the file's write bits are removed (useless as root, who writes
-// anyway). Locked: a second connection holds the write lock, so writes fail
-// with "database is locked" while reads still work.
+// Stands in the way of writes to the settings file.
+// Read-only: the file's write bits are removed for as long as this lives
+// (useless as root, who writes anyway), so writes fail.
+// Briefly locked: a second connection holds the write lock and lets go on
+// another thread a moment later, well within the busy timeout, so a write
+// that waits for it goes through.
 class WriteBlocker
 {
 public:
-    enum Kind { ReadOnly, Locked };
+    enum Kind { ReadOnly, BrieflyLocked };
 
     WriteBlocker(const QString &path, Kind kind) : m_path(path), m_kind(kind)
     {
@@ -192,27 +196,31 @@ public:
         }
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         m_locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_release = std::thread([db = m_db] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
     }
     ~WriteBlocker()
     {
         if (m_kind == ReadOnly)
             chmod(m_path.toUtf8().constData(), 0600);
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_release.joinable())
+            m_release.join();
         sqlite3_close(m_db);
     }
     bool engaged() const { return m_kind == ReadOnly || m_locked; }
-    QString errorText() const
-    {
-        return m_kind == ReadOnly ? QStringLiteral("attempt to write a readonly database")
-                                  : QStringLiteral("database is locked");
-    }
+    bool writesFail() const { return m_kind == ReadOnly; }
 
 private:
     QString m_path;
     Kind m_kind;
     sqlite3 *m_db = nullptr;
     bool m_locked = false;
+    std::thread m_release;
 };
+
+const QString kReadOnlyReason = QStringLiteral("the settings file is read-only");
 
 } // namespace
 
@@ -329,33 +337,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<bool>("isFlag");
-        QTest::addColumn<QString>("errorText");
         for (const Preference &preference : kPreferences) {
             QTest::newRow(preference.property)
-                << QByteArray(preference.property) << (preference.defaultValue.typeId() == QMetaType::Bool)
-                << QString::fromLatin1(preference.errorText);
+                << QByteArray(preference.property) << (preference.defaultValue.typeId() == QMetaType::Bool);
         }
     }
     // Flags write and announce even an unchanged value; colours skip it.
-    // SQLite leaves the file alone when an update changes nothing, so the
-    // attempt is made visible by holding the write lock meanwhile.
+    // SQLite leaves the file alone when an update changes nothing, so a
+    // trigger counts the updates.
     void settingCurrentValue()
     {
         QFETCH(QByteArray, property);
         QFETCH(bool, isFlag);
-        QFETCH(QString, errorText);
         createFile();
-        WriteBlocker blocker(m_path, WriteBlocker::Locked);
-        QVERIFY(blocker.engaged());
+        query(m_path, "CREATE TABLE updates (n integer)");
+        query(m_path, "CREATE TRIGGER counted AFTER UPDATE ON preferences BEGIN "
+                      "INSERT INTO updates VALUES (1); END");
         auto settings = start();
         const QVariant current = settings->property(property);
         QSignalSpy spy(settings.get(), metaProperty(property).notifySignal());
 
         MessageLog log;
         QVERIFY(settings->setProperty(property, current));
-        QCOMPARE(log.take(), isFlag ? QStringList({errorText + ' ' + blocker.errorText()}) : QStringList());
+        QCOMPARE(log.take(), QStringList());
         QCOMPARE(spy.count(), isFlag ? 1 : 0);
         QCOMPARE(settings->property(property), current);
+        QCOMPARE(query(m_path, "SELECT count(*) FROM updates"),
+                 QList<QStringList>({{isFlag ? "1" : "0"}}));
     }
 
     void colourStoredVerbatim_data()
@@ -431,6 +439,8 @@ private slots:
     }
 
     void blockedPreferenceWrite_data();
+    // A read-only file fails every write and says so from the start; a lock
+    // that goes within the busy timeout only delays the write.
     void blockedPreferenceWrite()
     {
         QFETCH(WriteBlocker::Kind, kind);
@@ -438,55 +448,64 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, errorText);
         if (kind == WriteBlocker::ReadOnly && geteuid() == 0)
-            QSKIP("root writes to read-only files; the locked rows cover the failing write");
+            QSKIP("root writes to read-only files; the faults test covers the failing write");
         createFile();
+        bool fails = false;
         {
             WriteBlocker blocker(m_path, kind);
             QVERIFY(blocker.engaged());
+            fails = blocker.writesFail();
             auto settings = start();
+            QCOMPARE(settings->unsavedReason(), fails ? kReadOnlyReason : QString());
             QSignalSpy spy(settings.get(), metaProperty(property).notifySignal());
             MessageLog log;
             QVERIFY(settings->setProperty(property, value));
-            QCOMPARE(log.take(), QStringList({errorText + ' ' + blocker.errorText()}));
+            QCOMPARE(log.take(), fails ? QStringList({errorText + " attempt to write a readonly database"})
+                                       : QStringList());
             QCOMPARE(spy.count(), 1);
             QCOMPARE(settings->property(property), value);
         }
         auto settings = start();
-        verifyOtherDefaults(*settings, QByteArray());
+        verifyOtherDefaults(*settings, fails ? QByteArray() : property);
+        if (!fails)
+            QCOMPARE(settings->property(property), value);
     }
 
     void blockedFavouriteWrite_data()
     {
         QTest::addColumn<WriteBlocker::Kind>("kind");
         QTest::newRow("read-only") << WriteBlocker::ReadOnly;
-        QTest::newRow("locked") << WriteBlocker::Locked;
+        QTest::newRow("briefly locked") << WriteBlocker::BrieflyLocked;
     }
     void blockedFavouriteWrite()
     {
         QFETCH(WriteBlocker::Kind, kind);
         if (kind == WriteBlocker::ReadOnly && geteuid() == 0)
-            QSKIP("root writes to read-only files; the locked row covers the failing write");
+            QSKIP("root writes to read-only files; the faults test covers the failing write");
         add(*start(), entry(1));
+        bool fails = false;
         {
             WriteBlocker blocker(m_path, kind);
             QVERIFY(blocker.engaged());
+            fails = blocker.writesFail();
             auto settings = start();
             QSignalSpy spy(settings.get(), &Settings::favouritesListChanged);
             QPointer<QObject> old = settings->favouritesList()->get(0);
             MessageLog log;
 
             add(*settings, entry(2));
-            QCOMPARE(log.take(), QStringList({"Error inserting into favourites table "}));
+            QCOMPARE(log.take(), fails ? QStringList({"Error inserting into favourites table "}) : QStringList());
             QCOMPARE(spy.count(), 1);
-            QCOMPARE(keys(*settings), QList<int>({1}));
+            QCOMPARE(keys(*settings), fails ? QList<int>({1}) : QList<int>({1, 2}));
             QVERIFY(old.isNull());
 
             settings->removeFavourite(1);
-            QCOMPARE(log.take(), QStringList({"Error removing from favourites table "}));
+            QCOMPARE(log.take(), fails ? QStringList({"Error removing from favourites table "}) : QStringList());
             QCOMPARE(spy.count(), 2);
-            QCOMPARE(keys(*settings), QList<int>({1}));
+            QCOMPARE(keys(*settings), fails ? QList<int>({1}) : QList<int>({2}));
+            QCOMPARE(settings->unsavedReason(), fails ? kReadOnlyReason : QString());
         }
-        QCOMPARE(keys(*start()), QList<int>({1}));
+        QCOMPARE(keys(*start()), fails ? QList<int>({1}) : QList<int>({2}));
     }
 
     void addFavourite()
@@ -584,13 +603,15 @@ private slots:
     }
 
     void fileOfAnotherShape_data();
-    // Such a file is reported and left alone; the session runs on defaults.
+    // Such a file is reported and left alone; the session runs on defaults
+    // and says why its changes will not be kept.
     void fileOfAnotherShape()
     {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, statements);
         QFETCH(QString, failedSql);
         QFETCH(QString, error);
+        QFETCH(QString, reason);
 
         QDir().mkpath(QFileInfo(m_path).path());
         const bool directory = content.isNull() && statements.isEmpty();
@@ -616,8 +637,9 @@ private slots:
 
         verifyOtherDefaults(*settings, QByteArray());
         QCOMPARE(settings->favouritesList()->count(), 0);
+        QCOMPARE(settings->unsavedReason(), reason);
 
-        // Everything keeps working for the session, without a word and
+        // Everything keeps working for the session, without another word and
         // without touching the file.
         for (const Preference &preference : kPreferences)
             QVERIFY(settings->setProperty(preference.property, preference.otherValue));
@@ -635,6 +657,55 @@ private slots:
             QVERIFY(QFileInfo(m_path).isDir() && QDir(m_path).isEmpty());
         else
             QCOMPARE(fileBytes(m_path), before);
+    }
+
+    void halfMadeFileIsCompleted_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("messages");
+        // Left by a first start that failed before its first table...
+        QTest::newRow("empty file") << QStringList()
+                                    << QStringList({"completing half-made db", "created favourites table ok",
+                                                    "created preferences table ok"});
+        // ...or after it.
+        QTest::newRow("favourites table only")
+            << QStringList({"CREATE TABLE favourites ( words_key integer,traditional text,simplified text,"
+                            "pinyin text,toneNums text,english text);"})
+            << QStringList({"completing half-made db", "created preferences table ok"});
+    }
+    // What a failed first start left is finished, not worked around on every
+    // later start.
+    void halfMadeFileIsCompleted()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, messages);
+        QDir().mkpath(QFileInfo(m_path).path());
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        for (const QString &sql : statements)
+            query(m_path, sql.toUtf8().constData());
+
+        MessageLog log;
+        {
+            auto settings = start();
+            QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path),
+                                              "Error preparing statement < \"SELECT * FROM preferences\" > ",
+                                              "error:  no such table: preferences"})
+                                     + messages);
+            QCOMPARE(settings->unsavedReason(), QString());
+            verifyOtherDefaults(*settings, QByteArray());
+            settings->setUseTraditional(true);
+            add(*settings, entry(5));
+        }
+        struct stat info;
+        QCOMPARE(stat(QFile::encodeName(m_path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        auto settings = start();
+        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path)}));
+        QVERIFY(settings->useTraditional());
+        QCOMPARE(keys(*settings), QList<int>({5}));
+        QCOMPARE(query(m_path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
     }
 
     void fatalStartFault_data()
@@ -680,9 +751,10 @@ void TestSettings::blockedPreferenceWrite_data()
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("errorText");
-    for (WriteBlocker::Kind kind : {WriteBlocker::ReadOnly, WriteBlocker::Locked}) {
+    for (WriteBlocker::Kind kind : {WriteBlocker::ReadOnly, WriteBlocker::BrieflyLocked}) {
         for (const Preference &preference : kPreferences) {
-            QTest::addRow("%s %s", kind == WriteBlocker::ReadOnly ? "read-only" : "locked", preference.property)
+            QTest::addRow("%s %s", kind == WriteBlocker::ReadOnly ? "read-only" : "briefly locked",
+                          preference.property)
                 << kind << QByteArray(preference.property) << preference.otherValue
                 << QString::fromLatin1(preference.errorText);
         }
@@ -695,31 +767,48 @@ void TestSettings::fileOfAnotherShape_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("failedSql");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("reason");
 
     const QString favourites = "CREATE TABLE favourites ( words_key integer,traditional text,simplified text,"
                                "pinyin text,toneNums text,english text);";
+    const QString favourite = "INSERT INTO favourites VALUES (1, 'a', 'b', 'c', 'd', 'e');";
     const QString preferences = "CREATE TABLE preferences ( search_by_chinese integer,use_traditional integer,"
                                 "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
                                 "tone4_colour text,tone5_colour text,spare1 integer);";
     const QString row = "INSERT INTO preferences VALUES (1, 1, 1, 'a', 'b', 'c', 'd', 'e', 0);";
     const QString selectPreferences = "SELECT * FROM preferences";
+    const QString selectFavourites = "SELECT * FROM favourites";
+    const QString shape = "the settings file's tables are not in the expected shape";
 
     QTest::newRow("not a database") << QByteArray(4096, 'x') << QStringList() << selectPreferences
-                                    << "file is not a database";
-    QTest::newRow("empty file") << QByteArray("") << QStringList() << selectPreferences
-                                << "no such table: preferences";
-    QTest::newRow("no preferences table") << QByteArray() << QStringList({favourites}) << selectPreferences
-                                          << "no such table: preferences";
+                                    << "file is not a database"
+                                    << "the settings file is damaged or is not a database";
+    // Favourites kept by the user: not a half-made file of ours to complete.
+    QTest::newRow("no preferences table") << QByteArray() << QStringList({favourites, favourite})
+                                          << selectPreferences << "no such table: preferences" << shape;
     QTest::newRow("no favourites table") << QByteArray() << QStringList({preferences, row})
                                          << "SELECT * FROM favourites WHERE words_key=?"
-                                         << "no such table: favourites";
+                                         << "no such table: favourites" << shape;
     QTest::newRow("favourites lacks a column")
         << QByteArray()
         << QStringList({"CREATE TABLE favourites (words_key integer,traditional text,simplified text,"
                         "pinyin text,english text);",
                         preferences, row})
         << "INSERT INTO favourites VALUES (?, ?, ?, ?, ?, ?)"
-        << "table favourites has 5 columns but 6 values were supplied";
+        << "table favourites has 5 columns but 6 values were supplied" << shape;
+    // Inserted by position, a row would land in the wrong columns.
+    QTest::newRow("favourites columns in another order")
+        << QByteArray()
+        << QStringList({"CREATE TABLE favourites (words_key integer,traditional text,simplified text,"
+                        "pinyin text,english text,toneNums text);",
+                        preferences, row})
+        << selectFavourites << "table favourites does not have the expected columns" << shape;
+    QTest::newRow("favourites columns renamed")
+        << QByteArray()
+        << QStringList({"CREATE TABLE favourites (words_key integer,traditional text,simplified text,"
+                        "pinyin text,tones text,english text);",
+                        preferences, row})
+        << selectFavourites << "table favourites does not have the expected columns" << shape;
     QTest::newRow("preferences lacks a column")
         << QByteArray()
         << QStringList({favourites,
@@ -727,7 +816,7 @@ void TestSettings::fileOfAnotherShape_data()
                         "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
                         "tone4_colour text,tone5_colour text);",
                         "INSERT INTO preferences VALUES (1, 1, 1, 'a', 'b', 'c', 'd', 'e');"})
-        << selectPreferences << "table preferences does not have the expected columns";
+        << selectPreferences << "table preferences does not have the expected columns" << shape;
     QTest::newRow("preferences columns in another order")
         << QByteArray()
         << QStringList({favourites,
@@ -735,10 +824,11 @@ void TestSettings::fileOfAnotherShape_data()
                         "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
                         "tone4_colour text,tone5_colour text,spare1 integer);",
                         row})
-        << selectPreferences << "table preferences does not have the expected columns";
+        << selectPreferences << "table preferences does not have the expected columns" << shape;
     // Null content and no statements: a directory stands at the path.
     QTest::newRow("directory at the path") << QByteArray() << QStringList() << selectPreferences
-                                           << "unable to open database file";
+                                           << "unable to open database file"
+                                           << "the settings file can't be opened";
 }
 
 int main(int argc, char *argv[])
