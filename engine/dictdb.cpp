@@ -15,6 +15,7 @@
 #include "querykind.h"
 #include "searchresult.h"
 #include "sqlitetext.h"
+#include "utf16.h"
 
 void appendSearchResult(QObjectList *list, sqlite3_stmt *stmt)
 {
@@ -192,6 +193,7 @@ void DictDb::onMatchEnglishAsync(QString search)
 {
     if (queuedFromOtherThread([this, search] { onMatchEnglishAsync(search); }))
         return;
+    search = replaceLoneSurrogates(search);
 
     sqlite3_stmt *stmt = search.size() <= 2 ? m_limitedEnglishStmt : m_englishStmt;
     setSearchInProgress(true);
@@ -212,14 +214,18 @@ void DictDb::onMatchChineseAsync(QString search)
     const ChineseQuery query =
         classifyChineseQuery(search, m_cjkPattern, m_toneDigitPattern, m_toneMarkPattern);
     switch (query.kind) {
-    case ChineseQuery::MeasureWord:
-        if (collectRows(m_classifiersStmt, query.term, results) == 0) {
-            // People type the simplified measure word; entries store the traditional.
-            const QString traditional = traditionalMeasureWordTerm(query.term.chopped(1));
-            if (!traditional.isEmpty())
-                collectRows(m_classifiersStmt, traditional, results);
-        }
+    case ChineseQuery::MeasureWord: {
+        // Entries store the traditional measure word; people often type the
+        // simplified one, which may also be a traditional form of its own
+        // (台 for 臺 and 台). One query for every form merges the lists
+        // without duplicates, in frequency order.
+        const QString traditional = traditionalMeasureWordTerm(query.term.chopped(1));
+        collectRows(m_classifiersStmt,
+                    traditional.isEmpty() ? query.term
+                                          : QStringLiteral("(%1) OR %2").arg(query.term, traditional),
+                    results);
         break;
+    }
     case ChineseQuery::Characters:
         if (collectRows(m_simplifiedStmt, query.term, results) == 0)
             collectRows(m_traditionalStmt, query.term, results);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "utf16.h"
+
 QString jsonEscaped(const QString &value)
 {
     // Fast path: most values need nothing, and then stay the same string.
@@ -48,7 +50,7 @@ QString buildExtraInfoPayload(int wordsKey, const QString &english, const QStrin
                               const QRegularExpression &inlineChinesePattern)
 {
     QString definitions = QStringLiteral("[");
-    const QStringList parts = english.split(QLatin1Char('/'));
+    const QStringList parts = replaceLoneSurrogates(english).split(QLatin1Char('/'));
     for (int j = 0; j < parts.size(); ++j) {
         const QString escaped = jsonEscaped(parts.at(j));
         if (j > 0)

@@ -1,6 +1,7 @@
 #include "querykind.h"
 
 #include "pinyin.h"
+#include "utf16.h"
 
 QRegularExpression makeToneMarkPattern()
 {
@@ -44,11 +45,12 @@ QString splitAfterToneDigits(const QString &text)
 
 } // namespace
 
-ChineseQuery classifyChineseQuery(const QString &search, const QRegularExpression &cjkPattern,
+ChineseQuery classifyChineseQuery(const QString &typed, const QRegularExpression &cjkPattern,
                                   const QRegularExpression &toneDigitPattern,
                                   const QRegularExpression &toneMarkPattern)
 {
     static const QString measureWordPrefix = QStringLiteral("CL:");
+    const QString search = replaceLoneSurrogates(typed);
 
     if (search.contains(cjkPattern)) {
         if (search.startsWith(measureWordPrefix)) {

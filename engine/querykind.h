@@ -22,7 +22,8 @@ QRegularExpression makeToneMarkPattern();
 QRegularExpression makeCjkPattern();
 QRegularExpression makeToneDigitPattern();
 
-// Classifies a query exactly as received and builds its term. The patterns
+// Classifies a query exactly as received (lone surrogates aside, which
+// become U+FFFD) and builds its term. The patterns
 // are the engine's own, passed in so the rules have one home.
 ChineseQuery classifyChineseQuery(const QString &search, const QRegularExpression &cjkPattern,
                                   const QRegularExpression &toneDigitPattern,

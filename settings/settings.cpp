@@ -14,6 +14,7 @@
 
 #include "searchresult.h"
 #include "sqlitetext.h"
+#include "usertable.h"
 
 namespace {
 
@@ -98,42 +99,81 @@ QByteArray storedCreateText(const char *sql)
     return text;
 }
 
-enum class HalfMade { No, Empty, FavouritesOnly };
+enum class HalfMade { No, Empty, FavouritesOnly, Complete };
 
-// A first start that failed part way leaves nothing, or an empty favourites
-// table made by our own statement; anything else is not ours to finish.
+// How far the creation of a new file got. A first start that failed part
+// way leaves nothing, or an empty favourites table made by our own
+// statement; both tables made by our statements is a finished file.
+// Anything else is not ours to finish.
 HalfMade halfMadeState(sqlite3 *db)
 {
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &stmt, nullptr)
         != SQLITE_OK)
         return HalfMade::No;
-    HalfMade state = HalfMade::Empty;
+    bool favourites = false, preferences = false, other = false;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const bool ourFavourites = state == HalfMade::Empty
-                                   && columnText(stmt, 0) == QLatin1String("table")
-                                   && columnText(stmt, 1) == QLatin1String("favourites")
-                                   && columnText(stmt, 2).toUtf8() == storedCreateText(kCreateFavourites);
-        state = ourFavourites ? HalfMade::FavouritesOnly : HalfMade::No;
-        if (state == HalfMade::No)
-            break;
+        const bool table = columnText(stmt, 0) == QLatin1String("table");
+        const QString name = columnText(stmt, 1);
+        const QByteArray sql = columnText(stmt, 2).toUtf8();
+        if (table && name == QLatin1String("favourites") && sql == storedCreateText(kCreateFavourites))
+            favourites = true;
+        else if (table && name == QLatin1String("preferences")
+                 && sql == storedCreateText(kCreatePreferences))
+            preferences = true;
+        else
+            other = true;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE && state != HalfMade::No)
+    if (rc != SQLITE_DONE || other)
         return HalfMade::No;
+    if (preferences)
+        return favourites ? HalfMade::Complete : HalfMade::No;
+    if (!favourites)
+        return HalfMade::Empty;
 
-    if (state == HalfMade::FavouritesOnly) {
-        // Holding favourites means it holds the user's data.
-        stmt = nullptr;
-        const bool empty = sqlite3_prepare_v2(db, "SELECT 1 FROM favourites LIMIT 1", -1, &stmt, nullptr)
-                               == SQLITE_OK
-                           && sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_finalize(stmt);
-        if (!empty)
-            return HalfMade::No;
+    // Holding favourites means it holds the user's data.
+    stmt = nullptr;
+    const bool empty = sqlite3_prepare_v2(db, "SELECT 1 FROM favourites LIMIT 1", -1, &stmt, nullptr)
+                           == SQLITE_OK
+                       && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return empty ? HalfMade::FavouritesOnly : HalfMade::No;
+}
+
+enum class Creation { Failed, Created, AlreadyThere, NotOurs };
+
+// Creates the tables a new or half-made file lacks, in one transaction
+// and after looking under the write lock: a second copy starting at the
+// same moment finds either nothing or the finished file, never half of it.
+// `note` is written before anything is created.
+Creation createMissingTables(sqlite3 *db, const char *note)
+{
+    if (!execReporting(db, "BEGIN IMMEDIATE", "Error creating settings database: "))
+        return Creation::Failed;
+    const HalfMade state = halfMadeState(db);
+    if (state == HalfMade::No || state == HalfMade::Complete) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return state == HalfMade::Complete ? Creation::AlreadyThere : Creation::NotOurs;
     }
-    return state;
+    if (note)
+        qDebug() << note;
+    bool ok = true;
+    if (state == HalfMade::Empty) {
+        ok = execReporting(db, kCreateFavourites, "Error creating favourites table: ");
+        if (ok)
+            qDebug() << "created favourites table ok";
+    }
+    ok = ok && execReporting(db, kCreatePreferences, "Error creating preferences table: ")
+         && execReporting(db, kInsertDefaults, "Error inserting default values into preferences table: ")
+         && execReporting(db, "COMMIT", "Error creating settings database: ");
+    if (!ok) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Creation::Failed;
+    }
+    qDebug() << "created preferences table ok";
+    return Creation::Created;
 }
 
 } // namespace
@@ -166,12 +206,15 @@ Settings::Settings(const QString &databasePath)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && m_db)
         qDebug() << path << " opened";
+    // Another program (a second copy of this one, a backup tool) may hold
+    // the file for a moment: wait, at start-up and on every write.
     if (m_db)
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        sqlite3_busy_timeout(m_db, UserTable::kBusyTimeoutMs);
 
     bool prepared = prepareAllStatements();
     int fault = rc != SQLITE_OK ? rc : sqlite3_errcode(m_db);
-    // Tables missing: perhaps a first start that failed part way.
+    // Tables missing: a first start that failed part way, or another copy
+    // creating the file at this moment.
     if (!prepared && fault == SQLITE_ERROR && completeHalfMadeFile(path)) {
         finalizeStatements();
         prepared = prepareAllStatements();
@@ -209,49 +252,22 @@ bool Settings::createDatabase(const QString &path)
         return false;
     }
 
-    // Each step commits on its own; a failure leaves the earlier ones in the
-    // file, which the next start completes.
-    bool ok = execReporting(db, kCreateFavourites, "Error creating favourites table: ");
-    if (ok) {
-        qDebug() << "created favourites table ok";
-        ok = execReporting(db, kCreatePreferences, "Error creating preferences table: ")
-             && execReporting(db, kInsertDefaults,
-                              "Error inserting default values into preferences table: ");
-        if (ok)
-            qDebug() << "created preferences table ok";
-    }
+    // Another copy may be creating the same file: wait for it, then find
+    // its tables.
+    sqlite3_busy_timeout(db, UserTable::kBusyTimeoutMs);
+    const bool ok = createMissingTables(db, nullptr) != Creation::Failed;
     sqlite3_close(db);
     return ok;
 }
 
-// Finishes what a failed first start began, in one transaction, checking
-// under the write lock: a second copy starting at the same moment may be
-// doing the same. False when the file is not such a file.
+// True when the file now has both tables: completed here, or by another
+// copy starting at the same moment.
 bool Settings::completeHalfMadeFile(const QString &path)
 {
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    const HalfMade state = halfMadeState(m_db);
-    bool ok = state != HalfMade::No;
-    if (ok) {
-        qDebug() << "completing half-made db";
-        if (state == HalfMade::Empty) {
-            ok = execReporting(m_db, kCreateFavourites, "Error creating favourites table: ");
-            if (ok)
-                qDebug() << "created favourites table ok";
-        }
-        ok = ok && execReporting(m_db, kCreatePreferences, "Error creating preferences table: ")
-             && execReporting(m_db, kInsertDefaults,
-                              "Error inserting default values into preferences table: ")
-             && execReporting(m_db, "COMMIT", "Error completing settings database: ");
-    }
-    if (!ok) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    qDebug() << "created preferences table ok";
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    const Creation result = createMissingTables(m_db, "completing half-made db");
+    if (result == Creation::Created)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return result == Creation::Created || result == Creation::AlreadyThere;
 }
 
 bool Settings::prepareStatement(const QString &sql, sqlite3_stmt **stmt)

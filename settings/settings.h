@@ -40,10 +40,6 @@ public:
     // "<home>/MyDocs/.plumblossom.settings.1.db".
     static QString defaultDatabasePath();
 
-    // How long a write or the start waits for another program (a second
-    // copy of this one, a backup tool) to let go of the file.
-    static constexpr int busyTimeoutMs = 5000;
-
     // An empty path means defaultDatabasePath(). A missing file is created
     // with its default row; if its directory or the file cannot be created
     // the process ends with status 1. A file this program left half-made

@@ -27,12 +27,9 @@ UserTable::UserTable(const QString &databasePath, const QString &table, const QS
     bool exists = false;
     if (!tableExists(table, &exists))
         return;
-    if (!exists) {
-        if (!exec(createSql.toUtf8().constData()))
-            disable(QStringLiteral("the table \"%1\" could not be created (%2)").arg(table, sqliteError()));
+    if (!exists && !createUnderLock(table, createSql, &exists))
         return;
-    }
-    if (!hasColumns(table, columns))
+    if (exists && !hasColumns(table, columns))
         disable(QStringLiteral("the table \"%1\" in %2 is not one this version can use")
                     .arg(table, QFileInfo(databasePath).fileName()));
 }
@@ -57,6 +54,25 @@ bool UserTable::open(const QString &databasePath)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
+}
+
+// Looks again under the write lock and creates the table in the same
+// transaction: a second copy starting at the same moment may have just
+// made it, and then this one uses it. `exists` says whether it had.
+bool UserTable::createUnderLock(const QString &table, const QString &createSql, bool *exists)
+{
+    // A failure closes the connection, which rolls the transaction back.
+    const auto fail = [&] {
+        disable(QStringLiteral("the table \"%1\" could not be created (%2)").arg(table, sqliteError()));
+        return false;
+    };
+    if (!exec("BEGIN IMMEDIATE"))
+        return fail();
+    if (!tableExists(table, exists))
+        return false;
+    if (!*exists && !exec(createSql.toUtf8().constData()))
+        return fail();
+    return exec("COMMIT") || fail();
 }
 
 bool UserTable::tableExists(const QString &table, bool *exists)

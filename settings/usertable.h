@@ -47,6 +47,7 @@ public:
 
 private:
     bool open(const QString &databasePath);
+    bool createUnderLock(const QString &table, const QString &createSql, bool *exists);
     bool tableExists(const QString &table, bool *exists);
     bool hasColumns(const QString &table, const QStringList &columns);
     QString sqliteError() const;

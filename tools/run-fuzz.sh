@@ -13,7 +13,19 @@ case "$1" in
 --smoke) SECONDS_PER_TARGET=5; shift ;;
 [0-9]*) SECONDS_PER_TARGET="$1"; shift ;;
 esac
-TARGETS="${*:-pinyin querykind payloads cedict dictdb strokes handwriting}"
+# Every target in tests/fuzz unless some are named: fuzz_NAME.cpp is target
+# NAME, with its seeds in tests/fuzz/corpus/NAME and, if there is one, its
+# dictionary in tests/fuzz/NAME.dict. A new target needs nothing here.
+if [ $# -gt 0 ]; then
+    TARGETS="$*"
+else
+    TARGETS=""
+    for source in tests/fuzz/fuzz_*.cpp; do
+        name=${source##*/fuzz_}
+        TARGETS="$TARGETS ${name%.cpp}"
+    done
+fi
+echo "fuzz targets:$TARGETS"
 
 mkdir -p "$BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -36,15 +48,17 @@ summary=""
 for t in $TARGETS; do
     work="$BUILD/corpus/$t"
     mkdir -p "$work"
+    seeds="$ROOT/tests/fuzz/corpus/$t"
+    [ -d "$seeds" ] || seeds=""
     dict=""
-    [ "$t" = dictdb ] && dict="-dict=$ROOT/tests/fuzz/fts.dict"
+    [ -f "$ROOT/tests/fuzz/$t.dict" ] && dict="-dict=$ROOT/tests/fuzz/$t.dict"
     log="$BUILD/fuzz_$t.log"
     start=$(date +%s)
     # New inputs go to the work corpus; the committed seeds stay as they are.
     # shellcheck disable=SC2086
     if "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
         -timeout=30 -artifact_prefix="$BUILD/artifacts/$t-" $dict \
-        "$work" "$ROOT/tests/fuzz/corpus/$t" >"$log" 2>&1; then
+        "$work" $seeds >"$log" 2>&1; then
         result=ok
     else
         result=FAILED

@@ -68,6 +68,15 @@ TEST(ExtraInfoPayload, DefinitionsAndReferences)
             << "english: " << c.english;
 }
 
+// A surrogate without its pair would make the pattern refuse the whole text.
+TEST(ExtraInfoPayload, LoneSurrogateKeepsTheReferences)
+{
+    const QString english = QString(QChar(0xD800)) + QStringLiteral(" see 蘋果|苹果");
+    EXPECT_EQ(definitions(extraInfo(1, english)),
+              std::string(R"([{ "english": ")") + "\xEF\xBF\xBD" // U+FFFD
+                  + R"( see 蘋果|苹果", "inlineChinese": ["蘋果|苹果"]}])");
+}
+
 TEST(ExtraInfoPayload, EscapesEveryValueAsJson)
 {
     // Backslashes, control characters and quotes would break the scene's parse.

@@ -65,4 +65,27 @@ TEST(ClassifyChineseQuery, CharacterTestUsesTheIdeographRangeOnly)
     EXPECT_EQ(classify(QString::fromUcs4(U"\U00020000")).kind, ChineseQuery::TonelessPinyin);
 }
 
+// A surrogate without its pair would make every pattern refuse the query,
+// so characters after it would be taken for pinyin.
+TEST(ClassifyChineseQuery, LoneSurrogateBecomesReplacementCharacter)
+{
+    const QChar high(0xD800), low(0xDC00);
+    const struct
+    {
+        QString query;
+        ChineseQuery::Kind kind;
+        QString term;
+    } cases[] = {
+        {QString(high) + QStringLiteral("好"), ChineseQuery::Characters, QStringLiteral("\uFFFD好*")},
+        {QStringLiteral("CL:个") + QString(low), ChineseQuery::MeasureWord, QStringLiteral("个\uFFFD*")},
+        {QString(high) + QStringLiteral("hao3"), ChineseQuery::SpacelessPinyin,
+         QStringLiteral("\uFFFDhǎo")},
+    };
+    for (const auto &c : cases) {
+        const ChineseQuery query = classify(c.query);
+        EXPECT_EQ(query.kind, c.kind) << c.term.toStdString();
+        EXPECT_EQ(query.term, c.term);
+    }
+}
+
 } // namespace

@@ -142,6 +142,10 @@ private slots:
         QTest::newRow("measure word") << "CL:個" << QStringList{"人", "決定"} << 2;
         QTest::newRow("measure word typed simplified") << "CL:个" << QStringList{"人", "決定"} << 2;
         QTest::newRow("measure word same in both") << "CL:位" << QStringList{"人"} << 1;
+        // 台 is a measure word of its own and the simplified form of 臺: the
+        // entries of both, merged.
+        QTest::newRow("measure word with other traditional forms") << "CL:台" << QStringList{} << 3;
+        QTest::newRow("measure word typed traditional") << "CL:臺" << QStringList{} << 2;
         QTest::newRow("tone number") << "Hao3" << QStringList{"好"} << 1;
         QTest::newRow("tone numbers spaced") << "ni3 hao3" << QStringList{"你好"} << 1;
         QTest::newRow("tone numbers unspaced") << "ni3hao3" << QStringList{"你好"} << 1;
@@ -171,6 +175,17 @@ private slots:
                  firstTraditional);
         QCOMPARE(recorder->events, (QStringList{"searchInProgress", "status searching=1", "results", "searchInProgress",
                                                 "status searching=0"}));
+    }
+
+    // Merged lists hold each entry once, in frequency order.
+    void measureWordFormsMerge()
+    {
+        search(true, QStringLiteral("CL:台"));
+        QCOMPARE(resultKeys(), keysFromSql("SELECT rowid FROM words WHERE classifiers MATCH '台 OR 臺' "
+                                           "ORDER BY word_rank"));
+        QStringList words = column(engine->resultModel(), "traditional");
+        words.sort();
+        QCOMPARE(words, (QStringList{"機器", "電腦", "電視"}));
     }
 
     void badInput_data()

@@ -1,6 +1,7 @@
 // classifyChineseQuery with the engine's own patterns.
 #include "fuzzinput.h"
 #include "querykind.h"
+#include "utf16.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -8,8 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QRegularExpression toneDigit = makeToneDigitPattern();
     static const QRegularExpression toneMark = makeToneMarkPattern();
 
-    const QString search = fuzzText(data, size);
-    const ChineseQuery query = classifyChineseQuery(search, cjk, toneDigit, toneMark);
+    const QString typed = fuzzText(data, size);
+    const ChineseQuery query = classifyChineseQuery(typed, cjk, toneDigit, toneMark);
+    // Lone surrogates are replaced before anything else looks at the query.
+    const QString search = replaceLoneSurrogates(typed);
+    FUZZ_CHECK(search.size() == typed.size());
+    FUZZ_CHECK(replaceLoneSurrogates(search) == search);
 
     switch (query.kind) {
     case ChineseQuery::MeasureWord:

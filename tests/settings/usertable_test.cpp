@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "usertable.h"
 
 namespace {
@@ -43,6 +46,29 @@ TEST_F(UserTableTest, CreatesAMissingTableInAnExistingFile)
     }
     UserTable again(path, QStringLiteral("notes"), kCreate, kColumns);
     EXPECT_TRUE(again.usable());
+}
+
+// A second copy starting at the same moment creates the table first: it is
+// used, not refused as "already exists".
+TEST_F(UserTableTest, TableCreatedMeanwhileByAnotherCopy)
+{
+    runSql(path, "CREATE TABLE favourites (words_key integer)");
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, UserTable::kBusyTimeoutMs);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, kCreate.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commit([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    {
+        UserTable table(path, QStringLiteral("notes"), kCreate, kColumns);
+        EXPECT_TRUE(table.usable()) << table.reason().toStdString();
+        EXPECT_TRUE(table.exec("INSERT INTO notes VALUES (1, 2)"));
+    }
+    commit.join();
+    sqlite3_close(other);
 }
 
 TEST_F(UserTableTest, LeavesUnusableFilesAndTablesUntouched)

@@ -68,6 +68,36 @@ TEST(WordRow, DerivesEveryColumn)
     EXPECT_EQ(s(row("了 了 [le5] /particle/").toneNums), "5");
 }
 
+// Numbers and Latin letters in a reading are written as they are and carry
+// no tone; only letters ending in a tone digit are pinyin.
+TEST(WordRow, NumbersAndLettersInReadingsCarryNoTone)
+{
+    const struct
+    {
+        const char *line;
+        const char *pinyin;
+        const char *toneless;
+        const char *toneNums;
+        int untoned;
+    } cases[] = {
+        {"11區 11区 [11 qu1] /district/", "11 qū", "11qu", "5,1", 1},
+        {"21三體綜合症 21三体综合症 [21 san1 ti3 zong1 he2 zheng4] /trisomy 21/",
+         "21 sān tǐ zōng hé zhèng", "21santizonghezheng", "5,1,3,1,2,4", 1},
+        {"雙11 双11 [Shuang1 1] /Singles' Day/", "Shuāng 1", "shuang1", "1,5", 1},
+        {"3C 3C [san1 C] /3C/", "sān C", "sanc", "1,5", 1},
+        {"V字 V字 [V zi4] /V-shape/", "V zì", "vzi", "5,4", 1},
+        {"卡拉OK 卡拉OK [ka3 la1 O K] /karaoke/", "kǎ lā O K", "kalaok", "3,1,5,5", 2},
+        {"綠色 绿色 [lu:4 se4] /green/", "lǜ sè", "luse", "4,4", 0},
+    };
+    for (const auto &c : cases) {
+        const WordRow r = row(c.line);
+        EXPECT_EQ(s(r.pinyin), c.pinyin) << c.line;
+        EXPECT_EQ(s(r.pinyinToneless), c.toneless) << c.line;
+        EXPECT_EQ(s(r.toneNums), c.toneNums) << c.line;
+        EXPECT_EQ(r.untonedSyllables, c.untoned) << c.line;
+    }
+}
+
 TEST(WordRow, OtherFormsAndReferences)
 {
     const WordRow also = row("二黃 二黄 [er4 huang2] /Chinese opera music/also written 二簧[er4 huang2]/");

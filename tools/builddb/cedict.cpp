@@ -111,6 +111,13 @@ QStringList traditionalMeasureWords(const QString &list)
     return words;
 }
 
+// Letters (with "u:" for ü) and one tone digit at the end.
+bool isPinyinSyllable(const QString &syllable)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:[a-zA-ZüÜ]|[uU]:)+[1-5]$"));
+    return pattern.match(syllable).hasMatch();
+}
+
 bool isReference(const QString &definition)
 {
     static const QRegularExpression pattern(QStringLiteral(
@@ -133,18 +140,21 @@ WordRow makeWordRow(const CedictEntry &entry)
     WordRow row;
     row.traditional = entry.traditional;
     row.simplified = entry.simplified;
-    row.pinyin = numberedPinyinToToneMarks(entry.pinyinNumbered);
-    row.pinyinSpaceless = row.pinyin.toLower().remove(QLatin1Char(' '));
-
     const QStringList syllables = entry.pinyinNumbered.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList tones;
+    QStringList marked, tones;
     QString toneless;
     for (const QString &syllable : syllables) {
-        const int tone = syllable.back().digitValue();
-        const bool hasTone = tone >= 1 && tone <= 5;
-        tones.append(QString::number(hasTone ? tone : 5));
-        toneless += hasTone ? syllable.chopped(1) : syllable;
+        // "11區 [11 qu1]", "3C [san1 C]": a number or a Latin letter stays
+        // as written and carries no tone (5, like a neutral syllable).
+        const bool pinyin = isPinyinSyllable(syllable);
+        if (!pinyin)
+            ++row.untonedSyllables;
+        marked.append(pinyin ? numberedPinyinToToneMarks(syllable) : syllable);
+        tones.append(pinyin ? QString(syllable.back()) : QStringLiteral("5"));
+        toneless += pinyin ? syllable.chopped(1) : syllable;
     }
+    row.pinyin = marked.join(QLatin1Char(' '));
+    row.pinyinSpaceless = row.pinyin.toLower().remove(QLatin1Char(' '));
     row.toneNums = tones.join(QLatin1Char(','));
     toneless = toneless.toLower();
     toneless.replace(QStringLiteral("u:"), QStringLiteral("u"));

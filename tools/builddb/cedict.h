@@ -38,6 +38,7 @@ struct WordRow
     int definitionCount = 0;
     bool properNoun = false;  // reading starts with a capital (names, places)
     bool onlyReferences = false; // every definition points elsewhere (variant of, used in, ...)
+    int untonedSyllables = 0; // reading syllables that are not pinyin (numbers, Latin letters)
 };
 
 WordRow makeWordRow(const CedictEntry &entry);

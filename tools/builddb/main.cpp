@@ -141,14 +141,16 @@ int main(int argc, char **argv)
     QList<WordRow> rows;
     rows.reserve(130000);
     int skipped = 0;
+    int untoned = 0;
     CedictEntry entry;
     for (const QString &line : cedict.split(QLatin1Char('\n'))) {
         const QString text = stripTemplateWrapper(line).trimmed();
         if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
             continue;
-        if (parseCedictLine(text, &entry))
+        if (parseCedictLine(text, &entry)) {
             rows.append(makeWordRow(entry));
-        else
+            untoned += rows.constLast().untonedSyllables;
+        } else
             ++skipped;
     }
     if (rows.isEmpty()) {
@@ -182,7 +184,9 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextStream(stdout) << "words.db: " << rows.size() << " entries (" << skipped
-                        << " lines skipped), " << QFileInfo(outPath).size() << " bytes, "
+                        << " lines skipped, " << untoned
+                        << " reading syllables without a tone: numbers, Latin letters), "
+                        << QFileInfo(outPath).size() << " bytes, "
                         << timer.elapsed() << " ms" << Qt::endl;
     return 0;
 }

@@ -1,0 +1,44 @@
+// A stand-in for a running copy of the program: opens Settings on a path
+// and adds favourites in a loop, each followed by two preference changes,
+// at the pace of fast clicking. After both have returned it prints the key on its own
+// line, so whoever reads the output knows that everything up to that key
+// was committed.
+//
+//   settings_writer PATH FIRST-KEY COUNT
+//
+// Exit status 0 when every change was stored; 3 as soon as the session
+// reports that changes cannot be kept.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+#include "settings.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: settings_writer PATH FIRST-KEY COUNT\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int first = std::atoi(argv[2]);
+    const int count = std::atoi(argv[3]);
+
+    Settings settings(path);
+    for (int key = first; key < first + count; ++key) {
+        const QString n = QString::number(key);
+        settings.addFavourite(key, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n);
+        settings.setTone1Color("#" + n);
+        settings.setUseTraditional(key % 2 == 1);
+        if (!settings.unsavedReason().isEmpty()) {
+            std::fprintf(stderr, "not saved: %s\n", qPrintable(settings.unsavedReason()));
+            return 3;
+        }
+        std::printf("%d\n", key);
+        std::fflush(stdout);
+        QThread::msleep(10);
+    }
+    return 0;
+}

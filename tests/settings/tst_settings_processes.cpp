@@ -1,0 +1,177 @@
+// Real copies of a settings user at once, and one killed in the middle of
+// its writes: the file stays intact and keeps everything committed.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include "searchresult.h"
+#include "settings.h"
+
+namespace {
+
+// Every row of a query on a connection of its own; read-write, so that a
+// journal left by a killed writer is rolled back first, as any user of the
+// file would.
+QList<QStringList> rows(const QString &path, const char *sql)
+{
+    QList<QStringList> result;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            result << row;
+        }
+    } else {
+        qWarning() << "query failed:" << sql << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+QList<int> storedKeys(const QString &path)
+{
+    QList<int> keys;
+    for (const QStringList &row : rows(path, "SELECT words_key FROM favourites ORDER BY words_key"))
+        keys << row.value(0).toInt();
+    return keys;
+}
+
+QList<int> range(int first, int count)
+{
+    QList<int> keys;
+    for (int key = first; key < first + count; ++key)
+        keys << key;
+    return keys;
+}
+
+// Each stored row holds exactly what the writer gave for its key.
+void verifyRowsWhole(const QString &path)
+{
+    const QList<QStringList> all = rows(path, "SELECT * FROM favourites");
+    for (const QStringList &row : all) {
+        const QString n = row.value(0);
+        QCOMPARE(row, (QStringList{n, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n}));
+    }
+}
+
+void startWriter(QProcess &process, const QString &path, int first, int count)
+{
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QStringLiteral(PB_SETTINGS_WRITER),
+                  {path, QString::number(first), QString::number(count)});
+}
+
+QList<int> printedKeys(const QByteArray &output)
+{
+    QList<int> keys;
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.isEmpty())
+            keys << line.toInt();
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestSettingsProcesses : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void twoCopiesAtOnce_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        // Both find no file and create it at the same moment.
+        QTest::newRow("first start") << false;
+        QTest::newRow("existing file") << true;
+    }
+    void twoCopiesAtOnce()
+    {
+        QFETCH(bool, fileExists);
+        const QString path = dir.filePath(QStringLiteral("%1/settings.db").arg(QTest::currentDataTag()));
+        if (fileExists)
+            Settings create(path);
+
+        const int count = 120;
+        QProcess first, second;
+        startWriter(first, path, 1000, count);
+        startWriter(second, path, 2000, count);
+        for (QProcess *process : {&first, &second}) {
+            QVERIFY(process->waitForFinished(180000));
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                     process->readAllStandardError().right(2000).constData());
+        }
+        QCOMPARE(printedKeys(first.readAllStandardOutput()), range(1000, count));
+        QCOMPARE(printedKeys(second.readAllStandardOutput()), range(2000, count));
+
+        QCOMPARE(rows(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        QCOMPARE(storedKeys(path), range(1000, count) + range(2000, count));
+        verifyRowsWhole(path);
+        QCOMPARE(rows(path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
+        QCOMPARE(rows(path, "SELECT count(*) FROM sqlite_master"), QList<QStringList>({{"2"}}));
+
+        Settings later(path);
+        QCOMPARE(later.unsavedReason(), QString());
+        QCOMPARE(later.favouritesList()->count(), 2 * count);
+    }
+
+    void killedMidWrite_data()
+    {
+        QTest::addColumn<int>("committedBeforeKill");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after 1") << 1;
+        QTest::newRow("after 30") << 30;
+        QTest::newRow("after 90") << 90;
+    }
+    void killedMidWrite()
+    {
+        QFETCH(int, committedBeforeKill);
+        const QString path = dir.filePath(QStringLiteral("killed %1/settings.db").arg(committedBeforeKill));
+        Settings(path).setToneColorsEnabled(true);
+
+        QProcess writer;
+        startWriter(writer, path, 1, 1000000);
+        QVERIFY(writer.waitForStarted());
+        QByteArray output;
+        while (printedKeys(output).size() < committedBeforeKill && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(1000);
+            output += writer.readAllStandardOutput();
+        }
+        writer.kill(); // SIGKILL
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        output += writer.readAllStandardOutput();
+        const QList<int> printed = printedKeys(output);
+        QVERIFY(printed.size() >= committedBeforeKill);
+
+        // Everything reported committed is there, whole; at most the
+        // change in flight when the kill came is there too.
+        QCOMPARE(rows(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        const QList<int> stored = storedKeys(path);
+        const int last = printed.isEmpty() ? 0 : printed.last();
+        QVERIFY2(stored == range(1, last) || stored == range(1, last + 1),
+                 qPrintable(QStringLiteral("printed up to %1, stored %2").arg(last).arg(stored.size())));
+        verifyRowsWhole(path);
+
+        Settings later(path);
+        QCOMPARE(later.unsavedReason(), QString());
+        QVERIFY(later.toneColorsEnabled());
+        QCOMPARE(later.favouritesList()->count(), stored.size());
+        if (last > 0) {
+            const QStringList accepted = {"#" + QString::number(last), "#" + QString::number(last + 1)};
+            QVERIFY2(accepted.contains(later.tone1Color()), qPrintable(later.tone1Color()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsProcesses)
+#include "tst_settings_processes.moc"
