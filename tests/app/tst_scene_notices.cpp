@@ -13,6 +13,7 @@
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
+#include "scenewiring.h"
 
 // The banner that tells the user their preferences and favourites will not
 // be kept, in the real scene over a settings file that can or cannot serve.
@@ -41,9 +42,7 @@ private:
 
 void TestSceneNotices::initTestCase()
 {
-    qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
-    qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
-    qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
+    registerSceneTypes();
     QVERIFY(m_home.isValid());
 }
 
@@ -52,12 +51,7 @@ void TestSceneNotices::load(const QString &settingsPath)
     m_view = new QmlApplicationViewer;
     m_dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
     m_settings = new Settings(settingsPath);
-    QQmlContext *context = m_view->rootContext();
-    context->setContextProperty(QStringLiteral("dict"), m_dict->status());
-    context->setContextProperty(QStringLiteral("searchResults"), m_dict->resultModel());
-    context->setContextProperty(QStringLiteral("componentCharacters"),
-                                m_dict->componentCharactersModel());
-    context->setContextProperty(QStringLiteral("settings"), m_settings);
+    publishToScene(m_view->rootContext(), m_dict, m_settings);
     m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     QVERIFY2(m_view->rootObject(), "the scene did not load");
     m_view->showOnScreen();

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -150,6 +151,24 @@ private slots:
         QCOMPARE(integrity(path), QStringLiteral("ok"));
         Settings later(path);
         verifyPersonalised(later);
+    }
+
+    // Mode 000: the session runs on defaults, says why, and the file is
+    // untouched.
+    void unreadableFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads files of any mode");
+        const QByteArray before = fileBytes(path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        {
+            Settings settings(path);
+            QCOMPARE(settings.unsavedReason(), QStringLiteral("the settings file can't be opened"));
+            QVERIFY(!settings.searchByChinese());
+            settings.setSearchByChinese(true);
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(fileBytes(path), before);
     }
 
     void lockReleasedDuringStart()

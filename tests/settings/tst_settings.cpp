@@ -19,6 +19,7 @@
 
 #include "searchresult.h"
 #include "settings.h"
+#include "sqlrows.h"
 
 // Run as "<test binary> --construct-settings PATH", the binary only builds a
 // Settings on PATH and returns 0: the fatal start-up faults end the process,
@@ -66,28 +67,6 @@ QString pathMessage(const QString &path)
 QString openedMessage(const QString &path)
 {
     return quoted(path) + QStringLiteral("  opened");
-}
-
-// Runs SQL on its own connection and returns every row, each value as text.
-QList<QStringList> query(const QString &path, const char *sql)
-{
-    QList<QStringList> rows;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
-            rows << row;
-        }
-    } else {
-        qWarning() << "test query failed:" << sql << sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
 }
 
 // SQLite bumps the header's file change counter on every committed write.

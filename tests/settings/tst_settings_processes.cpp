@@ -8,37 +8,14 @@
 
 #include "searchresult.h"
 #include "settings.h"
+#include "sqlrows.h"
 
 namespace {
-
-// Every row of a query on a connection of its own; read-write, so that a
-// journal left by a killed writer is rolled back first, as any user of the
-// file would.
-QList<QStringList> rows(const QString &path, const char *sql)
-{
-    QList<QStringList> result;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
-            result << row;
-        }
-    } else {
-        qWarning() << "query failed:" << sql << sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return result;
-}
 
 QList<int> storedKeys(const QString &path)
 {
     QList<int> keys;
-    for (const QStringList &row : rows(path, "SELECT words_key FROM favourites ORDER BY words_key"))
+    for (const QStringList &row : query(path, "SELECT words_key FROM favourites ORDER BY words_key"))
         keys << row.value(0).toInt();
     return keys;
 }
@@ -54,7 +31,7 @@ QList<int> range(int first, int count)
 // Each stored row holds exactly what the writer gave for its key.
 void verifyRowsWhole(const QString &path)
 {
-    const QList<QStringList> all = rows(path, "SELECT * FROM favourites");
+    const QList<QStringList> all = query(path, "SELECT * FROM favourites");
     for (const QStringList &row : all) {
         const QString n = row.value(0);
         QCOMPARE(row, (QStringList{n, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n}));
@@ -113,11 +90,11 @@ private slots:
         QCOMPARE(printedKeys(first.readAllStandardOutput()), range(1000, count));
         QCOMPARE(printedKeys(second.readAllStandardOutput()), range(2000, count));
 
-        QCOMPARE(rows(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        QCOMPARE(query(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
         QCOMPARE(storedKeys(path), range(1000, count) + range(2000, count));
         verifyRowsWhole(path);
-        QCOMPARE(rows(path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
-        QCOMPARE(rows(path, "SELECT count(*) FROM sqlite_master"), QList<QStringList>({{"2"}}));
+        QCOMPARE(query(path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
+        QCOMPARE(query(path, "SELECT count(*) FROM sqlite_master"), QList<QStringList>({{"2"}}));
 
         Settings later(path);
         QCOMPARE(later.unsavedReason(), QString());
@@ -155,7 +132,7 @@ private slots:
 
         // Everything reported committed is there, whole; at most the
         // change in flight when the kill came is there too.
-        QCOMPARE(rows(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
+        QCOMPARE(query(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
         const QList<int> stored = storedKeys(path);
         const int last = printed.isEmpty() ? 0 : printed.last();
         QVERIFY2(stored == range(1, last) || stored == range(1, last + 1),
