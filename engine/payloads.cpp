@@ -4,8 +4,12 @@
 
 #include "utf16.h"
 
-QString jsonEscaped(const QString &value)
+QString jsonEscaped(const QString &text)
 {
+    // Every value of a payload passes here, so here a lone surrogate (which
+    // UTF-8 cannot carry and the reference pattern would refuse) becomes
+    // U+FFFD, before the pattern sees the text.
+    const QString value = replaceLoneSurrogates(text);
     // Fast path: most values need nothing, and then stay the same string.
     bool clean = true;
     for (const QChar c : value) {
@@ -50,7 +54,7 @@ QString buildExtraInfoPayload(int wordsKey, const QString &english, const QStrin
                               const QRegularExpression &inlineChinesePattern)
 {
     QString definitions = QStringLiteral("[");
-    const QStringList parts = replaceLoneSurrogates(english).split(QLatin1Char('/'));
+    const QStringList parts = english.split(QLatin1Char('/'));
     for (int j = 0; j < parts.size(); ++j) {
         const QString escaped = jsonEscaped(parts.at(j));
         if (j > 0)

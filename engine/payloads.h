@@ -6,8 +6,8 @@
 #include <QString>
 
 // The JSON texts the details page parses. Every inserted value is escaped
-// as JSON requires; text without quotes, backslashes or control characters
-// goes in unchanged.
+// as JSON requires, and a lone surrogate in it becomes U+FFFD; text without
+// quotes, backslashes, control characters or lone surrogates goes in unchanged.
 QString jsonEscaped(const QString &value);
 
 // An inline Chinese reference: a run of ideographs, or two runs joined by

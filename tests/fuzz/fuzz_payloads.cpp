@@ -10,17 +10,18 @@
 
 #include "fuzzinput.h"
 #include "payloads.h"
+#include "utf16.h"
 
 namespace {
 
-// Whether the JSON parser gave the value back. Text that UTF-8 cannot
-// carry (lone surrogates) is replaced on the way, and QJsonDocument drops a
+// Whether the JSON parser gave the value back. Lone surrogates become
+// U+FFFD in the payload, and QJsonDocument drops a
 // U+FEFF that opens a string without escapes (it takes it for a byte order
 // mark); both are Qt's reading, not the payload's fault.
 bool same(const QString &parsed, const QString &value)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    const QString expected = decoder.decode(value.toUtf8());
+    const QString expected = decoder.decode(replaceLoneSurrogates(value).toUtf8());
     return parsed == expected || (expected.startsWith(QChar(0xFEFF)) && parsed == expected.mid(1));
 }
 
