@@ -5,6 +5,7 @@
 #include <QtQml>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
@@ -18,12 +19,14 @@ inline void registerSceneTypes()
     qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
 }
 
-inline void publishToScene(QQmlContext *context, DictDb *dict, Settings *settings)
+inline void publishToScene(QQmlContext *context, DictDb *dict, Settings *settings,
+                           Handwriting *handwriting)
 {
     context->setContextProperty(QStringLiteral("dict"), dict->status());
     context->setContextProperty(QStringLiteral("searchResults"), dict->resultModel());
     context->setContextProperty(QStringLiteral("componentCharacters"), dict->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), settings);
+    context->setContextProperty(QStringLiteral("handwriting"), handwriting);
 }
 
 #endif // SCENEWIRING_H

@@ -38,6 +38,7 @@ private:
     QmlApplicationViewer *m_view = nullptr;
     DictDb *m_dict = nullptr;
     Settings *m_settings = nullptr;
+    Handwriting m_handwriting;
 };
 
 void TestSceneNotices::initTestCase()
@@ -51,7 +52,7 @@ void TestSceneNotices::load(const QString &settingsPath)
     m_view = new QmlApplicationViewer;
     m_dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
     m_settings = new Settings(settingsPath);
-    publishToScene(m_view->rootContext(), m_dict, m_settings);
+    publishToScene(m_view->rootContext(), m_dict, m_settings, &m_handwriting);
     m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     QVERIFY2(m_view->rootObject(), "the scene did not load");
     m_view->showOnScreen();
