@@ -1,0 +1,283 @@
+#include "study.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "ankiexport.h"
+#include "searchresult.h"
+#include "settings.h"
+#include "wordlookup.h"
+
+namespace {
+
+// Learning cards due within this time come back in the same session
+// rather than waiting for the next one.
+constexpr std::int64_t kLearnAheadMs = 20 * 60 * 1000;
+constexpr int kSessionLimit = 1000;
+
+QString stateName(fsrs::State state)
+{
+    switch (state) {
+    case fsrs::State::New: return QStringLiteral("new");
+    case fsrs::State::Learning: return QStringLiteral("learning");
+    case fsrs::State::Review: return QStringLiteral("review");
+    case fsrs::State::Relearning: return QStringLiteral("relearning");
+    }
+    return QString();
+}
+
+QString intervalLabel(std::int64_t ms)
+{
+    const double minutes = double(ms) / 60000.0;
+    if (minutes < 60)
+        return QStringLiteral("%1m").arg(qMax(1, qRound(minutes)));
+    if (minutes < 24 * 60)
+        return QStringLiteral("%1h").arg(qRound(minutes / 60));
+    const double days = minutes / (24 * 60);
+    if (days < 31)
+        return QStringLiteral("%1d").arg(qRound(days));
+    if (days < 365)
+        return QStringLiteral("%1mo").arg(days / 30.4, 0, 'f', 1);
+    return QStringLiteral("%1y").arg(days / 365, 0, 'f', 1);
+}
+
+} // namespace
+
+Study::Study(const QString &settingsPath, const QString &wordsDbPath, Settings *settings, QObject *parent)
+    : QObject(parent),
+      m_store(std::make_unique<StudyStore>(settingsPath)),
+      m_words(std::make_unique<WordLookup>(wordsDbPath)),
+      m_settings(settings)
+{
+    if (!m_store->isUsable())
+        qWarning("Study is off: %s", qPrintable(m_store->reason()));
+    m_counts = m_store->counts(now());
+}
+
+Study::~Study() = default;
+
+bool Study::available() const
+{
+    return m_store->isUsable();
+}
+
+QString Study::reason() const
+{
+    return m_store->reason();
+}
+
+std::int64_t Study::now() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void Study::refresh()
+{
+    m_counts = m_store->counts(now());
+    emit countsChanged();
+}
+
+bool Study::hasWord(int wordsKey)
+{
+    return m_store->hasWord(wordsKey);
+}
+
+int Study::addWord(int wordsKey, const QString &traditional, const QString &simplified,
+                   const QString &pinyin, const QString &toneNums, const QString &english)
+{
+    const int added =
+        m_store->addWord({wordsKey, traditional, simplified, pinyin, toneNums, english}, now());
+    refresh();
+    return added;
+}
+
+void Study::removeWord(int wordsKey)
+{
+    m_store->removeWord(wordsKey);
+    refresh();
+}
+
+QVector<StudyWord> Study::favourites() const
+{
+    QVector<StudyWord> words;
+    QObjectListModel *list = m_settings ? m_settings->favouritesList() : nullptr;
+    for (int i = 0; list && i < list->count(); ++i) {
+        if (const auto *r = qobject_cast<const SearchResult *>(list->get(i)))
+            words.append({r->wordsKey(), r->traditional(), r->simplified(), r->pinyin(),
+                          r->toneNums(), r->english()});
+    }
+    return words;
+}
+
+int Study::addFavourites()
+{
+    int added = 0;
+    for (const StudyWord &word : favourites())
+        added += m_store->addWord(word, now());
+    refresh();
+    return added;
+}
+
+void Study::startSession()
+{
+    m_queue = m_store->dueCards(now(), kSessionLimit);
+    m_position = 0;
+    m_reviewed = 0;
+    emit sessionChanged();
+}
+
+void Study::endSession()
+{
+    m_queue.clear();
+    m_position = 0;
+    emit sessionChanged();
+    refresh();
+}
+
+QVariantMap Study::currentCard() const
+{
+    if (m_position >= m_queue.size())
+        return {};
+    const StudyCard &card = m_queue.at(m_position);
+    return {
+        {QStringLiteral("id"), qint64(card.id)},
+        {QStringLiteral("recall"), card.kind == CardKind::Recall},
+        {QStringLiteral("wordsKey"), card.word.wordsKey},
+        {QStringLiteral("traditional"), card.word.traditional},
+        {QStringLiteral("simplified"), card.word.simplified},
+        {QStringLiteral("pinyin"), card.word.pinyin},
+        {QStringLiteral("toneNums"), card.word.toneNums},
+        {QStringLiteral("english"), card.word.english},
+        {QStringLiteral("state"), stateName(card.schedule.state)},
+    };
+}
+
+QStringList Study::intervalLabels()
+{
+    QStringList labels;
+    if (m_position >= m_queue.size())
+        return labels;
+    const std::int64_t at = now();
+    for (int rating = 1; rating <= 4; ++rating) {
+        const fsrs::Card next =
+            m_scheduler.review(m_queue.at(m_position).schedule, at, fsrs::Rating(rating));
+        labels.append(intervalLabel(next.due - at));
+    }
+    return labels;
+}
+
+bool Study::rate(int rating)
+{
+    if (rating < 1 || rating > 4 || m_position >= m_queue.size())
+        return false;
+    const std::int64_t at = now();
+    StudyCard card = m_queue.at(m_position);
+    const fsrs::Card next = m_scheduler.review(card.schedule, at, fsrs::Rating(rating));
+    // Not saved, not moved on: the card stays on screen to be rated again.
+    if (!m_store->saveReview(card, next, fsrs::Rating(rating), at)) {
+        qWarning("Study: the rating could not be saved");
+        return false;
+    }
+    ++m_position;
+    ++m_reviewed;
+    card.schedule = next;
+    if (next.due - at <= kLearnAheadMs)
+        m_queue.append(card);
+    emit sessionChanged();
+    refresh();
+    return true;
+}
+
+QVariantList Study::reviewsPerDay(int days)
+{
+    QVariantList list;
+    for (const StudyDay &day : m_store->reviewsPerDay(now(), qBound(1, days, 3650))) {
+        list.append(QVariantMap{
+            {QStringLiteral("date"), QDateTime::fromMSecsSinceEpoch(day.dayStart, Qt::UTC).date()},
+            {QStringLiteral("reviews"), day.reviews},
+            {QStringLiteral("matureReviews"), day.matureReviews},
+            {QStringLiteral("recalled"), day.recalled},
+        });
+    }
+    return list;
+}
+
+QString Study::defaultExportPath() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return folder + QStringLiteral("/plumblossom-anki.txt");
+}
+
+QVariantMap Study::exportAnki(const QString &path, bool cards)
+{
+    QVector<StudyWord> words;
+    if (cards) {
+        for (const StudyCard &card : m_store->allCards())
+            words.append(card.word);
+    } else {
+        words = favourites();
+    }
+    QString error;
+    const int count = writeAnkiFile(path, words, m_words.get(), &error);
+    const bool ok = count >= 0;
+    return {{QStringLiteral("ok"), ok},
+            {QStringLiteral("count"), qMax(count, 0)},
+            {QStringLiteral("message"),
+             ok ? tr("%n word(s) written to %1", nullptr, count).arg(path)
+                : tr("Could not write %1: %2").arg(path, error)}};
+}
+
+QVariantMap Study::importReport(const ImportResult &result) const
+{
+    QVariantList unmatched;
+    for (const UnmatchedLine &line : result.unmatched)
+        unmatched.append(QVariantMap{{QStringLiteral("line"), line.number},
+                                     {QStringLiteral("text"), line.text}});
+    QString message = tr("%n word(s) added", nullptr, result.added);
+    if (result.alreadyThere)
+        message += tr(", %n already there", nullptr, result.alreadyThere);
+    if (result.failed)
+        message += tr(", %n could not be saved", nullptr, result.failed);
+    if (!result.unmatched.isEmpty())
+        message += tr("; %n line(s) matched no word", nullptr, int(result.unmatched.size()));
+    return {{QStringLiteral("ok"), result.failed == 0},
+            {QStringLiteral("added"), result.added},
+            {QStringLiteral("alreadyThere"), result.alreadyThere},
+            {QStringLiteral("failed"), result.failed},
+            {QStringLiteral("unmatched"), unmatched},
+            {QStringLiteral("message"), message}};
+}
+
+QVariantMap Study::importText(const QString &text, bool toStudy)
+{
+    const std::int64_t at = now();
+    const ImportResult result = importWordList(text, *m_words, [&](const StudyWord &word) {
+        if (toStudy) {
+            if (!available())
+                return AddOutcome::Failed;
+            return m_store->addWord(word, at) > 0 ? AddOutcome::Added : AddOutcome::AlreadyThere;
+        }
+        if (!m_settings)
+            return AddOutcome::Failed;
+        if (m_settings->isFavourite(word.wordsKey))
+            return AddOutcome::AlreadyThere;
+        m_settings->addFavourite(word.wordsKey, word.traditional, word.simplified, word.pinyin,
+                                 word.toneNums, word.english);
+        return m_settings->isFavourite(word.wordsKey) ? AddOutcome::Added : AddOutcome::Failed;
+    });
+    refresh();
+    return importReport(result);
+}
+
+QVariantMap Study::importFile(const QString &path, bool toStudy)
+{
+    QString text;
+    QString error;
+    if (!readWordListFile(path, &text, &error))
+        return {{QStringLiteral("ok"), false},
+                {QStringLiteral("message"), tr("Could not read %1: %2").arg(path, error)}};
+    return importText(text, toStudy);
+}

@@ -1,0 +1,106 @@
+#ifndef STUDY_H
+#define STUDY_H
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+#include <memory>
+
+#include "fsrs.h"
+#include "studystore.h"
+#include "wordimport.h"
+
+class Settings;
+class WordLookup;
+
+// Flashcards as the scene sees them (context property "study"): counts for
+// the start page, a review session, statistics, export and import. Lives on
+// the GUI thread; every rating is written before the next card shows.
+//
+// When the study tables cannot be used, `available` is false and `reason`
+// says why; every call is then harmless and the rest of the app works.
+class Study : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool available READ available CONSTANT)
+    Q_PROPERTY(QString reason READ reason CONSTANT)
+    Q_PROPERTY(int dueCount READ dueCount NOTIFY countsChanged)
+    Q_PROPERTY(int cardCount READ cardCount NOTIFY countsChanged)
+    Q_PROPERTY(int newCount READ newCount NOTIFY countsChanged)
+    Q_PROPERTY(int learningCount READ learningCount NOTIFY countsChanged)
+    Q_PROPERTY(int reviewCount READ reviewCount NOTIFY countsChanged)
+    Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY sessionChanged)
+    Q_PROPERTY(int sessionRemaining READ sessionRemaining NOTIFY sessionChanged)
+    Q_PROPERTY(int sessionReviewed READ sessionReviewed NOTIFY sessionChanged)
+
+public:
+    // `settings` (not owned) gives the favourites; the word database gives
+    // measure words for export and finds the words of an imported list.
+    Study(const QString &settingsPath, const QString &wordsDbPath, Settings *settings,
+          QObject *parent = nullptr);
+    ~Study() override;
+
+    bool available() const;
+    QString reason() const;
+    int dueCount() const { return m_counts.due; }
+    int cardCount() const { return m_counts.total; }
+    int newCount() const { return m_counts.fresh; }
+    int learningCount() const { return m_counts.learning; }
+    int reviewCount() const { return m_counts.review; }
+    QVariantMap currentCard() const;
+    int sessionRemaining() const { return int(m_queue.size()) - m_position; }
+    int sessionReviewed() const { return m_reviewed; }
+
+    Q_INVOKABLE bool hasWord(int wordsKey);
+    // Both cards of the word (recognition and recall); returns how many were new.
+    Q_INVOKABLE int addWord(int wordsKey, const QString &traditional, const QString &simplified,
+                            const QString &pinyin, const QString &toneNums, const QString &english);
+    Q_INVOKABLE void removeWord(int wordsKey);
+    Q_INVOKABLE int addFavourites();
+
+    // Cards due now, earliest first; learning cards come back within the
+    // session when their next step is near.
+    Q_INVOKABLE void startSession();
+    // 1 Again, 2 Hard, 3 Good, 4 Easy: schedules, saves, shows the next card.
+    Q_INVOKABLE bool rate(int rating);
+    Q_INVOKABLE void endSession();
+    // When each rating would bring the current card back ("10m", "3d").
+    Q_INVOKABLE QStringList intervalLabels();
+
+    // The last `days` days, oldest first: {date, reviews, matureReviews, recalled}.
+    Q_INVOKABLE QVariantList reviewsPerDay(int days);
+
+    Q_INVOKABLE QString defaultExportPath() const;
+    // Favourites (cards false) or study cards to an Anki file: {ok, count, message}.
+    Q_INVOKABLE QVariantMap exportAnki(const QString &path, bool cards);
+    // A word list to favourites or study cards:
+    // {ok, added, alreadyThere, failed, unmatched: [{line, text}], message}.
+    Q_INVOKABLE QVariantMap importText(const QString &text, bool toStudy);
+    Q_INVOKABLE QVariantMap importFile(const QString &path, bool toStudy);
+
+    // Reads the counts again (for example after midnight).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void countsChanged();
+    void sessionChanged();
+
+private:
+    QVector<StudyWord> favourites() const;
+    QVariantMap importReport(const ImportResult &result) const;
+    std::int64_t now() const;
+
+    std::unique_ptr<StudyStore> m_store;
+    std::unique_ptr<WordLookup> m_words;
+    Settings *m_settings;
+    const fsrs::Scheduler m_scheduler;
+    StudyCounts m_counts;
+    QVector<StudyCard> m_queue;
+    int m_position = 0;
+    int m_reviewed = 0;
+};
+
+#endif // STUDY_H

@@ -1,0 +1,39 @@
+#ifndef WORDIMPORT_H
+#define WORDIMPORT_H
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+#include "studystore.h"
+
+class WordLookup;
+
+struct UnmatchedLine
+{
+    int number = 0; // 1-based
+    QString text;
+};
+
+enum class AddOutcome { Added, AlreadyThere, Failed };
+
+struct ImportResult
+{
+    int added = 0;
+    int alreadyThere = 0;
+    int failed = 0; // matched, but could not be stored
+    // Lines that named no word, in file order, so the user can fix them.
+    QVector<UnmatchedLine> unmatched;
+};
+
+// Reads a word list: one word per line, in characters or pinyin. Blank
+// lines and lines starting with '#' are skipped. Each other line's best
+// match goes to `add`.
+ImportResult importWordList(const QString &text, WordLookup &lookup,
+                            const std::function<AddOutcome(const StudyWord &)> &add);
+
+// The file as UTF-8 text, or false with the reason.
+bool readWordListFile(const QString &path, QString *text, QString *error);
+
+#endif // WORDIMPORT_H

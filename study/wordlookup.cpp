@@ -1,0 +1,116 @@
+#include "wordlookup.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include "querykind.h"
+#include "sqlitetext.h"
+
+namespace {
+
+// Quoted as one full-text phrase, so nothing in a user's line is read as
+// query syntax.
+QString phrase(QString term)
+{
+    term.remove(QLatin1Char('"'));
+    return QLatin1Char('"') + term + QLatin1Char('"');
+}
+
+} // namespace
+
+WordLookup::WordLookup(const QString &wordsDbPath)
+{
+    if (sqlite3_open_v2(wordsDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+WordLookup::~WordLookup()
+{
+    sqlite3_close(m_db);
+}
+
+std::optional<StudyWord> WordLookup::firstMatch(const char *column, const QString &term)
+{
+    const QByteArray sql = QByteArray("SELECT rowid, traditional, simplified, pinyin, tone_nums, english "
+                                      "FROM words WHERE ")
+                           + column + " MATCH ? ORDER BY word_rank LIMIT 1";
+    sqlite3_stmt *stmt = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    bindText(stmt, 1, phrase(term));
+    std::optional<StudyWord> word;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        word = StudyWord{sqlite3_column_int(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
+                         columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5)};
+    sqlite3_finalize(stmt);
+    return word;
+}
+
+std::optional<StudyWord> WordLookup::bestMatch(const QString &text)
+{
+    static const QRegularExpression cjk = makeCjkPattern();
+    static const QRegularExpression toneDigit = makeToneDigitPattern();
+    static const QRegularExpression toneMark = makeToneMarkPattern();
+    const QString line = text.trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+
+    // The search's own reading of the line, but whole words only: a list
+    // names words, and a prefix match would add a different one.
+    ChineseQuery query = classifyChineseQuery(line, cjk, toneDigit, toneMark);
+    if (query.term.endsWith(QLatin1Char('*')))
+        query.term.chop(1);
+    switch (query.kind) {
+    case ChineseQuery::MeasureWord:
+        return std::nullopt;
+    case ChineseQuery::Characters:
+        if (auto word = firstMatch("simplified", query.term))
+            return word;
+        return firstMatch("traditional", query.term);
+    case ChineseQuery::SpacelessPinyin:
+        return firstMatch("pinyin_spaceless", query.term);
+    case ChineseQuery::TonelessPinyin:
+        return firstMatch("pinyin_toneless", query.term);
+    }
+    return std::nullopt;
+}
+
+QString WordLookup::measureWords(int wordsKey)
+{
+    sqlite3_stmt *stmt = nullptr;
+    QString classifiers;
+    if (m_db && sqlite3_prepare_v2(m_db, "SELECT classifiers FROM words WHERE rowid = ?", -1, &stmt,
+                                   nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(stmt, 1, wordsKey);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            classifiers = columnText(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+
+    // Stored in traditional form; each is shown with its simplified form
+    // and reading, as the word's page shows them.
+    QStringList shown;
+    for (const QString &traditional : classifiers.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<StudyWord> entry = firstMatch("traditional", traditional.trimmed());
+        if (!entry) {
+            shown.append(traditional.trimmed());
+            continue;
+        }
+        QString characters = entry->simplified;
+        if (entry->traditional != entry->simplified)
+            characters += QLatin1Char('|') + entry->traditional;
+        shown.append(characters + QLatin1Char(' ') + entry->pinyin);
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
+QString WordLookup::hskLevel(int wordsKey)
+{
+    (void)wordsKey; // the word database has no HSK levels yet
+    return QString();
+}
