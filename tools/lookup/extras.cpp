@@ -33,15 +33,20 @@ void printPayload(const QJsonObject &payload, QTextStream &out)
 
 } // namespace
 
-void printWordExtras(WordExtras *extras, int wordsKey, QTextStream &out, std::function<void()> done)
+void printWordExtras(WordExtras *extras, int wordsKey, QTextStream &out, bool json,
+                     std::function<void()> done)
 {
     auto *receiver = new QObject(QCoreApplication::instance());
     QObject::connect(extras, &WordExtras::wordExtrasChanged, receiver,
-                     [receiver, wordsKey, &out, done](const QVariant &payload) {
+                     [receiver, wordsKey, &out, json, done](const QVariant &payload) {
         const QJsonObject object = QJsonDocument::fromJson(payload.toString().toUtf8()).object();
         if (object.value(QLatin1String("wordsKey")).toInt() != wordsKey)
             return;
-        printPayload(object, out);
+        if (json)
+            out << QJsonDocument(QJsonObject{{"wordExtras", object}}).toJson(QJsonDocument::Compact) << '\n';
+        else
+            printPayload(object, out);
+        out.flush();
         receiver->deleteLater();
         done();
     }, Qt::QueuedConnection);

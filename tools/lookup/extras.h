@@ -10,7 +10,9 @@ class WordExtras;
 //   hsk<TAB>LEVEL          (LEVEL empty when the word is not on the list)
 //   frequency<TAB>BAND
 //   sentence<TAB>CHINESE<TAB>ENGLISH   (at most five)
+// or with `json` the payload as one line {"wordExtras": {...}},
 // then calls `done` on this thread.
-void printWordExtras(WordExtras *extras, int wordsKey, QTextStream &out, std::function<void()> done);
+void printWordExtras(WordExtras *extras, int wordsKey, QTextStream &out, bool json,
+                     std::function<void()> done);
 
 #endif // LOOKUP_EXTRAS_H

@@ -10,10 +10,12 @@
 
 #include "dictdb.h"
 #include "extras.h"
+#include "jsonoutput.h"
 #include "say.h"
 #include "handwritinglookup.h"
 #include "searchresult.h"
 #include "strokes.h"
+#include "studycommands.h"
 #include "wordextras.h"
 
 namespace {
@@ -86,7 +88,9 @@ int usage()
            "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
            "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
            "  --details prints the details of the first entry found.\n"
-           "  --say writes the pronunciation of the first entry found to FILE (WAV).\n";
+           "  --say writes the pronunciation of the first entry found to FILE (WAV).\n"
+           "  --json prints every entry, payload and character as a JSON object per line.\n"
+        << studyCommandUsage();
     return 2;
 }
 
@@ -95,9 +99,12 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> status = runStudyCommand(app.arguments()))
+        return *status;
     enum Mode { Auto, English, Chinese } mode = Auto;
     bool details = false;
     bool say = false;
+    bool json = false;
     QString databasePath, wavPath;
     QStringList words;
     const QStringList args = app.arguments();
@@ -108,6 +115,7 @@ int main(int argc, char **argv)
         if (arg == QLatin1String("--english")) mode = English;
         else if (arg == QLatin1String("--chinese")) mode = Chinese;
         else if (arg == QLatin1String("--details")) details = true;
+        else if (arg == QLatin1String("--json")) json = true;
         else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
         else if (arg == QLatin1String("--say")) say = true;
         else if (arg == QLatin1String("--wav") && i + 1 < args.size()) wavPath = args.at(++i);
@@ -139,16 +147,25 @@ int main(int argc, char **argv)
             return;
         }
         const int key = qobject_cast<SearchResult *>(results->get(0))->wordsKey();
-        QObject::connect(&engine, &DictDb::extraInfoChanged, &app,
-                         [](const QVariant &payload) { out() << payload.toString() << '\n'; });
-        QObject::connect(&engine, &DictDb::classifiersChanged, &app,
-                         [](const QVariant &payload) { out() << payload.toString() << '\n'; });
+        auto printPayload = [json](const char *name) {
+            return [json, name](const QVariant &payload) {
+                if (json)
+                    printPayloadJson(out(), name, payload);
+                else
+                    out() << payload.toString() << '\n';
+            };
+        };
+        QObject::connect(&engine, &DictDb::extraInfoChanged, &app, printPayload("extraInfo"));
+        QObject::connect(&engine, &DictDb::classifiersChanged, &app, printPayload("measureWords"));
         QMetaObject::invokeMethod(&engine, "onRequestDetailsAsync", Qt::QueuedConnection, Q_ARG(int, key));
         const QString word = qobject_cast<SearchResult *>(results->get(0))->simplified();
         afterEngine(&engine, [&, key, word] {
-            printComponents(engine.componentCharactersModel());
-            printStrokeCounts(out(), databasePath, word);
-            printWordExtras(&extras, key, out(), [&] { app.quit(); });
+            if (json)
+                printComponentsJson(out(), engine.componentCharactersModel());
+            else
+                printComponents(engine.componentCharactersModel());
+            printStrokeCounts(out(), databasePath, word, json);
+            printWordExtras(&extras, key, out(), json, [&] { app.quit(); });
         });
     };
     auto finish = [&] {
@@ -162,7 +179,10 @@ int main(int argc, char **argv)
             showDetails();
             return;
         }
-        printResults(results);
+        if (json)
+            printResultsJson(out(), results);
+        else
+            printResults(results);
         exitCode = results->count() > 0 ? 0 : 1;
         app.quit();
     };

@@ -1,10 +1,12 @@
 #include "strokes.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include "strokereader.h"
 
-void printStrokeCounts(QTextStream &out, const QString &databasePath, const QString &word)
+void printStrokeCounts(QTextStream &out, const QString &databasePath, const QString &word, bool json)
 {
     const StrokeReader reader(databasePath);
     QStringList seen;
@@ -14,7 +16,13 @@ void printStrokeCounts(QTextStream &out, const QString &databasePath, const QStr
         if (!QChar::isLetter(codePoint) || codePoint < 0x2e80 || seen.contains(character))
             continue;
         seen.append(character);
-        out << "strokes\t" << character << '\t' << reader.strokeCount(character) << '\n';
+        if (json)
+            out << QJsonDocument(QJsonObject{{"strokes", QJsonObject{{"character", character},
+                                                                      {"count", reader.strokeCount(character)}}}})
+                       .toJson(QJsonDocument::Compact)
+                << '\n';
+        else
+            out << "strokes\t" << character << '\t' << reader.strokeCount(character) << '\n';
     }
     out.flush();
 }
