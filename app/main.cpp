@@ -16,6 +16,7 @@
 #include "wordextras.h"
 #include "speaker.h"
 #include "strokereader.h"
+#include "study.h"
 
 // Quiet unless asked for (QT_LOGGING_RULES="plumblossom.*.info=true"):
 // lets tests see how far start-up got.
@@ -72,6 +73,7 @@ int main(int argc, char **argv)
     auto *extras = new WordExtras(wordsDb);
     // Loads nothing yet: the model is read on the handwriting thread when the pad opens.
     auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
+    auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -88,6 +90,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("speech"), speaker);
     context->setContextProperty(QStringLiteral("strokeOrder"), strokes);
     context->setContextProperty(QStringLiteral("handwriting"), handwriting);
+    context->setContextProperty(QStringLiteral("study"), study);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -115,6 +118,7 @@ int main(int argc, char **argv)
     delete strokes;
     delete speaker;
     delete handwriting;
+    delete study;
     delete settings;
     delete extras;
     delete dict;

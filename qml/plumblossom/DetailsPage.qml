@@ -248,6 +248,10 @@ Page {
                             objectName: "wordSpeaker"
                             pinyin: page.entry ? page.entry.pinyin : ""
                         }
+                        StudyButton {
+                            app: page.app
+                            entry: page.entry
+                        }
                         ToolButton {
                             text: qsTr("Copy")
                             font.pixelSize: 13

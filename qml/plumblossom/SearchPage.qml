@@ -282,6 +282,10 @@ Page {
                 font.pixelSize: 16
                 color: Theme.muted
             }
+            DueCardsLink {
+                app: page.app
+                Layout.alignment: Qt.AlignHCenter
+            }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 10

@@ -40,6 +40,9 @@ Page {
     // Set when the scene is complete; the logging category is usable from then on.
     property bool loaded: false
 
+    // The flashcards ("study"), or null when the native side publishes none.
+    readonly property var flashcards: typeof study !== "undefined" ? study : null
+
     readonly property bool useTraditional: settings.useTraditional
     readonly property var toneColors: settings.toneColorsEnabled
                                       ? [settings.tone1Color, settings.tone2Color, settings.tone3Color,
@@ -188,6 +191,9 @@ Page {
     }
     property int hskLevel: 1
     function showSettings() { showPage(settingsComponent, "settingsPage") }
+    function showStudy() { showPage(studyComponent, "studyPage") }
+    function showReview() { stack.push(reviewComponent) }
+    function showStats() { stack.push(statsComponent) }
 
     // Called by each page once it is on screen and has the keyboard.
     function pageShown(page) {
@@ -286,6 +292,18 @@ Page {
 
             ToolButton {
                 focusPolicy: Qt.NoFocus
+                visible: root.flashcards !== null
+                text: "\u5b66"
+                font.pixelSize: 19
+                onClicked: root.showStudy()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "studyPage" }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Study (Ctrl+R)")
+                ToolTip.delay: 600
+            }
+
+            ToolButton {
+                focusPolicy: Qt.NoFocus
                 text: "\u2699"
                 font.pixelSize: 21
                 onClicked: root.showSettings()
@@ -346,6 +364,19 @@ Page {
         SettingsPage { app: root }
     }
 
+    Component {
+        id: studyComponent
+        StudyPage { app: root }
+    }
+    Component {
+        id: reviewComponent
+        ReviewPage { app: root }
+    }
+    Component {
+        id: statsComponent
+        StatsPage { app: root }
+    }
+
     Shortcut {
         sequences: ["Ctrl+F", "Ctrl+L", "/"]
         onActivated: root.focusSearch()
@@ -361,6 +392,10 @@ Page {
     Shortcut {
         sequence: "Ctrl+,"
         onActivated: root.showSettings()
+    }
+    Shortcut {
+        sequence: "Ctrl+R"
+        onActivated: root.showStudy()
     }
     Shortcut {
         sequence: "Ctrl+T"

@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// Reviews per day over the last 30 days as a bar chart, and retention:
+// the share of reviews of learned cards answered with anything but Again.
+Page {
+    id: page
+
+    objectName: "statsPage"
+    title: qsTr("Statistics")
+
+    property var app
+    readonly property var deck: app.flashcards
+    property var days: []
+    readonly property int maxReviews: days.reduce(function (m, d) { return Math.max(m, d.reviews) }, 0)
+    readonly property int matureReviews: days.reduce(function (s, d) { return s + d.matureReviews }, 0)
+    readonly property int recalled: days.reduce(function (s, d) { return s + d.recalled }, 0)
+    readonly property int totalReviews: days.reduce(function (s, d) { return s + d.reviews }, 0)
+
+    function reload() {
+        days = deck ? deck.reviewsPerDay(30) : []
+    }
+
+    StackView.onActivated: {
+        reload()
+        flick.forceActiveFocus()
+        app.pageShown(page)
+    }
+
+    background: Rectangle { color: Theme.paper }
+
+    component Figure: ColumnLayout {
+        property alias value: number.text
+        property alias label: caption.text
+        spacing: 0
+        Layout.fillWidth: true
+        Label {
+            id: number
+            Layout.alignment: Qt.AlignHCenter
+            font.pixelSize: 26
+            color: Theme.plum
+        }
+        Label {
+            id: caption
+            Layout.alignment: Qt.AlignHCenter
+            font.pixelSize: 12
+            color: Theme.muted
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 18
+
+            RowLayout {
+                Layout.fillWidth: true
+                Figure { value: page.deck ? page.deck.dueCount : 0; label: qsTr("due") }
+                Figure { value: page.deck ? page.deck.newCount : 0; label: qsTr("new") }
+                Figure { value: page.deck ? page.deck.learningCount : 0; label: qsTr("learning") }
+                Figure { value: page.deck ? page.deck.reviewCount : 0; label: qsTr("learned") }
+            }
+
+            Label {
+                text: qsTr("Reviews per day, last 30 days")
+                font.pixelSize: 15
+                font.weight: Font.Medium
+            }
+
+            // Each day a bar: recalled learned cards, forgotten ones (Again)
+            // and reviews of cards still being learned, stacked.
+            Item {
+                id: chart
+                objectName: "reviewsChart"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 160
+                readonly property real barSpace: width / Math.max(1, page.days.length)
+                readonly property real scale: page.maxReviews > 0 ? (height - 16) / page.maxReviews : 0
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: Theme.divider
+                }
+                Label {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    visible: page.maxReviews > 0
+                    text: page.maxReviews
+                    font.pixelSize: 11
+                    color: Theme.faint
+                }
+                Repeater {
+                    model: page.days
+                    Column {
+                        required property var modelData
+                        required property int index
+                        x: index * chart.barSpace + chart.barSpace * 0.15
+                        anchors.bottom: parent.bottom
+                        width: chart.barSpace * 0.7
+                        Rectangle {
+                            width: parent.width
+                            height: (modelData.reviews - modelData.matureReviews) * chart.scale
+                            color: Theme.faint
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: (modelData.matureReviews - modelData.recalled) * chart.scale
+                            color: Theme.link
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: modelData.recalled * chart.scale
+                            color: Theme.plum
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 14
+                Repeater {
+                    model: [[Theme.plum, qsTr("recalled")], [Theme.link, qsTr("forgotten")],
+                            [Theme.faint, qsTr("learning")]]
+                    Row {
+                        required property var modelData
+                        spacing: 6
+                        Rectangle { width: 12; height: 12; radius: 2; color: modelData[0]; anchors.verticalCenter: parent.verticalCenter }
+                        Label { text: modelData[1]; font.pixelSize: 12; color: Theme.muted }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "retentionLabel"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font.pixelSize: 15
+                text: page.matureReviews > 0
+                      ? qsTr("Retention %1% (%2 of %3 reviews of learned cards); %4 reviews in all.")
+                            .arg(Math.round(100 * page.recalled / page.matureReviews))
+                            .arg(page.recalled).arg(page.matureReviews).arg(page.totalReviews)
+                      : qsTr("Retention shows once learned cards come back for review; %1 reviews so far.")
+                            .arg(page.totalReviews)
+            }
+        }
+    }
+}
