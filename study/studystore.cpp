@@ -14,15 +14,22 @@ const char kCreateCards[] =
     "english text, added integer NOT NULL, due integer NOT NULL, stability real NOT NULL, "
     "difficulty real NOT NULL, elapsed_days integer NOT NULL, scheduled_days integer NOT NULL, "
     "reps integer NOT NULL, lapses integer NOT NULL, learning_steps integer NOT NULL, "
-    "state integer NOT NULL, last_review integer NOT NULL, UNIQUE (words_key, kind))";
-const char kCreateCardsIndex[] = "CREATE INDEX study_cards_due ON study_cards (due)";
+    "state integer NOT NULL, last_review integer NOT NULL, UNIQUE (words_key, kind));"
+    "CREATE INDEX study_cards_due ON study_cards (due)";
+const QStringList kCardsShape = {
+    "id", "words_key", "kind", "traditional", "simplified", "pinyin", "tone_nums", "english",
+    "added", "due", "stability", "difficulty", "elapsed_days", "scheduled_days", "reps", "lapses",
+    "learning_steps", "state", "last_review"};
 // One row per rating: the state the card was in and what the rating made of it.
 const char kCreateReviews[] =
     "CREATE TABLE study_reviews (id integer PRIMARY KEY, card_id integer NOT NULL, "
     "rating integer NOT NULL, reviewed integer NOT NULL, state_before integer NOT NULL, "
     "elapsed_days integer NOT NULL, state integer NOT NULL, due integer NOT NULL, "
-    "stability real NOT NULL, difficulty real NOT NULL, scheduled_days integer NOT NULL)";
-const char kCreateReviewsIndex[] = "CREATE INDEX study_reviews_time ON study_reviews (reviewed)";
+    "stability real NOT NULL, difficulty real NOT NULL, scheduled_days integer NOT NULL);"
+    "CREATE INDEX study_reviews_time ON study_reviews (reviewed)";
+const QStringList kReviewsShape = {
+    "id", "card_id", "rating", "reviewed", "state_before", "elapsed_days", "state", "due",
+    "stability", "difficulty", "scheduled_days"};
 
 const char kCardColumns[] =
     "id, kind, words_key, traditional, simplified, pinyin, tone_nums, english, due, stability, "
@@ -81,82 +88,20 @@ StudyCard readCard(const Statement &s)
     return card;
 }
 
-// The text SQLite keeps for a table or index, or empty when there is none.
-QByteArray storedDefinition(sqlite3 *db, const char *name)
-{
-    Statement s(db, "SELECT sql FROM sqlite_master WHERE name = ?");
-    s.bind(1, QString::fromLatin1(name));
-    return s.row() ? s.text(0).toUtf8() : QByteArray();
-}
-
 } // namespace
 
 StudyStore::StudyStore(const QString &settingsPath)
+    : m_cards(settingsPath, QStringLiteral("study_cards"), QLatin1String(kCreateCards), kCardsShape)
 {
-    if (open(settingsPath) && !createOrCheckTables()) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    // The log is checked (and made when missing) the same way, on a
+    // connection of its own that closes at once.
+    if (m_cards.usable()) {
+        const UserTable reviews(settingsPath, QStringLiteral("study_reviews"),
+                                QLatin1String(kCreateReviews), kReviewsShape);
+        if (!reviews.usable())
+            m_cards.disable(reviews.reason());
     }
-}
-
-StudyStore::~StudyStore()
-{
-    sqlite3_close(m_db);
-}
-
-bool StudyStore::open(const QString &path)
-{
-    // The settings file is made by the preferences at start-up; the store
-    // never creates one of its own.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        m_reason = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return false;
-    }
-    // Another instance of the app may be writing the same file.
-    sqlite3_busy_timeout(m_db, 2000);
-    return true;
-}
-
-bool StudyStore::exec(const char *sql)
-{
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Tables of exactly the shape below are used; missing ones are created in
-// one transaction; any other shape leaves the file alone.
-bool StudyStore::createOrCheckTables()
-{
-    const struct
-    {
-        const char *name;
-        const char *sql;
-    } objects[] = {{"study_cards", kCreateCards},
-                   {"study_cards_due", kCreateCardsIndex},
-                   {"study_reviews", kCreateReviews},
-                   {"study_reviews_time", kCreateReviewsIndex}};
-
-    if (!exec("BEGIN IMMEDIATE")) {
-        m_reason = QStringLiteral("the settings file cannot be written: %1")
-                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return false;
-    }
-    for (const auto &object : objects) {
-        const QByteArray stored = storedDefinition(m_db, object.name);
-        if (stored.isEmpty() && exec(object.sql))
-            continue;
-        if (stored == object.sql)
-            continue;
-        m_reason = stored.isEmpty()
-                       ? QStringLiteral("cannot create %1: %2")
-                             .arg(QLatin1String(object.name), QString::fromUtf8(sqlite3_errmsg(m_db)))
-                       : QStringLiteral("%1 in the settings file is not the one this version uses")
-                             .arg(QLatin1String(object.name));
-        exec("ROLLBACK");
-        return false;
-    }
-    return exec("COMMIT") || (exec("ROLLBACK"), false);
+    m_db = m_cards.handle();
 }
 
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
@@ -226,7 +171,7 @@ QVector<StudyCard> StudyStore::allCards()
 bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fsrs::Rating rating,
                             std::int64_t now)
 {
-    if (!m_db || !exec("BEGIN IMMEDIATE"))
+    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return false;
     Statement update(m_db, "UPDATE study_cards SET due = ?, stability = ?, difficulty = ?, "
                            "elapsed_days = ?, scheduled_days = ?, reps = ?, lapses = ?, "
@@ -243,9 +188,9 @@ bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fs
     log.bind(5, after.elapsedDays).bind(6, int(after.state)).bind(7, after.due);
     log.bind(8, after.stability).bind(9, after.difficulty).bind(10, after.scheduledDays);
 
-    if (update.done() && sqlite3_changes(m_db) == 1 && log.done() && exec("COMMIT"))
+    if (update.done() && sqlite3_changes(m_db) == 1 && log.done() && m_cards.exec("COMMIT"))
         return true;
-    exec("ROLLBACK");
+    m_cards.exec("ROLLBACK");
     return false;
 }
 

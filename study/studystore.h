@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fsrs.h"
+#include "usertable.h"
 
 struct sqlite3;
 
@@ -63,13 +64,10 @@ class StudyStore
 {
 public:
     explicit StudyStore(const QString &settingsPath);
-    ~StudyStore();
-    StudyStore(const StudyStore &) = delete;
-    StudyStore &operator=(const StudyStore &) = delete;
 
-    bool isUsable() const { return m_db != nullptr; }
+    bool isUsable() const { return m_cards.usable(); }
     // Why the store is unusable; empty when it is usable.
-    QString reason() const { return m_reason; }
+    QString reason() const { return m_cards.reason(); }
 
     // Adds the cards of both kinds the word does not have yet; returns how many.
     int addWord(const StudyWord &word, std::int64_t now);
@@ -88,12 +86,9 @@ public:
     QVector<StudyDay> reviewsPerDay(std::int64_t now, int days);
 
 private:
-    bool open(const QString &path);
-    bool createOrCheckTables();
-    bool exec(const char *sql);
-
-    sqlite3 *m_db = nullptr;
-    QString m_reason;
+    // The cards' connection also writes the log, so a rating is one transaction.
+    UserTable m_cards;
+    sqlite3 *m_db;
 };
 
 #endif // STUDYSTORE_H

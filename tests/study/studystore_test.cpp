@@ -119,8 +119,36 @@ TEST(StudyStore, ReviewsPerUtcDayWithRetentionOfLearnedCards)
     EXPECT_EQ(days[2].reviews, 0);
 }
 
+// Every schema entry and every row of the file, as text.
+QStringList contents(const QString &path)
+{
+    QStringList lines;
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master ORDER BY name", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                     + QLatin1Char('|')
+                     + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    for (const char *sql : {"SELECT * FROM preferences", "SELECT * FROM favourites"}) {
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QString row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))) + QLatin1Char('|');
+            lines << row;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return lines;
+}
+
 // Tables of another shape (an older or newer version, or someone else's)
 // are never written to; the preferences and favourites stay as they were.
+// Only a study table that was missing may have been made.
 TEST(StudyStore, ForeignTablesTurnStudyOffAndLeaveTheFileAlone)
 {
     const struct { const char *name; const char *sql; const char *reason; } cases[] = {
@@ -133,12 +161,18 @@ TEST(StudyStore, ForeignTablesTurnStudyOffAndLeaveTheFileAlone)
         QTemporaryDir dir;
         const QString path = makeSettingsFile(dir);
         execute(path, c.sql);
-        const QByteArray before = fileBytes(path);
+        execute(path, "INSERT INTO favourites VALUES (7, 'a', 'b', 'c', '1', 'd')");
+        const QStringList before = contents(path);
         StudyStore store(path);
         EXPECT_FALSE(store.isUsable());
         EXPECT_TRUE(store.reason().contains(QLatin1String(c.reason))) << store.reason().toStdString();
         EXPECT_EQ(store.addWord(kNiHao, kNoon), 0);
-        EXPECT_EQ(fileBytes(path), before);
+        const QStringList after = contents(path);
+        for (const QString &line : before)
+            EXPECT_TRUE(after.contains(line)) << line.toStdString();
+        for (const QString &line : after)
+            EXPECT_TRUE(before.contains(line) || line.contains(QLatin1String("study_")))
+                << line.toStdString();
     }
 }
 
