@@ -21,12 +21,13 @@ const QStringList kCardsShape = {
     "added", "due", "stability", "difficulty", "elapsed_days", "scheduled_days", "reps", "lapses",
     "learning_steps", "state", "last_review"};
 // One row per rating: the state the card was in and what the rating made of it.
+// The statistics read only the index (time, state before, rating).
 const char kCreateReviews[] =
     "CREATE TABLE study_reviews (id integer PRIMARY KEY, card_id integer NOT NULL, "
     "rating integer NOT NULL, reviewed integer NOT NULL, state_before integer NOT NULL, "
     "elapsed_days integer NOT NULL, state integer NOT NULL, due integer NOT NULL, "
     "stability real NOT NULL, difficulty real NOT NULL, scheduled_days integer NOT NULL);"
-    "CREATE INDEX study_reviews_time ON study_reviews (reviewed)";
+    "CREATE INDEX study_reviews_time ON study_reviews (reviewed, state_before, rating)";
 const QStringList kReviewsShape = {
     "id", "card_id", "rating", "reviewed", "state_before", "elapsed_days", "state", "due",
     "stability", "difficulty", "scheduled_days"};

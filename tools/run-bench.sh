@@ -24,7 +24,7 @@ build() {
 echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
-TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting"
+TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting plumblossom-bench-study"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -33,7 +33,8 @@ for target in $TARGETS; do
     build cmake --build "$BUILD" -j"$(nproc)" --target "$target"
 done
 "$BUILD/bench/plumblossom-bench" "$@"
-# Speech latency, the stroke-order animation and handwriting, each a program of its own.
+# Speech latency, the stroke-order animation, handwriting and the flashcards, each a program of its own.
 "$BUILD/bench/speech/plumblossom-bench-speech"
 "$BUILD/bench/strokes/plumblossom-bench-strokes"
 "$BUILD/bench/handwriting/plumblossom-bench-handwriting"
+"$BUILD/bench/study/plumblossom-bench-study"

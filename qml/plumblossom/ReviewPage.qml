@@ -37,9 +37,9 @@ Page {
             answerShown = false
     }
 
+    // The queue is read as the page is made, so its first frame shows a card.
+    Component.onCompleted: deck.startSession()
     StackView.onActivated: {
-        deck.startSession()
-        answerShown = false
         keys.forceActiveFocus()
         app.pageShown(page)
     }

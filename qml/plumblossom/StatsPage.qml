@@ -31,20 +31,20 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    component Figure: ColumnLayout {
+    // A number with its caption, a quarter of the page wide.
+    component Figure: Column {
         property alias value: number.text
         property alias label: caption.text
-        spacing: 0
-        Layout.fillWidth: true
+        width: column.width / 4
         Label {
             id: number
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             font.pixelSize: 26
             color: Theme.plum
         }
         Label {
             id: caption
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             font.pixelSize: 12
             color: Theme.muted
         }
@@ -64,8 +64,7 @@ Page {
             width: parent.width - 40
             spacing: 18
 
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
                 Figure { value: page.deck ? page.deck.dueCount : 0; label: qsTr("due") }
                 Figure { value: page.deck ? page.deck.newCount : 0; label: qsTr("new") }
                 Figure { value: page.deck ? page.deck.learningCount : 0; label: qsTr("learning") }

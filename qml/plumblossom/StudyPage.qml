@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import "Theme.js" as Theme
 
 // Flashcards: what is due, the way into a review session and the
-// statistics, and the words going out to Anki or coming in from a list.
+// statistics; below, the words going out to Anki or coming in from a list.
 Page {
     id: page
 
@@ -14,21 +14,10 @@ Page {
     property var app
     readonly property var deck: app.flashcards
     readonly property bool usable: deck !== null && deck.available
-    property var unmatched: []
 
     function review() {
         if (usable && deck.dueCount > 0)
             app.showReview()
-    }
-
-    function importWords(toStudy) {
-        var report = pathField.text.length > 0 && wordsArea.text.trim().length === 0
-                ? deck.importFile(pathField.text, toStudy)
-                : deck.importText(wordsArea.text, toStudy)
-        importMessage.text = report.message
-        unmatched = report.unmatched || []
-        if (report.ok && unmatched.length === 0)
-            wordsArea.clear()
     }
 
     StackView.onActivated: {
@@ -39,13 +28,6 @@ Page {
     }
 
     background: Rectangle { color: Theme.paper }
-
-    component Section: Label {
-        Layout.topMargin: 10
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Theme.muted
-    }
 
     Flickable {
         id: flick
@@ -121,87 +103,12 @@ Page {
                 color: Theme.muted
             }
 
-            Section { text: qsTr("EXPORT TO ANKI") }
-            TextField {
-                id: exportField
-                objectName: "exportPathField"
+            // Export and import come in after the page's first frame.
+            Loader {
+                objectName: "transferLoader"
                 Layout.fillWidth: true
-                text: page.deck ? page.deck.defaultExportPath() : ""
-                selectByMouse: true
-            }
-            RowLayout {
-                spacing: 10
-                Button {
-                    text: qsTr("Favourites")
-                    onClicked: exportMessage.text = page.deck.exportAnki(exportField.text, false).message
-                }
-                Button {
-                    enabled: page.usable
-                    text: qsTr("Study cards")
-                    onClicked: exportMessage.text = page.deck.exportAnki(exportField.text, true).message
-                }
-            }
-            Label {
-                id: exportMessage
-                objectName: "exportMessage"
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                visible: text.length > 0
-                color: Theme.muted
-            }
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: Theme.faint
-                text: qsTr("In Anki: File › Import, choose the file; the columns are simplified, "
-                           + "traditional, pinyin, pinyin with numbers, meaning, HSK level and measure words.")
-            }
-
-            Section { text: qsTr("IMPORT A WORD LIST") }
-            TextArea {
-                id: wordsArea
-                objectName: "importArea"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 110
-                placeholderText: qsTr("One word per line: 你好, 學習, ni3hao3, nǐ hǎo")
-                wrapMode: TextEdit.Wrap
-            }
-            TextField {
-                id: pathField
-                Layout.fillWidth: true
-                placeholderText: qsTr("…or the path of a text file")
-                selectByMouse: true
-            }
-            RowLayout {
-                spacing: 10
-                Button {
-                    text: qsTr("Add to favourites")
-                    onClicked: page.importWords(false)
-                }
-                Button {
-                    enabled: page.usable
-                    text: qsTr("Add to study")
-                    onClicked: page.importWords(true)
-                }
-            }
-            Label {
-                id: importMessage
-                objectName: "importMessage"
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                visible: text.length > 0
-                color: Theme.muted
-            }
-            Repeater {
-                model: page.unmatched
-                Label {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                    color: Theme.link
-                    text: qsTr("line %1: %2").arg(modelData.line).arg(modelData.text)
-                }
+                asynchronous: true
+                sourceComponent: StudyTransfer { deck: page.deck }
             }
         }
     }

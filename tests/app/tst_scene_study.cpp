@@ -29,6 +29,7 @@ private slots:
     void reviewSessionByKeyboard();
     void addToStudyFromTheWordPage();
     void foreignTableTurnsStudyOffVisibly();
+    void statisticsOfAMonth();
 
 private:
     void start(const char *settingsSql = nullptr);
@@ -37,6 +38,8 @@ private:
     QString text(const QString &objectName) const;
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void addWord(const char *simplified);
+    // With PB_SCREENSHOT_DIR set, saves the window there for the README.
+    void screenshot(const QString &name);
 
     QScopedPointer<QTemporaryDir> m_home;
     QString m_settingsPath;
@@ -138,6 +141,15 @@ void TestSceneStudy::addWord(const char *simplified)
     QVERIFY(m_study->importText(QString::fromUtf8(simplified), true).value("added").toInt() == 1);
 }
 
+void TestSceneStudy::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("PB_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(400); // let the page transition finish
+    QVERIFY(m_view->grabWindow().save(dir + QLatin1Char('/') + name));
+}
+
 void TestSceneStudy::reviewSessionByKeyboard()
 {
     start();
@@ -160,6 +172,7 @@ void TestSceneStudy::reviewSessionByKeyboard()
     key(Qt::Key_Space);
     QTRY_VERIFY(item(QStringLiteral("cardBack")));
     QVERIFY(text(QStringLiteral("cardPinyin")).contains(QStringLiteral("n")));
+    screenshot(QStringLiteral("study-review.png"));
     key(Qt::Key_3); // Good: a new card goes to its next learning step and comes back this session
     QTRY_COMPARE(m_study->sessionReviewed(), 1);
     QVERIFY(!item(QStringLiteral("cardBack")));
@@ -225,6 +238,44 @@ void TestSceneStudy::foreignTableTurnsStudyOffVisibly()
     item(QStringLiteral("searchField"))->setProperty("text", QStringLiteral("人"));
     key(Qt::Key_Return);
     QTRY_VERIFY(m_dict->resultModel()->count() > 0);
+}
+
+// Thirty days of reviews written straight into the log: day i (0 = 29 days
+// ago) has i + 1 reviews of learned cards, of which every fourth is Again.
+void TestSceneStudy::statisticsOfAMonth()
+{
+    QByteArray sql;
+    const qint64 day = 24 * 60 * 60 * 1000LL;
+    const qint64 today = QDateTime::currentMSecsSinceEpoch() / day * day;
+    int reviews = 0;
+    int recalled = 0;
+    for (int i = 0; i < 30; ++i) {
+        for (int r = 0; r <= i; ++r, ++reviews) {
+            const int rating = reviews % 4 == 0 ? 1 : 3;
+            recalled += rating > 1;
+            sql += QStringLiteral("INSERT INTO study_reviews (card_id, rating, reviewed, state_before, "
+                                  "elapsed_days, state, due, stability, difficulty, scheduled_days) "
+                                  "VALUES (1, %1, %2, 2, 3, 2, 0, 10, 5, 9);")
+                       .arg(rating).arg(today - (29 - i) * day + 3600000 + r)
+                       .toUtf8();
+        }
+    }
+    start();
+    addWord("你好");
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    QMetaObject::invokeMethod(m_view->rootObject(), "showStats");
+    QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
+    QQuickItem *chart = item(QStringLiteral("reviewsChart"));
+    QVERIFY(chart);
+    const QString retention = text(QStringLiteral("retentionLabel"));
+    QVERIFY2(retention.contains(QStringLiteral("Retention %1%").arg(qRound(100.0 * recalled / reviews))),
+             qPrintable(retention));
+    QVERIFY2(retention.contains(QStringLiteral("%1 of %2").arg(recalled).arg(reviews)), qPrintable(retention));
+    screenshot(QStringLiteral("study-stats.png"));
 }
 
 QTEST_MAIN(TestSceneStudy)

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "Theme.js" as Theme
+
+// Export to Anki and import of a word list, on the study page.
+ColumnLayout {
+    id: transfer
+
+    property var deck
+    readonly property bool usable: deck !== null && deck.available
+    property var unmatched: []
+
+    function importWords(toStudy) {
+        var report = pathField.text.length > 0 && wordsArea.text.trim().length === 0
+                ? deck.importFile(pathField.text, toStudy)
+                : deck.importText(wordsArea.text, toStudy)
+        importMessage.text = report.message
+        unmatched = report.unmatched || []
+        if (report.ok && unmatched.length === 0)
+            wordsArea.clear()
+    }
+
+    spacing: 10
+
+    component Section: Label {
+        Layout.topMargin: 10
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Theme.muted
+    }
+
+    Section { text: qsTr("EXPORT TO ANKI") }
+    TextField {
+        id: exportField
+        objectName: "exportPathField"
+        Layout.fillWidth: true
+        text: transfer.deck ? transfer.deck.defaultExportPath() : ""
+        selectByMouse: true
+    }
+    RowLayout {
+        spacing: 10
+        Button {
+            text: qsTr("Favourites")
+            onClicked: exportMessage.text = transfer.deck.exportAnki(exportField.text, false).message
+        }
+        Button {
+            enabled: transfer.usable
+            text: qsTr("Study cards")
+            onClicked: exportMessage.text = transfer.deck.exportAnki(exportField.text, true).message
+        }
+    }
+    Label {
+        id: exportMessage
+        objectName: "exportMessage"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        visible: text.length > 0
+        color: Theme.muted
+    }
+    Label {
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.faint
+        text: qsTr("In Anki: File › Import, choose the file; the columns are simplified, "
+                   + "traditional, pinyin, pinyin with numbers, meaning, HSK level and measure words.")
+    }
+
+    Section { text: qsTr("IMPORT A WORD LIST") }
+    TextArea {
+        id: wordsArea
+        objectName: "importArea"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 110
+        placeholderText: qsTr("One word per line: 你好, 學習, ni3hao3, nǐ hǎo")
+        wrapMode: TextEdit.Wrap
+    }
+    TextField {
+        id: pathField
+        Layout.fillWidth: true
+        placeholderText: qsTr("…or the path of a text file")
+        selectByMouse: true
+    }
+    RowLayout {
+        spacing: 10
+        Button {
+            text: qsTr("Add to favourites")
+            onClicked: transfer.importWords(false)
+        }
+        Button {
+            enabled: transfer.usable
+            text: qsTr("Add to study")
+            onClicked: transfer.importWords(true)
+        }
+    }
+    Label {
+        id: importMessage
+        objectName: "importMessage"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        visible: text.length > 0
+        color: Theme.muted
+    }
+    Repeater {
+        model: transfer.unmatched
+        Label {
+            required property var modelData
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            color: Theme.link
+            text: qsTr("line %1: %2").arg(modelData.line).arg(modelData.text)
+        }
+    }
+}
