@@ -111,6 +111,15 @@ QString WordLookup::measureWords(int wordsKey)
 
 QString WordLookup::hskLevel(int wordsKey)
 {
-    (void)wordsKey; // the word database has no HSK levels yet
-    return QString();
+    // A word database built without the HSK list has no such table: no level.
+    sqlite3_stmt *stmt = nullptr;
+    QString level;
+    if (m_db && sqlite3_prepare_v2(m_db, "SELECT level FROM hsk_entries WHERE word_rowid = ?", -1,
+                                   &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(stmt, 1, wordsKey);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            level = QString::number(sqlite3_column_int(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return level;
 }

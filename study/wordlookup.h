@@ -28,7 +28,7 @@ public:
 
     // The word's measure words as a learner reads them: "本 běn, 册|冊 cè".
     QString measureWords(int wordsKey);
-    // The word's HSK level, or empty when the database does not know it.
+    // The word's HSK level (1-6), or empty when it is on no HSK list.
     QString hskLevel(int wordsKey);
 
 private:

@@ -120,9 +120,10 @@ TEST(AnkiExport, ReadBackGivesEveryColumnOfEveryWordOnce)
     EXPECT_EQ(file.rows[0], (QStringList{QStringLiteral("人"), QStringLiteral("人"),
                                          QStringLiteral("rén"), QStringLiteral("ren2"),
                                          QStringLiteral("person; people"),
-                                         QString(), QStringLiteral("个|個 gè, 位 wèi")}));
+                                         QStringLiteral("1"), QStringLiteral("个|個 gè, 位 wèi")}));
     EXPECT_EQ(file.rows[1][0], awkward.simplified);
     EXPECT_EQ(file.rows[1][4], QStringLiteral("a \"quote\"; tab\there; line\nbreak"));
+    EXPECT_EQ(file.rows[1][5], QString()); // on no HSK list
     EXPECT_EQ(file.rows[1][6], QString());
 }
 

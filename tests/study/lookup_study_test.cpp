@@ -76,7 +76,7 @@ TEST(LookupStudy, ImportListsBadLinesThenExportWritesTheRest)
     const QStringList lines = QString::fromUtf8(fileBytes(anki)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("#separator:tab"));
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("你好\t你好\tnǐ hǎo\tni3 hao3\thello; hi\t")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("你好\t你好\tnǐ hǎo\tni3 hao3\thello; hi\t1\t")));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("中国\t中國\t")));
 
     run = lookup({QStringLiteral("--export-cards"), anki, QStringLiteral("--settings-db"), settings,
