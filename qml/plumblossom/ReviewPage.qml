@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import "Theme.js" as Theme
 
 // A review session, all by keyboard: Space shows the answer, 1-4 rate it
-// (Again, Hard, Good, Easy), Esc ends the session. Every rating is saved
+// (Again, Hard, Good, Easy), P says the word, Esc ends the session. Every rating is saved
 // before the next card shows.
 Page {
     id: page
@@ -57,6 +57,9 @@ Page {
                     page.rate(3)
                 else
                     page.showAnswer()
+                event.accepted = true
+            } else if (event.key === Qt.Key_P && page.answerShown) {
+                cardSpeaker.play()
                 event.accepted = true
             } else if (event.key >= Qt.Key_1 && event.key <= Qt.Key_4) {
                 page.rate(event.key - Qt.Key_0)
@@ -129,14 +132,22 @@ Page {
                 font.pixelSize: 56
                 color: Theme.ink
             }
-            Label {
-                objectName: "cardPinyin"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: page.hasCard ? Theme.pinyinHtml(page.card.pinyin, page.card.toneNums, page.app.toneColors) : ""
-                textFormat: Text.StyledText
-                font.pixelSize: 26
-                color: Theme.plum
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
+                Label {
+                    objectName: "cardPinyin"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.hasCard ? Theme.pinyinHtml(page.card.pinyin, page.card.toneNums, page.app.toneColors) : ""
+                    textFormat: Text.StyledText
+                    font.pixelSize: 26
+                    color: Theme.plum
+                }
+                SpeakerButton {
+                    id: cardSpeaker
+                    anchors.verticalCenter: parent.verticalCenter
+                    pinyin: page.hasCard ? page.card.pinyin : ""
+                }
             }
             Label {
                 Layout.fillWidth: true
