@@ -6,11 +6,15 @@ QQmlPropertyMap *makeComponentRecord(const QString &english, const QString &simp
                                      const QString &traditional, const QString &pinyin,
                                      const QString &toneNums)
 {
+    // One insert of all five keys: each insert of a new key rebuilds the
+    // map's meta-object, so this builds it once instead of five times. The
+    // keys then come out of keys() in hash order; QML and value() read them
+    // by name.
     auto *record = new QQmlPropertyMap;
-    record->insert(QStringLiteral("english"), english);
-    record->insert(QStringLiteral("simplified"), simplified);
-    record->insert(QStringLiteral("traditional"), traditional);
-    record->insert(QStringLiteral("pinyin"), pinyin);
-    record->insert(QStringLiteral("toneNums"), toneNums);
+    record->insert(QVariantHash{{QStringLiteral("english"), english},
+                                {QStringLiteral("simplified"), simplified},
+                                {QStringLiteral("traditional"), traditional},
+                                {QStringLiteral("pinyin"), pinyin},
+                                {QStringLiteral("toneNums"), toneNums}});
     return record;
 }

@@ -306,7 +306,9 @@ private slots:
         QCOMPARE(column(model, "toneNums"), (QStringList{"1", "2"}));
         auto *record = qobject_cast<QQmlPropertyMap *>(model->get(0));
         QVERIFY(record);
-        QCOMPARE(record->keys(), (QStringList{"english", "simplified", "traditional", "pinyin", "toneNums"}));
+        QStringList keys = record->keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"english", "pinyin", "simplified", "toneNums", "traditional"}));
         QCOMPARE(record->thread(), QThread::currentThread());
 
         // A character with no entry of its own keeps itself as its simplified form.
