@@ -24,7 +24,8 @@ build() {
 echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
-TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting plumblossom-bench-study"
+TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting
+    plumblossom-bench-study plumblossom-details-bench"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -38,3 +39,5 @@ done
 "$BUILD/bench/strokes/plumblossom-bench-strokes"
 "$BUILD/bench/handwriting/plumblossom-bench-handwriting"
 "$BUILD/bench/study/plumblossom-bench-study"
+# The word page: details engine against its statements, extras, tap to page.
+"$BUILD/bench/details/plumblossom-details-bench"
