@@ -8,7 +8,9 @@
 
 #include "dictdb.h"
 #include "handwriting.h"
+#include "history.h"
 #include "mdeclarativecache.h"
+#include "navigationwiring.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
@@ -74,6 +76,7 @@ int main(int argc, char **argv)
     // Loads nothing yet: the model is read on the handwriting thread when the pad opens.
     auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
     auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
+    auto *history = new History(Settings::defaultDatabasePath());
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -91,6 +94,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("strokeOrder"), strokes);
     context->setContextProperty(QStringLiteral("handwriting"), handwriting);
     context->setContextProperty(QStringLiteral("study"), study);
+    context->setContextProperty(QStringLiteral("history"), history);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -109,6 +113,7 @@ int main(int argc, char **argv)
                      SLOT(onExtraInfoChanged(QVariant)), Qt::QueuedConnection);
     QObject::connect(dict, SIGNAL(classifiersChanged(QVariant)), root,
                      SLOT(classifiersChanged(QVariant)), Qt::QueuedConnection);
+    connectWordNavigation(root, dict);
 
     const int result = app->exec();
 
@@ -119,6 +124,7 @@ int main(int argc, char **argv)
     delete speaker;
     delete handwriting;
     delete study;
+    delete history;
     delete settings;
     delete extras;
     delete dict;

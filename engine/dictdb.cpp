@@ -325,6 +325,25 @@ void DictDb::sendClassifiers(const QString &classifiers)
     emit classifiersChanged(QVariant(buildClassifiersPayload(items)));
 }
 
+DictDb::CharacterRow DictDb::matchCharacterRow(const QString &character, const QString &syllable)
+{
+    bindText(m_characterStmt, 1, character);
+    CharacterRow row;
+    while (sqlite3_step(m_characterStmt) == SQLITE_ROW) {
+        row.english = columnText(m_characterStmt, 0);
+        row.simplified = columnText(m_characterStmt, 1);
+        row.pinyin = columnText(m_characterStmt, 2);
+        const QString toneless = columnText(m_characterStmt, 3);
+        // First reading that matches the syllable, skipping surnames and abbreviations.
+        if (!row.english.startsWith(QLatin1String("surname"))
+            && !row.english.contains(QLatin1String("abbr."))
+            && (syllable == row.pinyin || syllable == toneless))
+            break;
+    }
+    sqlite3_reset(m_characterStmt);
+    return row;
+}
+
 void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString toneNums)
 {
     if (queuedFromOtherThread([this, characters, pinyin, toneNums] {
@@ -350,22 +369,9 @@ void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString
         // Fewer tone entries than characters: the rest have no tone.
         const QString tone = i < tones.size() ? tones.at(i) : QString();
 
-        bindText(m_characterStmt, 1, character);
-        QString english, simplified, rowPinyin, rowToneless;
-        while (sqlite3_step(m_characterStmt) == SQLITE_ROW) {
-            english = columnText(m_characterStmt, 0);
-            simplified = columnText(m_characterStmt, 1);
-            rowPinyin = columnText(m_characterStmt, 2);
-            rowToneless = columnText(m_characterStmt, 3);
-            // First reading that matches the syllable, skipping surnames and abbreviations.
-            if (!english.startsWith(QLatin1String("surname"))
-                && !english.contains(QLatin1String("abbr."))
-                && (syllable == rowPinyin || syllable == rowToneless))
-                break;
-        }
-        sqlite3_reset(m_characterStmt);
-        if (simplified.isEmpty())
-            simplified = character;
+        const CharacterRow row = matchCharacterRow(character, syllable);
+        const QString simplified = row.simplified.isEmpty() ? character : row.simplified;
+        const QString &english = row.english;
 
         QQmlPropertyMap *record = makeComponentRecord(english, simplified, character, syllable, tone);
         record->moveToThread(target);

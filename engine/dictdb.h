@@ -2,6 +2,7 @@
 #define DICTDB_H
 
 #include <QObject>
+#include <QJsonArray>
 #include <QObjectList>
 #include <QRegularExpression>
 #include <QString>
@@ -83,12 +84,20 @@ signals:
     void changeResultList(QObjectList *objects);
     void extraInfoChanged(QVariant english);
     void classifiersChanged(QVariant english);
+    // Answers of the word-to-word lookups (JSON text, see wordlookup.cpp).
+    void wordFound(QVariant payload);
+    void characterReadingsFound(QVariant payload);
 
 public slots:
     void onMatchEnglishAsync(QString search);
     void onMatchChineseAsync(QString search);
     void sendComponentCharacters(QString characters, QString pinyin, QString toneNums);
     void onRequestDetailsAsync(int wordsKey);
+    // The entries a word tapped on a page names exactly, best ranked first;
+    // when none does, the entries that start with it.
+    void onFindWordAsync(QString text);
+    // Each character's own reading: the row the character list describes.
+    void onRequestCharacterReadingsAsync(QString characters, QString pinyin);
 
 private:
     bool openDatabase();
@@ -119,6 +128,17 @@ private:
     // For a measure word typed in simplified form: its traditional forms as
     // a prefix query ("個* OR 箇*"), or an empty string when there are none.
     QString traditionalMeasureWordTerm(const QString &measureWord);
+    struct CharacterRow
+    {
+        QString english;
+        QString simplified;
+        QString pinyin;
+    };
+    // The dictionary row of one character that matches its syllable in a
+    // word (surnames and abbreviations skipped), else the last row read.
+    CharacterRow matchCharacterRow(const QString &character, const QString &syllable);
+    // The entries whose simplified or traditional form is the word, best ranked first.
+    QJsonArray exactEntries(const QString &word);
 
     const QString m_databasePath;
     sqlite3 *m_db = nullptr;

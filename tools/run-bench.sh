@@ -3,7 +3,7 @@
 # search and details latency against their bare SQL and a text scan,
 # start-up to the first frame, memory over 10,000 requests, the database
 # build and fast typing, each with its target; then handwriting recognition
-# (quality and the wait from pen-up to candidates).
+# (quality and the wait from pen-up to candidates) and word-to-word navigation.
 # Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
 # (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
 set -e
@@ -25,7 +25,8 @@ echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
 TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting
-    plumblossom-bench-study plumblossom-details-bench"
+    plumblossom-bench-study plumblossom-details-bench
+    plumblossom-navigation-bench"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -41,3 +42,5 @@ done
 "$BUILD/bench/study/plumblossom-bench-study"
 # The word page: details engine against its statements, extras, tap to page.
 "$BUILD/bench/details/plumblossom-details-bench"
+# Word-to-word navigation in the real scene.
+"$BUILD/bench/navigation/plumblossom-navigation-bench"

@@ -22,6 +22,12 @@ Page {
 
     title: word
 
+    // Where the page is scrolled to; kept by the app for Back.
+    readonly property real scrollY: flick.contentY
+    // A position to return to once the content is tall enough, until the
+    // user scrolls or the details have had time to arrive.
+    property real pendingY: -1
+
     // Re-asked whenever the favourites change, so the star never goes stale.
     readonly property bool favourite: {
         settings.favouritesList
@@ -73,7 +79,7 @@ Page {
         if (!entry)
             return
         if (favourite)
-            settings.removeFavourite(entry.wordsKey)
+            app.removeFavourite(entry)
         else
             settings.addFavourite(entry.wordsKey, entry.traditional, entry.simplified,
                                   entry.pinyin, entry.toneNums, entry.english)
@@ -91,12 +97,43 @@ Page {
     }
 
     function scrollBy(dy) {
+        pendingY = -1
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY + dy))
     }
 
     function openLink(link) {
-        if (link.indexOf("search:") === 0)
-            app.searchFor(decodeURIComponent(link.substring(7)))
+        var target = Theme.parseWordLink(link)
+        if (target)
+            app.followWord(target.word, target.pinyin)
+    }
+
+    // Keeps a row reached with Tab on screen.
+    function ensureVisible(item) {
+        var top = item.mapToItem(flick.contentItem, 0, 0).y
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (top + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, top + item.height - flick.height + 8)
+    }
+
+    function scrollTo(y) {
+        page.forceActiveFocus()
+        pendingY = y > 0 ? y : -1
+        flick.contentY = 0
+        applyPendingY()
+        if (pendingY >= 0)
+            restoreTimer.restart()
+    }
+
+    function applyPendingY() {
+        if (pendingY >= 0)
+            flick.contentY = Math.max(0, Math.min(pendingY, flick.contentHeight - flick.height))
+    }
+
+    Timer {
+        id: restoreTimer
+        interval: 5000
+        onTriggered: page.pendingY = -1
     }
 
     StackView.onActivated: {
@@ -113,6 +150,7 @@ Page {
             scrollBy(-flick.height * 0.9)
             event.accepted = true
         } else if (event.key === Qt.Key_Home) {
+            pendingY = -1
             flick.contentY = 0
             event.accepted = true
         } else if (event.key === Qt.Key_End) {
@@ -159,8 +197,11 @@ Page {
 
     Flickable {
         id: flick
+        objectName: "detailsFlick"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
+        onContentHeightChanged: page.applyPendingY()
+        onMovementStarted: page.pendingY = -1
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { }
@@ -205,6 +246,7 @@ Page {
                             font.pixelSize: 30
                             Material.foreground: page.favourite ? Theme.gold : Theme.faint
                             onClicked: page.toggleFavourite()
+                            Accessible.name: page.favourite ? qsTr("Remove from favourites") : qsTr("Add to favourites")
                             ToolTip.visible: hovered
                             ToolTip.text: page.favourite ? qsTr("Remove from favourites (Ctrl+S)")
                                                          : qsTr("Add to favourites (Ctrl+S)")
@@ -257,6 +299,7 @@ Page {
                             font.pixelSize: 13
                             Material.foreground: Theme.muted
                             onClicked: page.copyWord()
+                            Accessible.name: qsTr("Copy %1").arg(page.word)
                             ToolTip {
                                 id: copiedTip
                             }
@@ -381,8 +424,8 @@ Page {
                             word: Theme.headword(modelData, page.trad)
                             pinyinHtml: Theme.pinyinHtml(modelData.pinyin || "", modelData.toneNums || "",
                                                          page.toneColors)
-                            english: Theme.englishText(modelData.english || "")
-                            onClicked: page.app.searchFor(word)
+                            english: Theme.previewText(modelData.english || "", page.trad)
+                            onClicked: page.app.followWord(word, modelData.pinyin || "")
                         }
                     }
                 }
@@ -410,15 +453,24 @@ Page {
                         onItemRemoved: page.componentRows -= 1
                         WordRow {
                             required property var object
+                            required property int index
+                            // The character's own reading when it differs from this word's (生 shēng in 学生 sheng).
+                            readonly property string ownReading: {
+                                var own = index >= 0 && index < page.app.characterReadings.length ? page.app.characterReadings[index] : ""
+                                return object && own.length > 0 && !Theme.sameReading(own, object.pinyin) ? own : ""
+                            }
                             Layout.fillWidth: true
                             objectName: "componentCharacter"
                             trad: page.trad
                             big: true
                             word: object ? Theme.headword(object, page.trad) : ""
-                            pinyinHtml: object ? Theme.pinyinHtml(object.pinyin, object.toneNums, page.toneColors) : ""
-                            english: object ? Theme.englishText(object.english) : ""
+                            pinyinHtml: !object ? ""
+                                        : ownReading.length > 0 ? Theme.pinyinHtml(ownReading, String(Theme.toneOf(ownReading)), page.toneColors)
+                                        : Theme.pinyinHtml(object.pinyin, object.toneNums, page.toneColors)
+                            readingNote: ownReading.length > 0 ? qsTr("in this word: %1").arg(object.pinyin) : ""
+                            english: object ? Theme.previewText(object.english, page.trad) : ""
                             speakPinyin: object ? object.pinyin : ""
-                            onClicked: page.app.searchFor(word)
+                            onClicked: page.app.followWord(word, ownReading.length > 0 ? ownReading : (object ? object.pinyin : ""))
                         }
                     }
                 }
@@ -451,13 +503,26 @@ Page {
         id: wordRow
         property string word
         property string pinyinHtml
+        property string readingNote
         property string english
         property bool big: false
         property bool trad: false
         // Non-empty: a speaker button plays it.
         property string speakPinyin
 
-        focusPolicy: Qt.NoFocus
+        // Tab reaches each row; Enter or Space opens its word.
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onActiveFocusChanged: if (activeFocus) {
+            page.ensureVisible(wordRow)
+            page.app.logFocus(word)
+        }
+        background: Rectangle {
+            color: wordRow.pressed ? Theme.blossomStrong : wordRow.activeFocus ? Theme.blossom
+                                                         : wordRow.hovered ? "#fcf0f5" : "transparent"
+        }
+        Accessible.name: word + " " + pinyinLabel.text.replace(/<[^>]*>/g, "") + " " + readingNote + ", " + english
         leftPadding: 16
         rightPadding: 16
         topPadding: 8
@@ -475,11 +540,23 @@ Page {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Label {
-                    text: wordRow.pinyinHtml
-                    textFormat: Text.StyledText
-                    font.pixelSize: 16
-                    color: Theme.plum
+                RowLayout {
+                    spacing: 8
+                    Label {
+                        id: pinyinLabel
+                        objectName: "rowPinyin"
+                        text: wordRow.pinyinHtml
+                        textFormat: Text.StyledText
+                        font.pixelSize: 16
+                        color: Theme.plum
+                    }
+                    Label {
+                        objectName: "readingNote"
+                        visible: wordRow.readingNote.length > 0
+                        text: wordRow.readingNote
+                        font.pixelSize: 13
+                        color: Theme.muted
+                    }
                 }
                 Label {
                     Layout.fillWidth: true

@@ -13,6 +13,7 @@ ItemDelegate {
     required property int index
     property bool current: false
     property bool removable: false
+    property string removeText: qsTr("Remove from favourites")
 
     signal removeClicked()
 
@@ -29,6 +30,7 @@ ItemDelegate {
     topPadding: 9
     bottomPadding: 9
     focusPolicy: Qt.NoFocus
+    Accessible.name: row.object ? row.word + " " + row.object.pinyin + ", " + Theme.previewText(row.object.english, row.trad) : ""
 
     background: Rectangle {
         color: row.pressed ? Theme.blossomStrong
@@ -100,8 +102,9 @@ ItemDelegate {
             }
 
             Label {
+                objectName: "entryEnglish"
                 Layout.fillWidth: true
-                text: row.object ? Theme.englishText(row.object.english) : ""
+                text: row.object ? Theme.previewText(row.object.english, row.trad) : ""
                 font.pixelSize: 14
                 color: "#4d3c47"
                 wrapMode: Text.Wrap
@@ -117,8 +120,9 @@ ItemDelegate {
             font.pixelSize: 16
             Material.foreground: Theme.muted
             onClicked: row.removeClicked()
+            Accessible.name: qsTr("Remove %1").arg(row.word)
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Remove from favourites")
+            ToolTip.text: row.removeText
             ToolTip.delay: 600
         }
     }

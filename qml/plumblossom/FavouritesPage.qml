@@ -24,7 +24,7 @@ Page {
         if (!list.currentItem || !list.currentItem.object)
             return
         var keep = list.currentIndex
-        settings.removeFavourite(list.currentItem.object.wordsKey)
+        app.removeFavourite(list.currentItem.object)
         list.currentIndex = Math.min(keep, list.count - 1)
     }
 
@@ -73,7 +73,7 @@ Page {
             }
             // The removal rebuilds the list and with it this row: nothing
             // after the call may touch the row's object.
-            onRemoveClicked: settings.removeFavourite(object.wordsKey)
+            onRemoveClicked: page.app.removeFavourite(object)
         }
 
         Keys.onReturnPressed: page.openCurrent()

@@ -300,12 +300,13 @@ Page {
                     anchors.margins: 14
                     spacing: 8
 
+                    // Each example is a button: a tap (or Tab and Space) searches it.
                     Repeater {
                         model: [
-                            [qsTr("English"), qsTr("happy, to study, tea")],
-                            [qsTr("Characters"), "你好, 學習"],
-                            [qsTr("Pinyin"), "nǐ hǎo, ni3hao3, nihao"],
-                            [qsTr("Measure word"), "CL:个"]
+                            [qsTr("English"), [qsTr("happy"), qsTr("to study"), qsTr("tea")]],
+                            [qsTr("Characters"), ["你好", "學習"]],
+                            [qsTr("Pinyin"), ["nǐ hǎo", "ni3hao3", "nihao"]],
+                            [qsTr("Measure word"), ["CL:个"]]
                         ]
                         RowLayout {
                             required property var modelData
@@ -317,16 +318,38 @@ Page {
                                 font.pixelSize: 14
                                 Layout.preferredWidth: 110
                             }
-                            Label {
-                                text: modelData[1]
-                                color: Theme.ink
-                                font.pixelSize: 15
+                            Flow {
                                 Layout.fillWidth: true
-                                elide: Label.ElideRight
+                                spacing: 4
+                                Repeater {
+                                    model: modelData[1]
+                                    Button {
+                                        required property string modelData
+                                        objectName: "exampleQuery"
+                                        flat: true
+                                        text: modelData
+                                        font.pixelSize: 15
+                                        font.capitalization: Font.MixedCase
+                                        topInset: 0
+                                        bottomInset: 0
+                                        topPadding: 4
+                                        bottomPadding: 4
+                                        leftPadding: 8
+                                        rightPadding: 8
+                                        Material.foreground: Theme.link
+                                        Accessible.name: qsTr("Search for %1").arg(modelData)
+                                        onClicked: page.setQuery(modelData)
+                                    }
+                                }
                             }
                         }
                     }
                 }
+            }
+            RecentWords {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                app: page.app
             }
             Label {
                 Layout.fillWidth: true
@@ -351,8 +374,10 @@ Page {
             objectName: "noResultsLabel"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("No results for “%1”").arg(page.app.lastQuery)
+            // A long paste stays on one line, its middle elided.
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            text: qsTr("No results for “%1”").arg(page.app.lastQuery.replace(/\s+/g, " "))
             font.pixelSize: 18
             color: Theme.ink
         }

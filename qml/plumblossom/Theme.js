@@ -91,8 +91,9 @@ function preferredForm(reference, traditional) {
     return traditional ? parts[0] : parts[1]
 }
 
-// Styled text of a definition with each reference as a link ("search:<word>")
-// and the pinyin that follows a reference ("[lí kāi]") toned down.
+// Styled text of a definition with each reference as a link
+// ("search:<word>", then "#<pinyin>" when the reference gives its reading)
+// and the pinyin that follows a reference ("[lí kāi]") in tone marks, toned down.
 function linkedHtml(text, references, traditional, linkColor, pinyinColor) {
     text = String(text)
     var out = ""
@@ -104,15 +105,104 @@ function linkedHtml(text, references, traditional, linkColor, pinyinColor) {
             continue
         out += plainHtml(text.substring(pos, at), pinyinColor)
         var word = preferredForm(ref, traditional)
-        out += "<a href=\"search:" + encodeURIComponent(word) + "\"><font color=\"" + linkColor
+        var reading = /^\s?\[([^\]]*)\]/.exec(text.substring(at + ref.length))
+        var href = "search:" + encodeURIComponent(word)
+                + (reading ? "#" + encodeURIComponent(numberedToMarks(reading[1])) : "")
+        out += "<a href=\"" + href + "\"><font color=\"" + linkColor
                 + "\">" + escapeHtml(word) + "</font></a>"
         pos = at + ref.length
     }
     return out + plainHtml(text.substring(pos), pinyinColor)
 }
 
+// A link made by linkedHtml: the word and the reading it names, if any.
+function parseWordLink(link) {
+    link = String(link)
+    if (link.indexOf("search:") !== 0)
+        return null
+    var rest = link.substring(7)
+    var hash = rest.indexOf("#")
+    return {
+        word: decodeURIComponent(hash < 0 ? rest : rest.substring(0, hash)),
+        pinyin: hash < 0 ? "" : decodeURIComponent(rest.substring(hash + 1))
+    }
+}
+
 function plainHtml(text, pinyinColor) {
-    return escapeHtml(text).replace(/\[([^\]]*)\]/g, "<font color=\"" + pinyinColor + "\">[$1]</font>")
+    return escapeHtml(bracketedPinyinToMarks(text))
+            .replace(/\[([^\]]*)\]/g, "<font color=\"" + pinyinColor + "\">[$1]</font>")
+}
+
+// Definitions quote pinyin in brackets, sometimes with tone numbers
+// ("Taiwan pr. [bu4fèn]", "[qi3 chuang2 hao4]"): show them in tone marks.
+function bracketedPinyinToMarks(text) {
+    return String(text).replace(/\[([^\]]*)\]/g, function (all, inside) {
+        return "[" + numberedToMarks(inside) + "]"
+    })
+}
+
+var toneMarks = {
+    "a": ["ā", "á", "ǎ", "à"], "e": ["ē", "é", "ě", "è"], "i": ["ī", "í", "ǐ", "ì"],
+    "o": ["ō", "ó", "ǒ", "ò"], "u": ["ū", "ú", "ǔ", "ù"], "ü": ["ǖ", "ǘ", "ǚ", "ǜ"]
+}
+
+// One syllable in tone marks: "a" or "e" takes the mark, "ou" marks the
+// "o", otherwise the last vowel does.
+function markSyllable(syllable, tone) {
+    syllable = syllable.replace(/u:|v/g, "ü").replace(/U:|V/g, "Ü")
+    if (tone < 1 || tone > 4)
+        return syllable
+    var lower = syllable.toLowerCase()
+    var at = lower.search(/[ae]/)
+    if (at < 0)
+        at = lower.indexOf("ou")
+    if (at < 0) {
+        for (var i = lower.length - 1; i >= 0 && at < 0; --i) {
+            if ("iouü".indexOf(lower.charAt(i)) >= 0)
+                at = i
+        }
+    }
+    if (at < 0)
+        return syllable
+    var vowel = syllable.charAt(at)
+    var marked = toneMarks[vowel.toLowerCase()][tone - 1]
+    if (vowel !== vowel.toLowerCase())
+        marked = marked.toUpperCase()
+    return syllable.substring(0, at) + marked + syllable.substring(at + 1)
+}
+
+// Rewrites every tone-numbered syllable ("hao3", "lu:4", "bu4fèn") in tone
+// marks; text without tone numbers is left as it is.
+function numberedToMarks(text) {
+    return String(text).replace(/([A-Za-zÜü:]+?)([1-5])/g, function (all, syllable, tone) {
+        return markSyllable(syllable, parseInt(tone, 10))
+    })
+}
+
+// The English of a row in a list: definitions joined by ";", each
+// "traditional|simplified" reference in the reader's script and bracketed
+// pinyin in tone marks, as the word's page shows them.
+function previewText(english, traditional) {
+    return bracketedPinyinToMarks(englishText(english)).replace(cjkRun, function (ref) {
+        return preferredForm(ref, traditional)
+    })
+}
+
+// The tone of a tone-marked syllable: 1-4 by its mark, 5 without one.
+function toneOf(syllable) {
+    var marked = String(syllable).normalize("NFD")
+    var marks = ["\u0304", "\u0301", "\u030c", "\u0300"]
+    for (var tone = 0; tone < 4; ++tone) {
+        if (marked.indexOf(marks[tone]) >= 0)
+            return tone + 1
+    }
+    return 5
+}
+
+// Pinyin compared as readings: case, spaces and "·" do not matter.
+function sameReading(a, b) {
+    function norm(text) { return String(text).toLowerCase().replace(/[\s·]/g, "") }
+    return norm(a) === norm(b)
 }
 
 // Whether a query can only be Chinese: it holds characters, tone-marked

@@ -17,6 +17,9 @@ Page {
     signal matchChineseAsync(string search)
     signal matchEnglishAsync(string search)
     signal requestDetailsAsync(int wordsKey)
+    // Word-to-word navigation (wired beside the three above).
+    signal findWordAsync(string text)
+    signal requestCharacterReadingsAsync(string characters, string pinyin)
 
     // The query last sent to the engine (trimmed); empty shows the welcome.
     property string lastQuery: ""
@@ -36,6 +39,19 @@ Page {
     property var measureWords: []
     property bool measureWordsLoaded: false
     property bool awaitingMeasureWords: false
+    // Each character's own reading, in the order of entry.traditional, once known.
+    property var characterReadings: []
+
+    // The words behind the one on screen, oldest first, as small records
+    // ({entry, y}): a long chain costs a few strings per word, not a page.
+    property var trail: []
+    readonly property int maxTrail: 200
+    // The word whose entries were asked for, with the reading its link named.
+    property string pendingWord: ""
+    property string pendingReading: ""
+
+    // The "history" object, or null in a scene run without one.
+    readonly property var historyStore: typeof history !== "undefined" ? history : null
 
     // Set when the scene is complete; the logging category is usable from then on.
     property bool loaded: false
@@ -85,10 +101,8 @@ Page {
         searchPage.searchNow()
     }
 
-    function openDetails(object) {
-        if (!object)
-            return
-        entry = {
+    function entryOf(object) {
+        return {
             wordsKey: object.wordsKey,
             traditional: String(object.traditional),
             simplified: String(object.simplified),
@@ -96,18 +110,73 @@ Page {
             toneNums: String(object.toneNums),
             english: String(object.english)
         }
+    }
+
+    function detailsPage() {
+        return stack.currentItem && stack.currentItem.objectName === "detailsPage" ? stack.currentItem : null
+    }
+
+    // Shows an entry on the details page (pushed when not on screen) and
+    // asks the engine for its details; y is where the page scrolls to.
+    function showEntry(shown, y) {
+        entry = shown
         detailInfo = null
         measureWords = []
         measureWordsLoaded = false
         awaitingMeasureWords = false
+        characterReadings = []
         console.info(sceneLog, "details", entry.wordsKey, JSON.stringify(entry.simplified))
         requestDetailsAsync(entry.wordsKey)
-        if (!stack.currentItem || stack.currentItem.objectName !== "detailsPage")
+        if (entry.traditional.length > 1)
+            requestCharacterReadingsAsync(entry.traditional, entry.pinyin)
+        var page = detailsPage()
+        if (page)
+            page.scrollTo(y)
+        else
             stack.push(detailsComponent)
+    }
+
+    function recordHistory(shown) {
+        if (historyStore)
+            historyStore.record(shown.wordsKey, shown.traditional, shown.simplified, shown.pinyin,
+                                shown.toneNums, shown.english)
+    }
+
+    // From a list (results, favourites, history): a new chain starts.
+    function openDetails(object) {
+        if (!object)
+            return
+        trail = []
+        var shown = entryOf(object)
+        showEntry(shown, 0)
+        recordHistory(shown)
+    }
+
+    // From the word on screen to another: the one left behind is kept, with
+    // its scroll position, for Back.
+    function openFromWord(object) {
+        var page = detailsPage()
+        if (entry && page) {
+            var kept = trail.concat([{ entry: entry, y: page.scrollY }])
+            trail = kept.length > maxTrail ? kept.slice(kept.length - maxTrail) : kept
+        }
+        var shown = entryOf(object)
+        showEntry(shown, 0)
+        recordHistory(shown)
+    }
+
+    // A word tapped on a word's page (a reference, a measure word, a
+    // character): the engine names its entries, then onWordFound decides.
+    function followWord(word, reading) {
+        pendingWord = String(word).trim()
+        pendingReading = reading ? String(reading) : ""
+        console.info(sceneLog, "follow", JSON.stringify(pendingWord), JSON.stringify(pendingReading))
+        findWordAsync(pendingWord)
     }
 
     // A Chinese word tapped anywhere: back to the list, searching for it.
     function searchFor(word) {
+        trail = []
         stack.pop(null)
         searchPage.setQuery(word)
     }
@@ -150,6 +219,59 @@ Page {
         console.info(sceneLog, "measure words", list.length)
     }
 
+    // One entry, or one reading among several entries, opens at once; other
+    // readings go to the chooser; a word that names no entry lists the words
+    // that start with it, or falls back to a search.
+    function onWordFound(payload) {
+        var found = null
+        try {
+            found = JSON.parse(String(payload))
+        } catch (error) {
+            console.warn("unreadable word lookup:", error)
+        }
+        if (!found || found.text !== pendingWord || !detailsPage())
+            return
+        pendingWord = ""
+        var entries = Array.isArray(found.entries) ? found.entries : []
+        console.info(sceneLog, "word found", JSON.stringify(found.text), found.exact ? "exact" : "starting",
+                     entries.length)
+        if (entries.length === 0) {
+            searchFor(found.text)
+            return
+        }
+        if (!found.exact) {
+            console.info(sceneLog, "chooser", entries.length, "starting")
+            chooser.offer(found.text, entries, false)
+            return
+        }
+        var named = entries.filter(function (e) { return Theme.sameReading(e.pinyin, pendingReading) })
+        if (named.length > 0)
+            entries = named
+        var readings = []
+        entries.forEach(function (e) {
+            if (!readings.some(function (r) { return Theme.sameReading(r, e.pinyin) }))
+                readings.push(e.pinyin)
+        })
+        if (readings.length === 1) {
+            openFromWord(entries[0])
+        } else {
+            console.info(sceneLog, "chooser", readings.length, "readings")
+            chooser.offer(found.text, entries, true)
+        }
+    }
+
+    function onCharacterReadingsFound(payload) {
+        var found = null
+        try {
+            found = JSON.parse(String(payload))
+        } catch (error) {
+            console.warn("unreadable character readings:", error)
+        }
+        if (found && entry && found.characters === entry.traditional && found.pinyin === entry.pinyin
+                && Array.isArray(found.readings))
+            characterReadings = found.readings.map(String)
+    }
+
     Connections {
         target: searchResults
         function onModelReset() {
@@ -169,11 +291,21 @@ Page {
 
     // --- navigation -----------------------------------------------------
 
+    // Back closes the chooser, then walks the chain of words to where it
+    // started, then leaves the page.
     function goBack() {
-        if (stack.depth > 1)
+        if (chooser.opened) {
+            chooser.close()
+        } else if (detailsPage() && trail.length > 0) {
+            var place = trail[trail.length - 1]
+            trail = trail.slice(0, trail.length - 1)
+            showEntry(place.entry, place.y)
+        } else if (stack.depth > 1) {
+            trail = []
             stack.pop()
-        else
+        } else {
             searchPage.clearQuery()
+        }
     }
 
     function showPage(component, name) {
@@ -194,6 +326,7 @@ Page {
     function showStudy() { showPage(studyComponent, "studyPage") }
     function showReview() { stack.push(reviewComponent) }
     function showStats() { stack.push(statsComponent) }
+    function showHistory() { showPage(historyComponent, "historyPage") }
 
     // Called by each page once it is on screen and has the keyboard.
     function pageShown(page) {
@@ -201,10 +334,25 @@ Page {
             console.info(sceneLog, "page", page.objectName)
     }
 
+    function logFocus(what) {
+        console.info(sceneLog, "focus", JSON.stringify(String(what)))
+    }
+
     function focusSearch() {
         if (stack.depth > 1)
             stack.pop(null)
         searchPage.focusField()
+    }
+
+    // Removal offers Undo for a few seconds; the undone favourite comes back
+    // with the same six fields (at the end of the list, as any addition).
+    function removeFavourite(object) {
+        var removed = entryOf(object)
+        settings.removeFavourite(removed.wordsKey)
+        undoBar.offer(qsTr("Removed %1 from favourites").arg(Theme.headword(removed, useTraditional)), function () {
+            settings.addFavourite(removed.wordsKey, removed.traditional, removed.simplified,
+                                  removed.pinyin, removed.toneNums, removed.english)
+        })
     }
 
     function toggleFavourite() {
@@ -225,6 +373,22 @@ Page {
         color: Theme.blossomStrong
     }
 
+    // A toolbar button whose tooltip goes once it is pressed, so it never
+    // covers the page the button opens.
+    component TipButton: ToolButton {
+        id: tipButton
+        property string tip: ""
+        property bool tipDismissed: false
+        focusPolicy: Qt.NoFocus
+        font.pixelSize: 21
+        onPressedChanged: if (pressed) tipDismissed = true
+        onHoveredChanged: if (!hovered) tipDismissed = false
+        ToolTip.visible: hovered && !tipDismissed
+        ToolTip.text: tip
+        ToolTip.delay: 600
+        Accessible.name: tip
+    }
+
     header: ToolBar {
         Material.background: Theme.plum
         Material.foreground: "white"
@@ -238,16 +402,14 @@ Page {
 
             // The toolbar takes no keyboard focus: its actions have shortcuts,
             // and Tab stays within the page.
-            ToolButton {
+            TipButton {
                 id: backButton
-                focusPolicy: Qt.NoFocus
+                objectName: "backButton"
                 visible: stack.depth > 1
                 text: "\u2190"
                 font.pixelSize: 22
                 onClicked: root.goBack()
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Back (Esc)")
-                ToolTip.delay: 600
+                tip: qsTr("Back (Esc)")
             }
 
             BlossomMark {
@@ -267,27 +429,28 @@ Page {
                 elide: Label.ElideRight
             }
 
-            ToolButton {
+            TipButton {
                 objectName: "hskButton"
-                focusPolicy: Qt.NoFocus
                 text: "HSK"
                 font.pixelSize: 14
                 onClicked: root.showHsk(root.hskLevel)
                 PageMark { shown: stack.currentItem && stack.currentItem.objectName === "hskPage" }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("HSK word lists")
-                ToolTip.delay: 600
+                tip: qsTr("HSK word lists")
             }
 
-            ToolButton {
-                focusPolicy: Qt.NoFocus
+            TipButton {
+                objectName: "historyButton"
+                text: "\u21ba"
+                onClicked: root.showHistory()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "historyPage" }
+                tip: qsTr("History (Ctrl+H)")
+            }
+
+            TipButton {
                 text: "\u2605"
-                font.pixelSize: 21
                 onClicked: root.showFavourites()
                 PageMark { shown: stack.currentItem && stack.currentItem.objectName === "favouritesPage" }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Favourites (Ctrl+D)")
-                ToolTip.delay: 600
+                tip: qsTr("Favourites (Ctrl+D)")
             }
 
             ToolButton {
@@ -302,15 +465,12 @@ Page {
                 ToolTip.delay: 600
             }
 
-            ToolButton {
-                focusPolicy: Qt.NoFocus
+            TipButton {
+                objectName: "settingsButton"
                 text: "\u2699"
-                font.pixelSize: 21
                 onClicked: root.showSettings()
                 PageMark { shown: stack.currentItem && stack.currentItem.objectName === "settingsPage" }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Settings (Ctrl+,)")
-                ToolTip.delay: 600
+                tip: qsTr("Settings (Ctrl+,)")
             }
         }
     }
@@ -344,6 +504,12 @@ Page {
         }
     }
 
+    WordChooser {
+        id: chooser
+        objectName: "wordChooser"
+        onChosen: function (picked) { root.openFromWord(picked) }
+    }
+
     Component {
         id: detailsComponent
         DetailsPage { app: root }
@@ -375,6 +541,16 @@ Page {
     Component {
         id: statsComponent
         StatsPage { app: root }
+    }
+
+    Component {
+        id: historyComponent
+        HistoryPage { app: root }
+    }
+
+    UndoBar {
+        id: undoBar
+        objectName: "undoBar"
     }
 
     Shortcut {
@@ -418,6 +594,15 @@ Page {
             if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
                 stack.currentItem.sayWord()
         }
+    }
+    Shortcut {
+        sequence: "Ctrl+H"
+        onActivated: root.showHistory()
+    }
+    Shortcut {
+        sequence: "Ctrl+Z"
+        enabled: undoBar.offering
+        onActivated: undoBar.undo()
     }
     Shortcut {
         sequence: "Ctrl+Q"

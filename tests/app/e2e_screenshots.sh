@@ -1,8 +1,9 @@
 #!/bin/bash
 # Drives the real program in a virtual X server the way a person would:
 # turns tone colours on with the keyboard, types "hello", checks that
-# results appear, opens the first one, checks that its details arrive, and
-# saves a screenshot of each screen. Quits with Ctrl+Q and expects status 0.
+# results appear, opens the first one, checks that its details arrive,
+# opens a word of that page and goes back, shows the history, and saves a
+# screenshot of each screen. Quits with Ctrl+Q and expects status 0.
 #
 # usage: e2e_screenshots.sh PROGRAM WORDS_DB OUTPUT_DIR
 # Exits 77 (skipped) when the word database or a tool is missing.
@@ -13,6 +14,9 @@ words_db=$2
 out_dir=$3
 # The query typed; the documentation screenshots use a richer word.
 query=${4:-hello}
+# The word whose character is opened and gone back from (学生).
+word_query=xue2sheng
+word_chars=学生
 
 skip() { echo "SKIP: $*"; exit 77; }
 
@@ -101,6 +105,54 @@ differing=$(pixels_differing "$work/results.png" "$work/details.png")
 xdotool key End
 shot strokes
 
+# Word to word, from a word with characters of its own: search it, open it,
+# Tab to its first character, open that, then come back to the same page
+# and on to the same results.
+xdotool key ctrl+f
+wait_for "page searchPage"
+xdotool type --delay 60 "$word_query"
+wait_for "results [1-9][0-9]* for \"$word_query\""
+xdotool key Return
+wait_for "details [0-9]+ .*\"$word_chars\""
+wait_for "page detailsPage"
+shot word
+for _ in $(seq 25); do
+    grep -q "plumblossom.scene: focus " "$log" && break
+    xdotool key Tab
+    sleep 0.2
+done
+grep -q "plumblossom.scene: focus " "$log" || fail "Tab reaches no word on the page"
+opened=$(grep -c "plumblossom.scene: details " "$log")
+xdotool key Return
+wait_for "word found"
+grep -q "plumblossom.scene: chooser" "$log" && xdotool key Return
+for _ in $(seq 100); do
+    [ "$(grep -c "plumblossom.scene: details " "$log")" -gt "$opened" ] && break
+    sleep 0.1
+done
+[ "$(grep -c "plumblossom.scene: details " "$log")" -gt "$opened" ] || fail "the tapped word did not open"
+shot followed
+differing=$(pixels_differing "$work/word.png" "$work/followed.png")
+[ "$differing" -gt 1000 ] 2>/dev/null || fail "the tapped word does not show ($differing pixels differ)"
+
+searches=$(grep -c "plumblossom.scene: search " "$log")
+xdotool key Escape
+shot back
+back=$(pixels_differing "$work/word.png" "$work/back.png")
+[ "$back" -lt $((differing / 4)) ] 2>/dev/null || fail "Back did not return to the first word ($back pixels differ)"
+xdotool key Escape
+wait_for "page searchPage"
+[ "$(grep -c "plumblossom.scene: search " "$log")" -eq "$searches" ] || fail "Back searched again"
+
+# History: the words opened, newest first; then the start page lists them.
+xdotool key ctrl+h
+wait_for "page historyPage"
+shot history
+xdotool key Escape
+wait_for "page searchPage"
+xdotool key Escape
+shot start
+
 xdotool key ctrl+q
 wait "$pid"
 status=$?
@@ -110,7 +162,7 @@ pid=
 # Small files: the screenshots are kept with the documentation. ImageMagick's
 # own convert, in case another "convert" comes first on the PATH.
 im_convert=$(command -v convert-im6.q16 || command -v magick || echo convert)
-for name in results details strokes; do
+for name in results details strokes followed history start; do
     $im_convert "$work/$name.png" -strip +dither -colors 96 "PNG8:$out_dir/$name.png" \
         || cp "$work/$name.png" "$out_dir/$name.png"
 done

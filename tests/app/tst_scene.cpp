@@ -11,6 +11,7 @@
 
 #include "dictdb.h"
 #include "handwriting.h"
+#include "navigationwiring.h"
 #include "qmlapplicationviewer.h"
 #include "scenequery.h"
 #include "qobjectlistmodel.h"
@@ -38,8 +39,8 @@ private slots:
     void resultsOpenIntoDetails();
     void detailsShowCharactersAndMeasureWords();
     void unreadableOrStalePayloadsAreIgnored();
-    void referenceLinkSearchesPreferredForm_data();
-    void referenceLinkSearchesPreferredForm();
+    void referenceLinkOpensPreferredForm_data();
+    void referenceLinkOpensPreferredForm();
     void pinyinTakesToneColours_data();
     void pinyinTakesToneColours();
     void favouriteStarFollowsSettings();
@@ -108,6 +109,7 @@ void TestScene::init()
                     SLOT(onExtraInfoChanged(QVariant)), Qt::QueuedConnection));
     QVERIFY(connect(m_dict, SIGNAL(classifiersChanged(QVariant)), root(),
                     SLOT(classifiersChanged(QVariant)), Qt::QueuedConnection));
+    QVERIFY(connectWordNavigation(root(), m_dict));
 }
 
 void TestScene::cleanup()
@@ -332,12 +334,13 @@ void TestScene::detailsShowCharactersAndMeasureWords()
     QTRY_COMPARE(items(QStringLiteral("componentCharacter"), currentPageItem()).size(), 2);
     QVERIFY(items(QStringLiteral("measureWord"), currentPageItem()).isEmpty());
 
-    // Tapping a character searches for it.
+    // Tapping a character opens it: of 好's two readings, the one it has in 你好.
     QSignalSpy chinese(root(), SIGNAL(matchChineseAsync(QString)));
     click(items(QStringLiteral("componentCharacter"), currentPageItem()).at(1));
-    QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
-    QCOMPARE(chinese.count(), 1);
-    QCOMPARE(chinese.at(0).at(0).toString(), QStringLiteral("好"));
+    QTRY_COMPARE(rootProperty("entry").value<QJSValue>().property("pinyin").toString(),
+                 QStringLiteral("hǎo"));
+    QCOMPARE(currentPage(), QStringLiteral("detailsPage"));
+    QCOMPARE(chinese.count(), 0);
 }
 
 void TestScene::unreadableOrStalePayloadsAreIgnored()
@@ -390,7 +393,7 @@ void TestScene::unreadableOrStalePayloadsAreIgnored()
     QTRY_COMPARE(items(QStringLiteral("measureWord"), currentPageItem()).size(), 1);
 }
 
-void TestScene::referenceLinkSearchesPreferredForm_data()
+void TestScene::referenceLinkOpensPreferredForm_data()
 {
     QTest::addColumn<bool>("traditional");
     QTest::addColumn<QString>("word");
@@ -399,7 +402,7 @@ void TestScene::referenceLinkSearchesPreferredForm_data()
     QTest::newRow("traditional") << true << QStringLiteral("離開");
 }
 
-void TestScene::referenceLinkSearchesPreferredForm()
+void TestScene::referenceLinkOpensPreferredForm()
 {
     QFETCH(bool, traditional);
     QFETCH(QString, word);
@@ -414,19 +417,22 @@ void TestScene::referenceLinkSearchesPreferredForm()
         "\"chinese\": {\n \"alsoWritten\": \"\", \n \"alsoPronounced\": \"\"\n}\n}").arg(wordsKey);
     QVERIFY(QMetaObject::invokeMethod(root(), "onExtraInfoChanged", Q_ARG(QVariant, QVariant(payload))));
 
+    // The link names the form of the reader's script and the reading that
+    // follows it, in tone marks.
     QQuickItem *definition = nullptr;
     QTRY_VERIFY((definition = item(QStringLiteral("definition"), currentPageItem())));
-    const QString link = QStringLiteral("search:") + QString::fromUtf8(QUrl::toPercentEncoding(word));
+    const QString link = QStringLiteral("search:") + QString::fromUtf8(QUrl::toPercentEncoding(word))
+                         + QLatin1Char('#') + QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("lí kāi")));
     QVERIFY2(definition->property("text").toString().contains(QStringLiteral("href=\"%1\"").arg(link)),
              qPrintable(definition->property("text").toString()));
 
+    // Following it opens the word's own page; nothing is searched.
     QSignalSpy chinese(root(), SIGNAL(matchChineseAsync(QString)));
     QVERIFY(QMetaObject::invokeMethod(definition, "linkActivated", Q_ARG(QString, link)));
-
-    QCOMPARE(chinese.count(), 1);
-    QCOMPARE(chinese.at(0).at(0).toString(), word);
-    QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
-    QCOMPARE(item(QStringLiteral("searchField"))->property("text").toString(), word);
+    QTRY_COMPARE(rootProperty("entry").value<QJSValue>().property("simplified").toString(),
+                 QStringLiteral("离开"));
+    QCOMPARE(currentPage(), QStringLiteral("detailsPage"));
+    QCOMPARE(chinese.count(), 0);
 }
 
 void TestScene::pinyinTakesToneColours_data()

@@ -9,25 +9,12 @@
 #include <thread>
 
 #include "usertable.h"
+#include "settingsfiles.h"
 
 namespace {
 
 const QString kCreate = QStringLiteral("CREATE TABLE notes (words_key integer, seen integer)");
 const QStringList kColumns = {QStringLiteral("words_key"), QStringLiteral("seen")};
-
-void runSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(db);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class UserTableTest : public ::testing::Test
 {
