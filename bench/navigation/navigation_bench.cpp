@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "history.h"
 #include "navigationwiring.h"
 #include "procstats.h"
@@ -76,12 +77,14 @@ int main(int argc, char **argv)
     DictDb dict(QStringLiteral(PB_REAL_DB));
     Settings settings(settingsPath);
     History history(settingsPath);
+    Handwriting handwriting; // the search page's pad; never opened here
     QQmlContext *context = view.rootContext();
     context->setContextProperty(QStringLiteral("dict"), dict.status());
     context->setContextProperty(QStringLiteral("searchResults"), dict.resultModel());
     context->setContextProperty(QStringLiteral("componentCharacters"), dict.componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), &settings);
     context->setContextProperty(QStringLiteral("history"), &history);
+    context->setContextProperty(QStringLiteral("handwriting"), &handwriting);
     view.setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     QObject *root = view.rootObject();
     if (!root)

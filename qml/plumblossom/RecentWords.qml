@@ -36,7 +36,7 @@ ColumnLayout {
             text: qsTr("All history \u203a")
             font.pixelSize: 13
             Material.foreground: Theme.link
-            Accessible.name: qsTr("All history (Ctrl+H)")
+            Accessible.name: qsTr("All history (Ctrl+Shift+H)")
             onClicked: recentWords.app.showHistory()
         }
     }

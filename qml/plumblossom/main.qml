@@ -443,7 +443,7 @@ Page {
                 text: "\u21ba"
                 onClicked: root.showHistory()
                 PageMark { shown: stack.currentItem && stack.currentItem.objectName === "historyPage" }
-                tip: qsTr("History (Ctrl+H)")
+                tip: qsTr("History (Ctrl+Shift+H)")
             }
 
             TipButton {
@@ -596,7 +596,7 @@ Page {
         }
     }
     Shortcut {
-        sequence: "Ctrl+H"
+        sequence: "Ctrl+Shift+H"
         onActivated: root.showHistory()
     }
     Shortcut {

@@ -145,7 +145,7 @@ wait_for "page searchPage"
 [ "$(grep -c "plumblossom.scene: search " "$log")" -eq "$searches" ] || fail "Back searched again"
 
 # History: the words opened, newest first; then the start page lists them.
-xdotool key ctrl+h
+xdotool key ctrl+shift+h
 wait_for "page historyPage"
 shot history
 xdotool key Escape

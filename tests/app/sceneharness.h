@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "history.h"
 #include "navigationwiring.h"
 #include "qmlapplicationviewer.h"
@@ -51,6 +52,7 @@ public:
                                     dict->componentCharactersModel());
         context->setContextProperty(QStringLiteral("settings"), settings);
         context->setContextProperty(QStringLiteral("history"), history);
+        context->setContextProperty(QStringLiteral("handwriting"), &m_handwriting);
         view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
         if (!root())
             return false;
@@ -175,6 +177,8 @@ public:
 
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
+    // Loads its model only when the pad opens, which these tests never do.
+    Handwriting m_handwriting;
 };
 
 #endif // SCENEHARNESS_H

@@ -210,7 +210,7 @@ void TestSceneNavigation::historyRecordsOpenedWordsNewestFirst()
     QCOMPARE(historyWords(), (QStringList{"你好", "位", "人"}));
 
     // The History page: Enter opens, Delete removes one, Shift+Delete all.
-    h.key(Qt::Key_H, Qt::ControlModifier);
+    h.key(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(h.currentPage(), QStringLiteral("historyPage"));
     QQuickItem *list = h.item(QStringLiteral("historyList"));
     QTRY_COMPARE(list->property("count").toInt(), 3);
@@ -247,7 +247,7 @@ void TestSceneNavigation::foreignHistoryTableTurnsHistoryOff()
     // The rest of the app works.
     QVERIFY(h.openFirstResult(QStringLiteral("你好")) >= 0);
     QVERIFY(historyWords().isEmpty());
-    h.key(Qt::Key_H, Qt::ControlModifier);
+    h.key(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(h.currentPage(), QStringLiteral("historyPage"));
     QVERIFY(h.item(QStringLiteral("historyNotice"), h.currentPageItem()));
 }
