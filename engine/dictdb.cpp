@@ -13,6 +13,7 @@
 #include "componentrecord.h"
 #include "payloads.h"
 #include "querykind.h"
+#include "rankedsearch.h"
 #include "searchresult.h"
 #include "sqlitetext.h"
 #include "utf16.h"
@@ -47,6 +48,7 @@ DictDb::DictDb(const QString &databasePath)
         std::exit(1);
     }
     prepareAllStatements();
+    m_rankedSearch = std::make_unique<RankedSearch>(m_db);
 
     moveToThread(&m_workerThread);
 
@@ -89,6 +91,7 @@ DictDb::~DictDb()
     sqlite3_finalize(m_rowidStmt);
     sqlite3_finalize(m_characterStmt);
     sqlite3_finalize(m_classifiersStmt);
+    m_rankedSearch.reset();
     sqlite3_close(m_db);
 }
 
@@ -257,6 +260,49 @@ QString DictDb::traditionalMeasureWordTerm(const QString &measureWord)
     for (QString &form : forms)
         form += QLatin1Char('*');
     return forms.join(QLatin1String(" OR "));
+}
+
+void DictDb::onSearchAsync(QString text, int mode)
+{
+    if (queuedFromOtherThread([this, text, mode] { onSearchAsync(text, mode); }))
+        return;
+
+    // A database from an older builder has no search keys: the plain
+    // searches still answer.
+    if (!m_rankedSearch->available()) {
+        const bool chinese = mode == int(SearchMode::Chinese)
+                             || (mode == int(SearchMode::Auto) && text.contains(m_cjkPattern));
+        chinese ? onMatchChineseAsync(text) : onMatchEnglishAsync(text);
+        qDebug() << "ranked search unavailable:" << m_rankedSearch->unavailableReason();
+        return;
+    }
+    setSearchInProgress(true);
+    const QList<SearchHit> hits = m_rankedSearch->search(text, SearchMode(mode));
+    auto *results = new QObjectList(m_rankedSearch->materialize(hits));
+    handOverResults(results);
+    setSearchInProgress(false);
+}
+
+void DictDb::onBestMatchAsync(QString text, int mode)
+{
+    if (queuedFromOtherThread([this, text, mode] { onBestMatchAsync(text, mode); }))
+        return;
+    const std::optional<SearchHit> best = m_rankedSearch->bestMatch(text, SearchMode(mode));
+    emit bestMatchFound(text, best ? best->wordsKey : -1);
+}
+
+int DictDb::bestMatchKey(const QString &text, int mode)
+{
+    int key = -1;
+    auto find = [this, &text, mode, &key] {
+        const std::optional<SearchHit> best = m_rankedSearch->bestMatch(text, SearchMode(mode));
+        key = best ? best->wordsKey : -1;
+    };
+    if (QThread::currentThread() == thread())
+        find();
+    else
+        QMetaObject::invokeMethod(this, find, Qt::BlockingQueuedConnection);
+    return key;
 }
 
 void DictDb::onRequestDetailsAsync(int wordsKey)

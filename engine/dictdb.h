@@ -10,11 +10,13 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 #include "qobjectlistmodel.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class RankedSearch;
 
 // Turns the current row of a "SELECT rowid,*" statement on `words` into a
 // SearchResult and appends it to the list.
@@ -75,6 +77,13 @@ public:
     // What the scene binds to for the two flags (published as "dict").
     DictDbStatus *status() { return &m_status; }
 
+    // "Best match for this text": the entry the ranked search puts first, as
+    // its words key, or -1 when nothing matches. `mode` is a SearchMode
+    // (0 Auto, 1 English, 2 Chinese). Callable from any thread: from another
+    // one it waits for the engine's worker (use onBestMatchAsync from the
+    // GUI thread instead of waiting there).
+    int bestMatchKey(const QString &text, int mode = 0);
+
 signals:
     void searchInProgressChanged();
     void updatingCharacterComponentsChanged();
@@ -87,6 +96,9 @@ signals:
     // Answers of the word-to-word lookups (JSON text, see wordlookup.cpp).
     void wordFound(QVariant payload);
     void characterReadingsFound(QVariant payload);
+    // Answers onBestMatchAsync: the text asked about and its best entry's
+    // words key (-1: none).
+    void bestMatchFound(QString text, int wordsKey);
 
 public slots:
     void onMatchEnglishAsync(QString search);
@@ -98,6 +110,11 @@ public slots:
     void onFindWordAsync(QString text);
     // Each character's own reading: the row the character list describes.
     void onRequestCharacterReadingsAsync(QString characters, QString pinyin);
+    // The one search box: ranked results of every kind the text can be
+    // (characters, pinyin in any notation, English, measure words, a
+    // sentence split into words), best match first. `mode` is a SearchMode.
+    void onSearchAsync(QString text, int mode);
+    void onBestMatchAsync(QString text, int mode);
 
 private:
     bool openDatabase();
@@ -151,6 +168,7 @@ private:
     sqlite3_stmt *m_rowidStmt = nullptr;
     sqlite3_stmt *m_characterStmt = nullptr;
     sqlite3_stmt *m_classifiersStmt = nullptr;
+    std::unique_ptr<RankedSearch> m_rankedSearch;
     QRegularExpression m_toneMarkPattern;
     QRegularExpression m_cjkPattern;
     QRegularExpression m_toneDigitPattern;

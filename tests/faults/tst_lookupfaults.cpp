@@ -143,10 +143,11 @@ private slots:
                                              << QStringList{"search error, got  1 unable to use function MATCH "
                                                             "in the requested context for \"hello\""};
         // Opens and prepares; reading the rows fails. Reported, never a crash.
+        // The ranked search finds the keys and fails reading the entry.
         QTest::newRow("damaged page, English") << "damaged page" << english
-                                               << QStringList{"search error, got  11 database disk image is malformed for \"hello\""};
+                                               << QStringList{"search error, got  11 database disk image is malformed for entry 1"};
         QTest::newRow("damaged page, Chinese") << "damaged page" << chinese
-                                               << QStringList{"search error, got  11 database disk image is malformed for \"好*\""};
+                                               << QStringList{"search error, got  11 database disk image is malformed for entry 3"};
     }
     void brokenDatabase()
     {

@@ -1,6 +1,7 @@
 #include "cedict.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -240,6 +241,21 @@ QHash<QString, double> parseReadingFrequencies(const QString &text)
 
 namespace {
 
+// 纔|才 "(variant of 才[cai2]) just now": a variant pointing at an entry
+// written the same in simplified.
+bool isVariantOfOwnPartner(const WordRow &row)
+{
+    static const QRegularExpression pattern(QStringLiteral("variant of ([^\\s\\[,;()]+)"));
+    QRegularExpressionMatchIterator it = pattern.globalMatch(row.english);
+    while (it.hasNext()) {
+        const QString form = it.next().captured(1);
+        const QString simplified = form.section(QLatin1Char('|'), -1);
+        if (simplified == row.simplified && form.section(QLatin1Char('|'), 0, 0) != row.traditional)
+            return true;
+    }
+    return false;
+}
+
 double total(const QHash<QString, double> &counts)
 {
     double sum = 0;
@@ -275,13 +291,31 @@ QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs
         int definitions;
         int index;
     };
+    QSet<QString> traditionalForms;
+    for (const WordRow &row : rows)
+        traditionalForms.insert(row.traditional);
+    // Relative frequency in speech (subtitles) and writing (books), averaged.
+    auto frequency = [&](const QString &form) {
+        return inputs.movie.value(form) / movieTotal + inputs.book.value(form) / bookTotal;
+    };
+
     QList<Key> keys;
     keys.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const WordRow &row = rows.at(i);
-        // Relative frequency in speech (subtitles) and writing (books), averaged.
-        double score = inputs.movie.value(row.simplified) / movieTotal
-                       + inputs.book.value(row.simplified) / bookTotal;
+        double score = frequency(row.simplified);
+        // The counts are of simplified text, so a rare traditional form (妳,
+        // 纔) would borrow all of its common partner's (你, 才). Where the
+        // simplified form is also written that way in an entry of its own,
+        // this entry gets only its traditional form's share.
+        if (row.traditional != row.simplified && traditionalForms.contains(row.simplified)) {
+            const double own = frequency(row.traditional);
+            const double partner = frequency(row.simplified);
+            score *= std::max(0.05, own / std::max(own + partner, 1e-12));
+        }
+        // "variant of" its own simplified partner: below the entry it points to.
+        if (isVariantOfOwnPartner(row))
+            score /= 1000;
         const double readingTotal = readingTotals.value(row.simplified);
         if (readingTotal > 0) {
             const QString key = row.simplified + row.pinyin.toLower();

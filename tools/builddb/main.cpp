@@ -10,6 +10,7 @@
 
 #include "cedict.h"
 #include "hsk.h"
+#include "searchterms.h"
 #include "sentences.h"
 #include "sqlwrite.h"
 #include "strokes.h"
@@ -92,6 +93,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    ok = ok && writeSearchTerms(db, rows, ranks);
     ok = ok && exec(db, "COMMIT") && exec(db, "INSERT INTO words(words) VALUES('optimize')")
          && exec(db, "VACUUM");
     sqlite3_close(db);

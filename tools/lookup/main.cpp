@@ -13,6 +13,8 @@
 #include "jsonoutput.h"
 #include "say.h"
 #include "handwritinglookup.h"
+#include "queryplan.h"
+#include "rankedresult.h"
 #include "searchresult.h"
 #include "strokes.h"
 #include "studycommands.h"
@@ -56,8 +58,11 @@ void printResults(QObjectListModel *model)
         if (result->traditional() != result->simplified())
             characters += QLatin1Char('|') + result->traditional();
         out() << characters << '\t' << result->pinyin() << '\t'
-              << QString(result->english()).replace(QLatin1Char('/'), QLatin1String("; "))
-              << '\n';
+              << QString(result->english()).replace(QLatin1Char('/'), QLatin1String("; "));
+        // What the ranked search matched; the plain frequency order has no kind.
+        if (const auto *ranked = qobject_cast<const RankedResult *>(result))
+            out() << '\t' << ranked->matchKind();
+        out() << '\n';
     }
     out().flush();
 }
@@ -80,16 +85,22 @@ void printComponents(QObjectListModel *model)
 int usage()
 {
     QTextStream(stderr)
-        << "usage: plumblossom-lookup [--english|--chinese|--details] [--words-db PATH] QUERY\n"
+        << "usage: plumblossom-lookup [--english|--chinese] [--by-frequency] [--details]\n"
+           "                          [--words-db PATH] QUERY\n"
            "       plumblossom-lookup --version\n"
            "       plumblossom-lookup --say QUERY --wav FILE\n"
            "       plumblossom-lookup --handwriting FILE\n"
-           "  Prints one ranked entry per line: characters, pinyin, English.\n"
-           "  Without a flag, characters, tone marks, tone digits and CL: queries search\n"
-           "  Chinese; other text searches English, then pinyin when English finds nothing.\n"
-           "  --details prints the details of the first entry found.\n"
-           "  --say writes the pronunciation of the first entry found to FILE (WAV).\n"
-           "  --json prints every entry, payload and character as a JSON object per line.\n"
+           "  Prints one entry per line, best match first: characters, pinyin, English and\n"
+           "  what it matched (english, pinyin, characters, measure word, sentence).\n"
+           "  The query may be English, characters, pinyin in any notation, CL: and a\n"
+           "  measure word, or a Chinese sentence (split into its words).\n"
+           "  --english, --chinese  search only that kind of text.\n"
+           "  --by-frequency        the plain frequency order of the English or Chinese search\n"
+           "                        (characters, tone marks, tone digits and CL: search\n"
+           "                        Chinese; other text English, then pinyin).\n"
+           "  --details             the details of the first entry found.\n"
+           "  --say                 writes the pronunciation of the first entry found to FILE (WAV).\n"
+           "  --json                every entry, payload and character as a JSON object per line.\n"
         << studyCommandUsage();
     return 2;
 }
@@ -105,6 +116,7 @@ int main(int argc, char **argv)
     bool details = false;
     bool say = false;
     bool json = false;
+    bool byFrequency = false;
     QString databasePath, wavPath;
     QStringList words;
     const QStringList args = app.arguments();
@@ -116,6 +128,7 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--chinese")) mode = Chinese;
         else if (arg == QLatin1String("--details")) details = true;
         else if (arg == QLatin1String("--json")) json = true;
+        else if (arg == QLatin1String("--by-frequency")) byFrequency = true;
         else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
         else if (arg == QLatin1String("--say")) say = true;
         else if (arg == QLatin1String("--wav") && i + 1 < args.size()) wavPath = args.at(++i);
@@ -191,7 +204,14 @@ int main(int argc, char **argv)
                                   Qt::QueuedConnection, Q_ARG(QString, query));
     };
 
-    if (mode == Chinese || (mode == Auto && looksChinese(query))) {
+    if (!byFrequency) {
+        const SearchMode searchMode = mode == English ? SearchMode::English
+                                      : mode == Chinese ? SearchMode::Chinese
+                                                        : SearchMode::Auto;
+        QMetaObject::invokeMethod(&engine, "onSearchAsync", Qt::QueuedConnection,
+                                  Q_ARG(QString, query), Q_ARG(int, int(searchMode)));
+        afterEngine(&engine, finish);
+    } else if (mode == Chinese || (mode == Auto && looksChinese(query))) {
         search(true);
         afterEngine(&engine, finish);
     } else {

@@ -1,0 +1,101 @@
+#include "queryplan.h"
+
+#include <QRegularExpression>
+
+#include "querykind.h"
+#include "searchtext.h"
+
+namespace {
+
+bool hasChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x3400 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || c.isHighSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Tone digits right after a letter ("hao3") or tone-marked vowels.
+bool hasTones(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("[a-zA-Z:\\x{00fc}][1-5](?![0-9])"));
+    static const QRegularExpression marks = makeToneMarkPattern();
+    const QString composed = text.toLower().normalized(QString::NormalizationForm_C);
+    return composed.contains(digits) || composed.contains(marks);
+}
+
+// Only the characters: spaces and punctuation between them are dropped.
+QString chineseOnly(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c.isSurrogate())
+            out.append(c);
+    }
+    return out;
+}
+
+void planPinyin(const QString &text, QueryPlan *plan)
+{
+    if (hasTones(text)) {
+        static const QRegularExpression cjk = makeCjkPattern();
+        static const QRegularExpression digit = makeToneDigitPattern();
+        static const QRegularExpression mark = makeToneMarkPattern();
+        const ChineseQuery query = classifyChineseQuery(text, cjk, digit, mark);
+        plan->markedPinyin = query.term;
+    }
+    QString letters = tonelessPinyin(text);
+    letters.remove(QRegularExpression(QStringLiteral("[1-5]")));
+    const PinyinReading reading = readPinyin(letters);
+    plan->tonelessPinyin = letters;
+    plan->pinyinIsSyllables = reading.valid;
+    plan->pinyinLastPartial = reading.valid && reading.lastIsPartial;
+}
+
+void planEnglish(const QString &text, QueryPlan *plan)
+{
+    plan->english = normalizeEnglish(text);
+    plan->englishWords = englishWords(plan->english);
+}
+
+} // namespace
+
+QueryPlan planQuery(const QString &text, SearchMode mode)
+{
+    QueryPlan plan;
+    const QString query = text.simplified();
+    if (query.isEmpty())
+        return plan;
+
+    if (hasChinese(query)) {
+        static const QRegularExpression measure(QStringLiteral("^cl\\s*[:：]\\s*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = measure.match(query);
+        if (m.hasMatch())
+            plan.measureWord = chineseOnly(query.mid(m.capturedLength()));
+        else
+            plan.characters = chineseOnly(query);
+        return plan;
+    }
+
+    const bool tones = hasTones(query);
+    switch (mode) {
+    case SearchMode::English:
+        planEnglish(query, &plan);
+        break;
+    case SearchMode::Chinese:
+        planPinyin(query, &plan);
+        break;
+    case SearchMode::Auto:
+        // Typed tones can only mean pinyin.
+        if (!tones)
+            planEnglish(query, &plan);
+        planPinyin(query, &plan);
+        if (!tones && !plan.pinyinIsSyllables)
+            plan.tonelessPinyin.clear();
+        break;
+    }
+    return plan;
+}

@@ -1,0 +1,36 @@
+#ifndef QUERYPLAN_H
+#define QUERYPLAN_H
+
+#include <QString>
+#include <QStringList>
+
+// Which kinds of text the one search box looks for. The numbers are what
+// the scene and settings store.
+enum class SearchMode { Auto = 0, English = 1, Chinese = 2 };
+
+// How the ranked search reads one query: every reading it will look up.
+// Text that could be English or toneless pinyin ("ma", "fan") has both.
+struct QueryPlan
+{
+    QString characters;     // Chinese characters, looked up as headwords
+    QString measureWord;    // "CL:个" -> "个"
+    QString english;        // normalised as the builder normalises senses
+    QStringList englishWords;
+    QString tonelessPinyin; // "zhongg"
+    QString markedPinyin;   // "nǐhǎo" when tones were typed (marks or digits)
+    bool pinyinIsSyllables = false; // reads as whole syllables, perhaps the last unfinished
+    bool pinyinLastPartial = false; // "zhongg": the last syllable is still being typed
+
+    bool isEmpty() const
+    {
+        return characters.isEmpty() && measureWord.isEmpty() && english.isEmpty()
+               && englishWords.isEmpty() && tonelessPinyin.isEmpty() && markedPinyin.isEmpty();
+    }
+};
+
+// Reads a query as typed. Auto detects characters, measure words, pinyin in
+// any notation and English; English and Chinese force the kind (characters
+// and measure words are still read as such: they can mean nothing else).
+QueryPlan planQuery(const QString &text, SearchMode mode);
+
+#endif // QUERYPLAN_H

@@ -1,0 +1,331 @@
+#include "rankedsearch.h"
+
+#include <QDebug>
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "rankedresult.h"
+#include "searchtext.h"
+#include "segmenter.h"
+#include "sqlitetext.h"
+
+namespace {
+
+// Offsets on top of the stored weights (tier * span + rank).
+constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start with the text
+constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
+constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
+constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// Nouns read for a measure word, to order by where they list it.
+constexpr int kMeasureWordCandidates = 400;
+
+// The smallest text greater than every text that starts with `prefix`.
+QString prefixEnd(const QString &prefix)
+{
+    return prefix + QChar(0xffff);
+}
+
+// A full-text expression that the query syntax cannot misread: each word
+// quoted (words hold only letters, digits and inner ' or -).
+QString quotedWords(const QStringList &words, bool lastIsPrefix)
+{
+    QStringList parts;
+    for (int i = 0; i < words.size(); ++i) {
+        QString word = words.at(i);
+        word.remove(QLatin1Char('"'));
+        const bool prefix = lastIsPrefix && i + 1 == words.size();
+        parts.append(QLatin1Char('"') + word + (prefix ? QStringLiteral("*\"") : QStringLiteral("\"")));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString matchKindName(MatchKind kind)
+{
+    switch (kind) {
+    case MatchKind::English: return QStringLiteral("english");
+    case MatchKind::Pinyin: return QStringLiteral("pinyin");
+    case MatchKind::Characters: return QStringLiteral("characters");
+    case MatchKind::MeasureWord: return QStringLiteral("measure word");
+    case MatchKind::SentenceWord: return QStringLiteral("sentence");
+    }
+    return QString();
+}
+
+// The best hit per entry, in the order first found.
+struct RankedSearch::Collector
+{
+    QHash<int, int> index; // wordsKey -> position in hits
+    QList<SearchHit> hits;
+
+    void add(const SearchHit &hit)
+    {
+        const auto it = index.constFind(hit.wordsKey);
+        if (it == index.constEnd()) {
+            index.insert(hit.wordsKey, int(hits.size()));
+            hits.append(hit);
+        } else if (hit.weight < hits[*it].weight) {
+            hits[*it] = hit;
+        }
+    }
+
+    QList<SearchHit> best(int limit) const
+    {
+        QList<SearchHit> sorted = hits;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
+        if (sorted.size() > limit)
+            sorted.resize(limit);
+        return sorted;
+    }
+};
+
+RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
+{
+    m_available =
+        prepare("SELECT word_id, weight FROM search_terms WHERE kind = ?1 AND term = ?2 "
+                "ORDER BY weight LIMIT ?3", &m_exact)
+        && prepare("SELECT word_id, weight FROM search_terms WHERE kind = ?1 AND term > ?2 "
+                   "AND term < ?3 ORDER BY weight LIMIT ?4", &m_prefix)
+        && prepare("SELECT rowid, word_rank FROM words WHERE english MATCH ?1 "
+                   "ORDER BY word_rank LIMIT ?2", &m_englishText)
+        && prepare("SELECT rowid, word_rank, classifiers FROM words WHERE classifiers MATCH ?1 "
+                   "ORDER BY word_rank LIMIT ?2", &m_classifiers)
+        && prepare("SELECT rowid, * FROM words WHERE rowid = ?1", &m_row);
+    if (!m_available)
+        m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+RankedSearch::~RankedSearch()
+{
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row})
+        sqlite3_finalize(stmt);
+}
+
+bool RankedSearch::prepare(const char *sql, sqlite3_stmt **stmt)
+{
+    return sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr) == SQLITE_OK;
+}
+
+void RankedSearch::collect(sqlite3_stmt *stmt, const QString &term, qint64 offset,
+                           MatchKind matchKind, Collector *out)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        out->add({sqlite3_column_int(stmt, 0), matchKind, offset + sqlite3_column_int64(stmt, 1)});
+    // Never an empty list without a word: say why the rows ended.
+    if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << term;
+    sqlite3_reset(stmt);
+}
+
+void RankedSearch::lookUpExact(int kind, const QString &term, qint64 offset, MatchKind matchKind,
+                               int limit, Collector *out)
+{
+    sqlite3_bind_int(m_exact, 1, kind);
+    bindText(m_exact, 2, term);
+    sqlite3_bind_int(m_exact, 3, limit);
+    collect(m_exact, term, offset, matchKind, out);
+}
+
+void RankedSearch::lookUpPrefix(int kind, const QString &prefix, qint64 offset,
+                                MatchKind matchKind, int limit, Collector *out)
+{
+    sqlite3_bind_int(m_prefix, 1, kind);
+    bindText(m_prefix, 2, prefix);
+    bindText(m_prefix, 3, prefixEnd(prefix));
+    sqlite3_bind_int(m_prefix, 4, limit);
+    collect(m_prefix, prefix, offset, matchKind, out);
+}
+
+void RankedSearch::lookUpFullText(sqlite3_stmt *stmt, const QString &expression, qint64 offset,
+                                  MatchKind matchKind, int limit, Collector *out)
+{
+    bindText(stmt, 1, expression);
+    sqlite3_bind_int(stmt, 2, limit);
+    collect(stmt, expression, offset, matchKind, out);
+}
+
+QString RankedSearch::headwordOf(int wordsKey, bool traditional)
+{
+    sqlite3_bind_int(m_row, 1, wordsKey);
+    QString form;
+    if (sqlite3_step(m_row) == SQLITE_ROW)
+        form = columnText(m_row, traditional ? 1 : 2);
+    sqlite3_reset(m_row);
+    return form;
+}
+
+int RankedSearch::headwordRank(const QString &word)
+{
+    Collector found;
+    lookUpExact(int(KeyKind::Headword), word, 0, MatchKind::Characters, 1, &found);
+    return found.hits.isEmpty() ? 0 : int(found.hits.first().weight);
+}
+
+void RankedSearch::searchCharacters(const QString &characters, int limit, Collector *out)
+{
+    const int headword = int(KeyKind::Headword);
+    lookUpExact(headword, characters, 0, MatchKind::Characters, limit, out);
+    lookUpPrefix(headword, characters, kStartsWith, MatchKind::Characters, limit, out);
+
+    // Words that contain the text: candidates by its first character.
+    const int first = characters.at(0).isHighSurrogate() && characters.size() > 1 ? 2 : 1;
+    Collector containing;
+    lookUpExact(int(KeyKind::HeadwordCharacter), characters.left(first), kContains,
+                MatchKind::Characters, limit, &containing);
+    for (const SearchHit &hit : std::as_const(containing.hits)) {
+        if (characters.size() == first || headwordOf(hit.wordsKey, false).contains(characters)
+            || headwordOf(hit.wordsKey, true).contains(characters))
+            out->add(hit);
+    }
+}
+
+void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
+{
+    if (measureWord.isEmpty())
+        return;
+    // Entries list their measure words in traditional form: take the forms
+    // of every entry written so in either script.
+    QStringList forms{measureWord};
+    Collector entries;
+    lookUpExact(int(KeyKind::Headword), measureWord, 0, MatchKind::Characters, 20, &entries);
+    for (const SearchHit &hit : std::as_const(entries.hits)) {
+        const QString traditional = headwordOf(hit.wordsKey, true);
+        if (!forms.contains(traditional))
+            forms.append(traditional);
+    }
+    QStringList quoted;
+    for (const QString &form : std::as_const(forms))
+        quoted.append(QLatin1Char('"') + QString(form).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    // The nouns that name this measure word first are the ones it is for
+    // (棵 trees before vegetables that may also take it).
+    const QString expression = quoted.join(QStringLiteral(" OR "));
+    bindText(m_classifiers, 1, expression);
+    sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
+    int rc;
+    while ((rc = sqlite3_step(m_classifiers)) == SQLITE_ROW) {
+        const QStringList listed = columnText(m_classifiers, 2).split(QLatin1Char(','));
+        int place = int(listed.size());
+        for (const QString &form : std::as_const(forms)) {
+            const int at = int(listed.indexOf(form));
+            if (at >= 0)
+                place = std::min(place, at);
+        }
+        out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
+                  sqlite3_column_int64(m_classifiers, 1) * (1 + 2 * place)});
+    }
+    if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
+    sqlite3_reset(m_classifiers);
+}
+
+void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *out)
+{
+    if (plan.englishWords.isEmpty())
+        return;
+    const int english = int(KeyKind::English);
+    lookUpExact(english, plan.english, 0, MatchKind::English, limit, out);
+    if (plan.englishWords.size() > 1) {
+        lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
+                       MatchKind::English, limit, out);
+        lookUpFullText(m_englishText, quotedWords(plan.englishWords, true), kPrefixOnly,
+                       MatchKind::English, limit, out);
+    } else if (plan.english.size() >= 3) {
+        lookUpPrefix(english, plan.english, kPrefixOnly, MatchKind::English, limit, out);
+    }
+}
+
+void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
+{
+    const int before = int(out->hits.size());
+    if (!plan.markedPinyin.isEmpty()) {
+        const int marked = int(KeyKind::MarkedPinyin);
+        lookUpExact(marked, plan.markedPinyin, 0, MatchKind::Pinyin, limit, out);
+        lookUpPrefix(marked, plan.markedPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+        if (out->hits.size() > before)
+            return;
+    }
+    if (plan.tonelessPinyin.isEmpty())
+        return;
+    const int toneless = int(KeyKind::TonelessPinyin);
+    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, out);
+    if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial)
+        lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+}
+
+QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit)
+{
+    if (!m_available || limit <= 0)
+        return {};
+    const QueryPlan plan = planQuery(text, mode);
+    Collector out;
+    if (!plan.characters.isEmpty()) {
+        searchCharacters(plan.characters, limit, &out);
+        // Nothing written so, nor starting so: a sentence, read word by word.
+        const bool wholeMatches = std::any_of(out.hits.cbegin(), out.hits.cend(),
+                                              [](const SearchHit &hit) { return hit.weight < kContains; });
+        if (!wholeMatches && plan.characters.size() > 1) {
+            const QList<SearchHit> words = splitSentence(plan.characters);
+            if (!words.isEmpty())
+                return words.mid(0, limit);
+        }
+    }
+    searchMeasureWord(plan.measureWord, &out);
+    searchEnglish(plan, limit, &out);
+    searchPinyin(plan, limit, &out);
+    return out.best(limit);
+}
+
+std::optional<SearchHit> RankedSearch::bestMatch(const QString &text, SearchMode mode)
+{
+    const QList<SearchHit> hits = search(text, mode, 1);
+    if (hits.isEmpty())
+        return std::nullopt;
+    return hits.first();
+}
+
+QList<SearchHit> RankedSearch::splitSentence(const QString &characters)
+{
+    // Frequency falls about as 1/rank, so log(rank) stands for -log(frequency);
+    // the constant makes each extra piece cost something.
+    auto cost = [this](QStringView word) -> double {
+        const int rank = headwordRank(word.toString());
+        return rank > 0 ? 3.0 + std::log(double(rank)) : -1.0;
+    };
+    QList<SearchHit> words;
+    for (const Segment &segment : segmentText(characters, cost)) {
+        if (!segment.known)
+            continue;
+        Collector entry;
+        lookUpExact(int(KeyKind::Headword), characters.mid(segment.start, segment.length), 0,
+                    MatchKind::SentenceWord, 1, &entry);
+        if (!entry.hits.isEmpty())
+            words.append(entry.hits.first());
+    }
+    return words;
+}
+
+QObjectList RankedSearch::materialize(const QList<SearchHit> &hits)
+{
+    QObjectList list;
+    list.reserve(hits.size());
+    for (const SearchHit &hit : hits) {
+        sqlite3_bind_int(m_row, 1, hit.wordsKey);
+        const int rc = sqlite3_step(m_row);
+        if (rc == SQLITE_ROW) {
+            list.append(new RankedResult(hit.wordsKey, columnText(m_row, 1), columnText(m_row, 2),
+                                         columnText(m_row, 3), columnText(m_row, 10),
+                                         columnText(m_row, 6), matchKindName(hit.kind)));
+        } else if (rc != SQLITE_DONE) {
+            qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for entry" << hit.wordsKey;
+        }
+        sqlite3_reset(m_row);
+    }
+    return list;
+}

@@ -1,0 +1,93 @@
+#ifndef RANKEDSEARCH_H
+#define RANKEDSEARCH_H
+
+#include <QList>
+#include <QObjectList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "queryplan.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// What a result row matched, shown beside it.
+enum class MatchKind { English, Pinyin, Characters, MeasureWord, SentenceWord };
+// "english", "pinyin", "characters", "measure word", "sentence"
+QString matchKindName(MatchKind kind);
+
+struct SearchHit
+{
+    int wordsKey = -1;
+    MatchKind kind = MatchKind::Characters;
+    qint64 weight = 0; // lower is better
+};
+
+// The ranked search over the `search_terms` table of words.db: entries
+// ordered by how well they match (exact sense or headword, then start,
+// then anywhere), then by frequency. Works on the caller's connection and
+// thread; not thread-safe, like the connection.
+class RankedSearch
+{
+public:
+    // Rows handed to a list: more is never read, and fewer keeps the
+    // hand-over short.
+    static constexpr int kListLimit = 200;
+
+    // Prepares its statements; available() is false when the database has
+    // no search table (made by an older builder).
+    explicit RankedSearch(sqlite3 *db);
+    ~RankedSearch();
+    RankedSearch(const RankedSearch &) = delete;
+    RankedSearch &operator=(const RankedSearch &) = delete;
+
+    bool available() const { return m_available; }
+    // Why not, in SQLite's words.
+    QString unavailableReason() const { return m_unavailableReason; }
+
+    // Best first. Chinese text no entry matches as a whole comes back as
+    // its words in order (MatchKind::SentenceWord).
+    QList<SearchHit> search(const QString &text, SearchMode mode, int limit = kListLimit);
+
+    // The entry a learner most likely means by the text, if any. This is
+    // what other features use to go from text to one entry.
+    std::optional<SearchHit> bestMatch(const QString &text, SearchMode mode = SearchMode::Auto);
+
+    // Turns hits into result objects (RankedResult) in the same order.
+    QObjectList materialize(const QList<SearchHit> &hits);
+
+    // How common a headword is, as its best frequency rank (1 = commonest),
+    // or 0 when no entry is written so. The sentence splitter's costs.
+    int headwordRank(const QString &word);
+
+private:
+    struct Collector;
+    void collect(sqlite3_stmt *stmt, const QString &term, qint64 offset, MatchKind matchKind,
+                 Collector *out);
+    void lookUpExact(int kind, const QString &term, qint64 offset, MatchKind matchKind,
+                     int limit, Collector *out);
+    void lookUpPrefix(int kind, const QString &prefix, qint64 offset, MatchKind matchKind,
+                      int limit, Collector *out);
+    void lookUpFullText(sqlite3_stmt *stmt, const QString &expression, qint64 offset,
+                        MatchKind matchKind, int limit, Collector *out);
+    void searchCharacters(const QString &characters, int limit, Collector *out);
+    void searchMeasureWord(const QString &measureWord, Collector *out);
+    void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
+    void searchPinyin(const QueryPlan &plan, int limit, Collector *out);
+    QList<SearchHit> splitSentence(const QString &characters);
+    QString headwordOf(int wordsKey, bool traditional);
+    bool prepare(const char *sql, sqlite3_stmt **stmt);
+
+    sqlite3 *m_db;
+    bool m_available = false;
+    QString m_unavailableReason;
+    sqlite3_stmt *m_exact = nullptr;
+    sqlite3_stmt *m_prefix = nullptr;
+    sqlite3_stmt *m_englishText = nullptr;
+    sqlite3_stmt *m_classifiers = nullptr;
+    sqlite3_stmt *m_row = nullptr;
+};
+
+#endif // RANKEDSEARCH_H

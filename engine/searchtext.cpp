@@ -1,0 +1,292 @@
+#include "searchtext.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool isCjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x2e80 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || c.isSurrogate();
+}
+
+// Brackets hold remarks ("(bound form)", "(coll.)") and readings ("[ge4]").
+QString withoutBracketed(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            if (depth > 0)
+                --depth;
+        } else if (depth == 0) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// Labels a definition may start with that say how, not what.
+const char *const kLeadingLabels[] = {"lit. ", "fig. ", "coll. ", "old ", "also "};
+
+// Words that are never a sense's head word.
+bool isFunctionWord(const QString &word)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("a"),   QStringLiteral("an"),   QStringLiteral("the"), QStringLiteral("to"),
+        QStringLiteral("of"),  QStringLiteral("for"),  QStringLiteral("in"),  QStringLiteral("on"),
+        QStringLiteral("at"),  QStringLiteral("by"),   QStringLiteral("with"), QStringLiteral("and"),
+        QStringLiteral("or"),  QStringLiteral("sb"),   QStringLiteral("sth"), QStringLiteral("one's"),
+        QStringLiteral("sb's"), QStringLiteral("be"),  QStringLiteral("etc"), QStringLiteral("from"),
+        QStringLiteral("as"),  QStringLiteral("is"),   QStringLiteral("up"),  QStringLiteral("out"),
+    };
+    return words.contains(word);
+}
+
+bool isReferenceDefinition(const QString &lowered)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(?:old |erhua |archaic |japanese )?variant of|^see |^see also|^used in|^abbr\\. for|^surname "));
+    return lowered.contains(pattern);
+}
+
+// The word a several-word sense is about: "mobile phone" -> "phone",
+// "book of songs" -> "book".
+QString headWord(const QStringList &words)
+{
+    static const QSet<QString> linking = {QStringLiteral("of"), QStringLiteral("for"),
+                                          QStringLiteral("with"), QStringLiteral("in"),
+                                          QStringLiteral("on"), QStringLiteral("that"),
+                                          QStringLiteral("which"), QStringLiteral("used")};
+    int end = int(words.size());
+    for (int i = 1; i < words.size(); ++i) {
+        if (linking.contains(words.at(i))) {
+            end = i;
+            break;
+        }
+    }
+    for (int i = end - 1; i >= 0; --i) {
+        if (!isFunctionWord(words.at(i)))
+            return words.at(i);
+    }
+    return QString();
+}
+
+const QStringList &pinyinSyllables()
+{
+    static const QStringList syllables = [] {
+        const QString all = QStringLiteral(
+            "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu "
+            "ca cai can cang cao ce cen ceng cha chai chan chang chao che chen cheng chi chong "
+            "chou chu chua chuai chuan chuang chui chun chuo ci cong cou cu cuan cui cun cuo "
+            "da dai dan dang dao de dei den deng di dia dian diao die ding diu dong dou du duan "
+            "dui dun duo e ei en eng er fa fan fang fei fen feng fo fou fu ga gai gan gang gao "
+            "ge gei gen geng gong gou gu gua guai guan guang gui gun guo ha hai han hang hao he "
+            "hei hen heng hong hou hu hua huai huan huang hui hun huo ji jia jian jiang jiao jie "
+            "jin jing jiong jiu ju juan jue jun ka kai kan kang kao ke kei ken keng kong kou ku "
+            "kua kuai kuan kuang kui kun kuo la lai lan lang lao le lei leng li lia lian liang "
+            "liao lie lin ling liu lo long lou lu luan lue lun luo ma mai man mang mao me mei "
+            "men meng mi mian miao mie min ming miu mo mou mu na nai nan nang nao ne nei nen "
+            "neng ni nian niang niao nie nin ning niu nong nou nu nuan nue nuo o ou pa pai pan "
+            "pang pao pei pen peng pi pian piao pie pin ping po pou pu qi qia qian qiang qiao "
+            "qie qin qing qiong qiu qu quan que qun ran rang rao re ren reng ri rong rou ru rua "
+            "ruan rui run ruo sa sai san sang sao se sen seng sha shai shan shang shao she shei "
+            "shen sheng shi shou shu shua shuai shuan shuang shui shun shuo si song sou su suan "
+            "sui sun suo ta tai tan tang tao te teng ti tian tiao tie ting tong tou tu tuan tui "
+            "tun tuo wa wai wan wang wei wen weng wo wu xi xia xian xiang xiao xie xin xing xiong "
+            "xiu xu xuan xue xun ya yan yang yao ye yi yin ying yo yong you yu yuan yue yun za "
+            "zai zan zang zao ze zei zen zeng zha zhai zhan zhang zhao zhe zhei zhen zheng zhi "
+            "zhong zhou zhu zhua zhuai zhuan zhuang zhui zhun zhuo zi zong zou zu zuan zui zun "
+            "zuo m n ng hm hng r");
+        QStringList list = all.split(QLatin1Char(' '));
+        // Longest first, so "xian" is tried before "xi" + "an".
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        return list;
+    }();
+    return syllables;
+}
+
+bool startsSomeSyllable(QStringView piece)
+{
+    for (const QString &syllable : pinyinSyllables()) {
+        if (syllable.startsWith(piece))
+            return true;
+    }
+    return false;
+}
+
+// Depth-first split of `text` from `from`; whole syllables preferred, a
+// syllable's start allowed only at the very end. Positions known not to
+// split are remembered, so the search stays linear in the text's length.
+bool splitSyllables(const QString &text, int from, PinyinReading *reading, QSet<int> *dead)
+{
+    if (from == text.size())
+        return true;
+    if (dead->contains(from))
+        return false;
+    for (const QString &syllable : pinyinSyllables()) {
+        if (QStringView(text).mid(from).startsWith(syllable)) {
+            reading->syllables.append(syllable);
+            if (splitSyllables(text, from + int(syllable.size()), reading, dead))
+                return true;
+            reading->syllables.removeLast();
+        }
+    }
+    const QStringView rest = QStringView(text).mid(from);
+    if (rest.size() <= 5 && startsSomeSyllable(rest)) {
+        reading->syllables.append(rest.toString());
+        reading->lastIsPartial = true;
+        return true;
+    }
+    dead->insert(from);
+    return false;
+}
+
+} // namespace
+
+QString normalizeEnglish(const QString &text)
+{
+    QString s = withoutBracketed(text.toLower());
+    QString kept;
+    kept.reserve(s.size());
+    for (const QChar c : std::as_const(s)) {
+        if (isCjk(c) || c == QLatin1Char('|'))
+            kept.append(QLatin1Char(' '));
+        else
+            kept.append(c);
+    }
+    s = kept.simplified();
+    for (const char *label : kLeadingLabels) {
+        if (s.startsWith(QLatin1String(label)))
+            s = s.mid(int(qstrlen(label)));
+    }
+    // "to study" is "study"; "a man" is "man".
+    for (const char *lead : {"to ", "a ", "an ", "the "}) {
+        if (s.startsWith(QLatin1String(lead))) {
+            s = s.mid(int(qstrlen(lead)));
+            break;
+        }
+    }
+    static const QString outerPunctuation = QStringLiteral(" .,;:!?\"'~-");
+    while (!s.isEmpty() && outerPunctuation.contains(s.front()))
+        s.remove(0, 1);
+    while (!s.isEmpty() && outerPunctuation.contains(s.back()))
+        s.chop(1);
+    return s;
+}
+
+QStringList englishWords(const QString &text)
+{
+    QStringList words;
+    QString word;
+    const QString lowered = text.toLower();
+    auto flush = [&] {
+        while (!word.isEmpty() && !word.back().isLetterOrNumber())
+            word.chop(1);
+        if (!word.isEmpty())
+            words.append(word);
+        word.clear();
+    };
+    for (const QChar c : lowered) {
+        const bool inner = (c == QLatin1Char('\'') || c == QLatin1Char('-')) && !word.isEmpty();
+        if ((c.isLetterOrNumber() && !isCjk(c)) || inner)
+            word.append(c);
+        else
+            flush();
+    }
+    flush();
+    return words;
+}
+
+QList<EnglishKey> englishKeys(const QString &english)
+{
+    QList<EnglishKey> keys;
+    const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int position = 0; position < definitions.size(); ++position) {
+        const QString &definition = definitions.at(position);
+        for (const QString &word : englishWords(withoutBracketed(definition)))
+            keys.append({word, KeyTier::AnyWord, position});
+        const QString lowered = definition.trimmed().toLower();
+        if (isReferenceDefinition(lowered) || lowered.contains(QLatin1String("abbr. for")))
+            continue;
+        const bool bound = lowered.contains(QLatin1String("(bound form)"));
+        const QString whole = normalizeEnglish(definition);
+        if (!whole.isEmpty())
+            keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound});
+        const QStringList items = withoutBracketed(definition).split(QLatin1Char(';'));
+        for (int itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
+            const QString normalized = normalizeEnglish(items.at(itemIndex));
+            if (normalized.isEmpty())
+                continue;
+            if (items.size() > 1)
+                keys.append({normalized, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound});
+            // "he or him": either word is the sense.
+            const QStringList alternatives = normalized.split(QLatin1String(" or "));
+            if (alternatives.size() > 1 && normalized.count(QLatin1Char(' ')) <= 4) {
+                for (const QString &alternative : alternatives)
+                    keys.append({alternative, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound});
+            }
+            const QStringList words = englishWords(normalized);
+            if (words.size() < 2)
+                continue;
+            if (!isFunctionWord(words.first()))
+                keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound});
+            const QString head = headWord(words);
+            if (!head.isEmpty())
+                keys.append({head, KeyTier::HeadWord, position, itemIndex, 1, bound});
+        }
+    }
+    return keys;
+}
+
+QString tonelessPinyin(const QString &text)
+{
+    const QString decomposed = text.toLower().normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (int i = 0; i < decomposed.size(); ++i) {
+        const QChar c = decomposed.at(i);
+        const ushort u = c.unicode();
+        if ((u >= 0x0300 && u <= 0x036f) || c.isSpace() || c == QLatin1Char('\''))
+            continue;
+        if (c == QLatin1Char(':') && i > 0 && decomposed.at(i - 1) == QLatin1Char('u'))
+            continue;
+        out.append(c == QLatin1Char('v') ? QLatin1Char('u') : c);
+    }
+    return out;
+}
+
+PinyinReading readPinyin(const QString &text)
+{
+    PinyinReading reading;
+    const QString lowered = text.toLower();
+    const QStringList pieces = lowered.split(QRegularExpression(QStringLiteral("[\\s']+")),
+                                             Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return reading;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces.at(i);
+        for (const QChar c : piece) {
+            if (c < QLatin1Char('a') || c > QLatin1Char('z'))
+                return reading;
+        }
+        PinyinReading part;
+        QSet<int> dead;
+        if (!splitSyllables(piece, 0, &part, &dead))
+            return reading;
+        // A syllable's start is allowed only where the typing is.
+        if (part.lastIsPartial && i + 1 < pieces.size())
+            return reading;
+        reading.syllables += part.syllables;
+        reading.lastIsPartial = part.lastIsPartial;
+    }
+    reading.valid = true;
+    return reading;
+}

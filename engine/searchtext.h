@@ -1,0 +1,70 @@
+#ifndef SEARCHTEXT_H
+#define SEARCHTEXT_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Text rules shared by the database builder (which writes the search keys)
+// and the engine (which looks them up): both sides must normalise alike.
+
+// Where a key came from, best first. The builder stores the tier with each
+// key; the ranked search orders by it before frequency.
+enum class KeyTier {
+    WholeSense = 0, // a whole definition equals the text ("to study" -> "study")
+    SenseItem = 1,  // one "; "-separated part of a definition equals it (stored as
+                    // WholeSense, a little less frequent: "big; large; great" means "big")
+    HeadWord = 2,   // first or head word of a several-word sense
+    AnyWord = 3,    // a whole word anywhere in the English
+};
+
+// A key's weight is its tier times this plus its entry's frequency rank
+// (adjusted), so one ordering serves tier and frequency.
+constexpr qint64 kKeyTierSpan = 10000000;
+
+// Kinds of key in the `search_terms` table.
+enum class KeyKind {
+    English = 0,
+    TonelessPinyin = 1, // "zhongguo"
+    MarkedPinyin = 2,   // "zhōngguó"
+    Headword = 3,       // simplified and traditional forms
+    HeadwordCharacter = 4, // each character of a headword, for "contains"
+};
+
+// Lowercase, remarks in brackets dropped, a leading "to " and labels such
+// as "lit." dropped, outer punctuation trimmed, spaces collapsed.
+QString normalizeEnglish(const QString &text);
+
+// Lowercase words of the text (letters, digits, inner apostrophes and hyphens).
+QStringList englishWords(const QString &text);
+
+struct EnglishKey
+{
+    QString term;
+    KeyTier tier;
+    int position; // which definition it came from, 0 = first
+    int item = 0; // which "; "-separated part of it
+    int items = 1; // how many parts that definition has
+    bool boundForm = false; // labelled "(bound form)": not a word on its own
+};
+
+// The keys of one entry's English ("/"-separated definitions), several
+// tiers per term possible; the caller keeps the best.
+QList<EnglishKey> englishKeys(const QString &english);
+
+// Pinyin without tone marks, lowercase, "ü" as "u", no spaces.
+QString tonelessPinyin(const QString &text);
+
+// How a run of letters reads as toneless pinyin syllables.
+struct PinyinReading
+{
+    bool valid = false;        // every letter belongs to a syllable
+    bool lastIsPartial = false; // the last piece is only the start of a syllable
+    QStringList syllables;
+};
+
+// Splits "zhongg" into "zhong", "g" (partial); letters only, lowercase,
+// spaces and apostrophes separate syllables.
+PinyinReading readPinyin(const QString &text);
+
+#endif // SEARCHTEXT_H

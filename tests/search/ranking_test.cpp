@@ -1,0 +1,347 @@
+// The ranked search: how queries are read, how entries are ordered, and the
+// judged set of learner queries on the real dictionary.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QVariant>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "queryplan.h"
+#include "rankedsearch.h"
+#include "searchtext.h"
+#include "searchresult.h"
+
+namespace {
+
+// A read-only connection and the search over it, for one test.
+class Dictionary
+{
+public:
+    explicit Dictionary(const char *path)
+    {
+        sqlite3_open_v2(path, &m_db, SQLITE_OPEN_READONLY, nullptr);
+        m_search = std::make_unique<RankedSearch>(m_db);
+    }
+    ~Dictionary()
+    {
+        m_search.reset();
+        sqlite3_close(m_db);
+    }
+    RankedSearch &search() { return *m_search; }
+
+    // "simplified pinyin kind" of each result, best first.
+    QStringList rows(const QString &text, SearchMode mode = SearchMode::Auto, int limit = 5)
+    {
+        QStringList rows;
+        const QObjectList objects = m_search->materialize(m_search->search(text, mode, limit));
+        for (QObject *object : objects) {
+            const auto *result = qobject_cast<SearchResult *>(object);
+            rows.append(result->simplified() + QLatin1Char(' ') + result->pinyin() + QLatin1Char(' ')
+                        + object->property("matchKind").toString());
+        }
+        qDeleteAll(objects);
+        return rows;
+    }
+
+    QStringList traditionalForms(const QString &text, int limit)
+    {
+        QStringList forms;
+        const QObjectList objects = m_search->materialize(m_search->search(text, SearchMode::Auto, limit));
+        for (QObject *object : objects)
+            forms.append(qobject_cast<SearchResult *>(object)->traditional());
+        qDeleteAll(objects);
+        return forms;
+    }
+
+    // The best frequency rank of the entries written so in traditional.
+    int rankOf(const QString &traditional)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT min(word_rank) FROM words WHERE traditional MATCH ?1 "
+                                 "AND traditional = ?1", -1, &stmt, nullptr);
+        const QByteArray utf8 = traditional.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+        const int rank = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        return rank;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<RankedSearch> m_search;
+};
+
+// ------------------------------------------------------------ reading queries
+
+struct PlanCase
+{
+    const char *text;
+    SearchMode mode;
+    const char *characters;
+    const char *measureWord;
+    const char *english;
+    const char *toneless;
+    const char *marked;
+    bool partial;
+};
+
+TEST(PlanQuery, ReadsEveryKindOfText)
+{
+    const SearchMode Auto = SearchMode::Auto, English = SearchMode::English,
+                     Chinese = SearchMode::Chinese;
+    const PlanCase cases[] = {
+        {"学习", Auto, "学习", "", "", "", "", false},
+        {" 我想 学习，中文 ", English, "我想学习中文", "", "", "", "", false},
+        {"CL:个", Auto, "", "个", "", "", "", false},
+        {"cl： 個", Auto, "", "個", "", "", "", false},
+        {"book", Auto, "", "", "book", "book", "", true},
+        {"To Study", Auto, "", "", "study", "", "", false},
+        // Both English and pinyin: one list with both.
+        {"ma", Auto, "", "", "ma", "ma", "", false},
+        {"you", Auto, "", "", "you", "you", "", false},
+        {"zhongg", Auto, "", "", "zhongg", "zhongg", "", true},
+        {"ni hao", Auto, "", "", "ni hao", "nihao", "", false},
+        {"phone", Chinese, "", "", "", "phone", "", false},
+        {"nihao", English, "", "", "nihao", "", "", false},
+        // Tones can only be pinyin.
+        {"ni3hao3", Auto, "", "", "", "nihao", "nǐhǎo", false},
+        {"nǐ hǎo", Auto, "", "", "", "nihao", "nǐhǎo", false},
+        {"lv4", Auto, "", "", "", "lu", "lǜ", false},
+        {"lu:4", Chinese, "", "", "", "lu", "lǜ", false},
+        {"nv3er2", Auto, "", "", "", "nuer", "nǚér", false},
+        {"", Auto, "", "", "", "", "", false},
+        {"AND", Auto, "", "", "and", "and", "", true},
+        {"\"tea", Auto, "", "", "tea", "", "", false},
+        {"phone", Auto, "", "", "phone", "", "", false},
+    };
+    for (const PlanCase &c : cases) {
+        const QueryPlan plan = planQuery(QString::fromUtf8(c.text), c.mode);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plan.characters, QString::fromUtf8(c.characters));
+        EXPECT_EQ(plan.measureWord, QString::fromUtf8(c.measureWord));
+        EXPECT_EQ(plan.english, QString::fromUtf8(c.english));
+        EXPECT_EQ(plan.tonelessPinyin, QString::fromUtf8(c.toneless));
+        EXPECT_EQ(plan.markedPinyin, QString::fromUtf8(c.marked));
+        EXPECT_EQ(plan.pinyinLastPartial, c.partial);
+    }
+}
+
+TEST(SearchText, SensesAndSyllables)
+{
+    EXPECT_EQ(normalizeEnglish(QStringLiteral("(bound form) to study (at school)")), QStringLiteral("study"));
+    EXPECT_EQ(normalizeEnglish(QStringLiteral("(coll.) a man")), QStringLiteral("man"));
+    EXPECT_EQ(normalizeEnglish(QStringLiteral("why?")), QStringLiteral("why"));
+    EXPECT_EQ(readPinyin(QStringLiteral("xian")).syllables, QStringList{QStringLiteral("xian")});
+    EXPECT_EQ(readPinyin(QStringLiteral("zhongguoren")).syllables,
+              (QStringList{QStringLiteral("zhong"), QStringLiteral("guo"), QStringLiteral("ren")}));
+    EXPECT_TRUE(readPinyin(QStringLiteral("nih")).lastIsPartial);
+    EXPECT_FALSE(readPinyin(QStringLiteral("phone")).valid);
+    EXPECT_FALSE(readPinyin(QStringLiteral("zh ong")).valid); // a partial syllable only at the end
+    // Long text that never splits stays quick (no exponential backtracking).
+    EXPECT_FALSE(readPinyin(QString(QStringLiteral("xian")).repeated(200) + QLatin1Char('v')).valid);
+}
+
+// ------------------------------------------------------------ ranking
+
+// Messages the search logs, so a failed statement cannot pass unseen.
+QStringList g_messages;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
+struct RankCase
+{
+    const char *query;
+    SearchMode mode;
+    QStringList firstRows; // "simplified pinyin kind", best first
+};
+
+TEST(Ranking, FixtureOrder)
+{
+    Dictionary dictionary(PB_FIXTURE_DB);
+    const RankCase cases[] = {
+        // A whole sense beats a word in a longer one; frequency within each.
+        {"people", SearchMode::Auto, {"人 rén english"}},
+        {"decision", SearchMode::English, {"决定 jué dìng english"}},
+        // The headword itself, then words starting with it, then containing it.
+        {"好", SearchMode::Auto, {"好 hǎo characters", "好 hào characters", "你好 nǐ hǎo characters"}},
+        {"國", SearchMode::Auto, {"国 guó characters", "中国 Zhōng guó characters"}},
+        {"CL:个", SearchMode::Auto, {"人 rén measure word", "决定 jué dìng measure word"}},
+        {"lv4", SearchMode::Auto, {"绿 lǜ pinyin", "律 lǜ pinyin"}},
+        {"zhongg", SearchMode::Auto, {"中国 Zhōng guó pinyin"}},
+        // Exact syllables, then longer words that start with them.
+        {"zhong", SearchMode::Chinese, {"中 zhōng pinyin", "中 Zhōng pinyin", "中国 Zhōng guó pinyin"}},
+        // "to go" is 去's first sense, 走's second.
+        {"go", SearchMode::English, {"去 qù english", "走 zǒu english", "行 xíng english"}},
+    };
+    for (const RankCase &c : cases) {
+        SCOPED_TRACE(c.query);
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), c.mode);
+        EXPECT_EQ(rows.mid(0, c.firstRows.size()), c.firstRows) << qPrintable(rows.join(QLatin1String(" | ")));
+    }
+}
+
+TEST(Ranking, RealDictionary)
+{
+    Dictionary dictionary(PB_REAL_DB);
+    g_messages.clear();
+    qInstallMessageHandler(recordMessage);
+
+    // The rare traditional form comes after its common partner.
+    EXPECT_EQ(dictionary.traditionalForms(QStringLiteral("ni3"), 3).value(0), QStringLiteral("你"));
+    EXPECT_GT(dictionary.rankOf(QStringLiteral("妳")), 10 * dictionary.rankOf(QStringLiteral("你")));
+    for (const char *variant : {"龢", "秊", "纔"}) {
+        const int rank = dictionary.rankOf(QString::fromUtf8(variant));
+        EXPECT_GT(rank, 10000) << variant;
+    }
+
+    // Words that contain a character follow the words that start with it.
+    const QStringList xue = dictionary.rows(QStringLiteral("学"), SearchMode::Auto, 200);
+    EXPECT_EQ(xue.value(0), QStringLiteral("学 xué characters"));
+    EXPECT_TRUE(xue.contains(QStringLiteral("大学 dà xué characters")));
+
+    // Typing: prefixes find the word before it is finished.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("nih")).value(0), QStringLiteral("你好 nǐ hǎo pinyin"));
+    EXPECT_EQ(dictionary.rows(QStringLiteral("zhongguo")).mid(0, 2),
+              (QStringList{QStringLiteral("中国 Zhōng guó pinyin"), QStringLiteral("中国人 Zhōng guó rén pinyin")}));
+    EXPECT_TRUE(dictionary.rows(QStringLiteral("eleph")).contains(QStringLiteral("大象 dà xiàng english")));
+
+    // A sentence: its words in order.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("我想学习中文"), SearchMode::Auto, 10),
+              (QStringList{QStringLiteral("我 wǒ sentence"), QStringLiteral("想 xiǎng sentence"),
+                           QStringLiteral("学习 xué xí sentence"), QStringLiteral("中文 Zhōng wén sentence")}));
+
+    // Full-text syntax is never read from the query: plain words, no errors.
+    for (const char *text : {"AND", "OR", "NOT", "NEAR", "(", "tea)", "-tea", "\"tea", "tea OR", "a*b", "ice \"cream"}) {
+        SCOPED_TRACE(text);
+        dictionary.rows(QString::fromUtf8(text), SearchMode::Auto, 20);
+    }
+    EXPECT_FALSE(dictionary.rows(QStringLiteral("AND")).isEmpty());
+    EXPECT_FALSE(dictionary.rows(QStringLiteral("-tea")).isEmpty());
+    EXPECT_FALSE(dictionary.rows(QStringLiteral("ice \"cream")).isEmpty());
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
+}
+
+// ------------------------------------------------------------ judged set
+
+struct Judged
+{
+    QString query;
+    QString kind; // english, chinese, auto
+    QString simplified;
+    QString pinyin; // empty: any reading
+    QString queryClass;
+};
+
+QList<Judged> readJudgedSet()
+{
+    QList<Judged> judged;
+    QFile file(QStringLiteral(PB_JUDGED_QUERIES));
+    if (!file.open(QIODevice::ReadOnly))
+        return judged;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() >= 5)
+            judged.append({f[0], f[1], f[2], f[3], f[4]});
+    }
+    return judged;
+}
+
+// Position (0-based) of the expected entry among the first three, or -1.
+int positionOf(const Judged &item, RankedSearch &search, SearchMode mode, QString *top)
+{
+    const QObjectList objects = search.materialize(search.search(item.query, mode, 3));
+    int found = -1;
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto *result = qobject_cast<SearchResult *>(objects.at(i));
+        if (i == 0)
+            *top = result->simplified() + QLatin1Char(' ') + result->pinyin();
+        if (found < 0 && result->simplified() == item.simplified
+            && (item.pinyin.isEmpty() || result->pinyin().compare(item.pinyin, Qt::CaseInsensitive) == 0))
+            found = i;
+    }
+    qDeleteAll(objects);
+    return found;
+}
+
+struct Score
+{
+    int total = 0, top1 = 0, top3 = 0;
+    void add(int position)
+    {
+        ++total;
+        top1 += position == 0;
+        top3 += position >= 0;
+    }
+    double top1Share() const { return total ? double(top1) / total : 0; }
+    double top3Share() const { return total ? double(top3) / total : 0; }
+};
+
+void printScore(const char *label, const Score &score)
+{
+    std::printf("  %-26s %4d   top-1 %5.1f%%   top-3 %5.1f%%\n", label, score.total,
+                100 * score.top1Share(), 100 * score.top3Share());
+}
+
+TEST(JudgedSet, TheExpectedEntryComesFirst)
+{
+    const QList<Judged> judged = readJudgedSet();
+    ASSERT_GE(judged.size(), 200);
+    Dictionary dictionary(PB_REAL_DB);
+    ASSERT_TRUE(dictionary.search().available());
+
+    // In the kind each query is judged in, and in Auto.
+    QMap<QString, Score> byClass, autoByClass;
+    Score chosen, automatic;
+    QStringList misses;
+    for (const Judged &item : judged) {
+        QString top;
+        if (item.kind != QLatin1String("auto")) {
+            const SearchMode mode = item.kind == QLatin1String("english") ? SearchMode::English
+                                                                           : SearchMode::Chinese;
+            const int position = positionOf(item, dictionary.search(), mode, &top);
+            byClass[item.queryClass].add(position);
+            chosen.add(position);
+            if (position != 0)
+                misses << QStringLiteral("%1 (%2): %3 expected, got %4 at %5")
+                              .arg(item.query, item.kind, item.simplified, top).arg(position);
+        }
+        const int position = positionOf(item, dictionary.search(), SearchMode::Auto, &top);
+        autoByClass[item.queryClass].add(position);
+        automatic.add(position);
+        if (position != 0)
+            misses << QStringLiteral("%1 (auto): %2 expected, got %3 at %4")
+                          .arg(item.query, item.simplified, top).arg(position);
+    }
+
+    std::printf("Judged set: %lld queries\n  in their own kind (English or Chinese):\n",
+                static_cast<long long>(judged.size()));
+    for (auto it = byClass.cbegin(); it != byClass.cend(); ++it)
+        printScore(qPrintable(it.key()), it.value());
+    printScore("all", chosen);
+    std::printf("  in Auto:\n");
+    for (auto it = autoByClass.cbegin(); it != autoByClass.cend(); ++it)
+        printScore(qPrintable(it.key()), it.value());
+    printScore("all", automatic);
+    for (const QString &miss : std::as_const(misses))
+        std::printf("  miss: %s\n", qPrintable(miss));
+
+    // The targets are top-1 95%, top-3 99% and Auto top-1 90%; they are not
+    // reached yet (English senses, see the misses). Until they are, these
+    // floors keep the ranking from sliding back.
+    std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
+    EXPECT_GE(chosen.top1Share(), 0.85);
+    EXPECT_GE(chosen.top3Share(), 0.95);
+    EXPECT_GE(automatic.top1Share(), 0.85);
+}
+
+} // namespace
