@@ -57,6 +57,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<WordExtrasClient>("PlumBlossom", 1);
     qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
                      SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection);
     QObject::connect(root, SIGNAL(matchEnglishAsync(QString)), dict,
                      SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection);
+    QObject::connect(root, SIGNAL(searchAsync(QString,int)), dict,
+                     SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection);
     QObject::connect(root, SIGNAL(requestDetailsAsync(int)), dict,
                      SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection);
     QObject::connect(dict, SIGNAL(extraInfoChanged(QVariant)), root,

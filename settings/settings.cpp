@@ -224,15 +224,17 @@ Settings::Settings(const QString &databasePath)
     // A file we cannot read as ours is never written to: the session goes on
     // with the defaults in memory rather than ending or damaging the file,
     // and says so.
+    const bool usable = prepared && tablesHaveExpectedColumns();
     if (!prepared)
         useInMemoryDatabase(faultReason(fault));
-    else if (!tablesHaveExpectedColumns())
+    else if (!usable)
         useInMemoryDatabase(faultReason(SQLITE_SCHEMA));
     else if (sqlite3_db_readonly(m_db, "main") == 1)
         setUnsavedReason(faultReason(SQLITE_READONLY));
 
     readPreferences();
     refreshFavourites();
+    m_searchKind = std::make_unique<SearchKind>(usable ? path : QString(), this);
 }
 
 Settings::~Settings()

@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "qobjectlistmodel.h"
+#include "searchkind.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +38,8 @@ class Settings : public QObject
     // Why changes made this session will not be kept, or empty while the
     // file takes every change. The scene shows it in a banner.
     Q_PROPERTY(QString unsavedReason READ unsavedReason NOTIFY unsavedReasonChanged)
+    // Auto, English or Chinese; in a table of its own in the same file.
+    Q_PROPERTY(SearchKind *searchKind READ searchKind CONSTANT)
 
 public:
     // "<home>/MyDocs/.plumblossom.settings.1.db".
@@ -60,6 +65,7 @@ public:
     QString tone5Color() const { return m_tone5Color; }
     QObjectListModel *favouritesList() { return &m_favouritesList; }
     QString unsavedReason() const { return m_unsavedReason; }
+    SearchKind *searchKind() { return m_searchKind.get(); }
 
     // Flags always write and always announce, even when the value is the same.
     void setSearchByChinese(bool value);
@@ -118,6 +124,7 @@ private:
     sqlite3_stmt *m_favouritesListing = nullptr;
 
     QObjectListModel m_favouritesList;
+    std::unique_ptr<SearchKind> m_searchKind;
 
     bool m_useTraditional = false;
     bool m_searchByChinese = false;

@@ -93,6 +93,22 @@ ItemDelegate {
                     color: Theme.plum
                     elide: Label.ElideRight
                 }
+                // What a search row matched; favourites have no kind.
+                Label {
+                    objectName: "matchKind"
+                    readonly property var names: ({
+                        "english": qsTr("English"), "pinyin": qsTr("pinyin"),
+                        "characters": qsTr("characters"), "measure word": qsTr("measure word"),
+                        "sentence": qsTr("word of the sentence")
+                    })
+                    readonly property string kind: row.object && row.object.matchKind
+                                                   ? String(row.object.matchKind) : ""
+                    visible: kind.length > 0
+                    text: names[kind] || kind
+                    font.pixelSize: 11
+                    color: Theme.muted
+                    Layout.alignment: Qt.AlignBaseline
+                }
                 HskBadge {
                     objectName: "hskBadge"
                     level: typeof wordExtras !== "undefined" && wordExtras && wordExtras.hskReady && row.object

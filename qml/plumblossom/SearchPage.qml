@@ -15,7 +15,8 @@ Page {
     property var app
     readonly property alias query: field.text
     readonly property alias resultList: list
-    readonly property bool chineseMode: settings.searchByChinese
+    // 0 Auto, 1 English, 2 Chinese
+    readonly property int searchMode: settings.searchKind.mode
     readonly property bool showResults: app.lastQuery.length > 0 && list.count > 0
     readonly property bool showNoResults: app.lastQuery.length > 0 && list.count === 0
                                           && !app.searchPending
@@ -113,8 +114,8 @@ Page {
                 objectName: "searchField"
                 Layout.fillWidth: true
                 font.pixelSize: 18
-                placeholderText: page.chineseMode ? qsTr("汉字 or pinyin: hǎo, hao3, hao")
-                                                  : qsTr("Search English…")
+                placeholderText: [qsTr("English, 汉字 or pinyin…"), qsTr("Search English…"),
+                                  qsTr("汉字 or pinyin: hǎo, hao3, hao")][page.searchMode]
                 selectByMouse: true
                 inputMethodHints: Qt.ImhNoPredictiveText
                 rightPadding: clearButton.visible ? clearButton.width + 4 : 6
@@ -181,22 +182,9 @@ Page {
                 }
             }
 
-            Button {
-                id: modeButton
-                objectName: "modeButton"
-                text: page.chineseMode ? "中" : "EN"
-                font.pixelSize: page.chineseMode ? 20 : 16
-                font.bold: true
-                focusPolicy: Qt.NoFocus
-                highlighted: true
-                Material.accent: page.chineseMode ? "#b0306f" : Theme.plum
-                Layout.preferredWidth: 56
+            SearchKindButton {
+                mode: page.searchMode
                 onClicked: page.app.toggleSearchMode()
-                ToolTip.visible: hovered
-                ToolTip.text: page.chineseMode
-                              ? qsTr("Searching Chinese and pinyin; click for English (Ctrl+T)")
-                              : qsTr("Searching English; click for Chinese and pinyin (Ctrl+T)")
-                ToolTip.delay: 600
             }
         }
     }
@@ -227,8 +215,8 @@ Page {
             text: {
                 var n = list.count
                 var words = n === 1 ? qsTr("1 result") : qsTr("%1 results").arg(n)
-                if (n === 50 && !page.app.lastQueryChinese && page.app.lastQuery.length <= 2)
-                    words = qsTr("First 50 results; type more to narrow them")
+                if (n >= 200)
+                    words = qsTr("The first %1 results; type more to narrow them").arg(n)
                 return words
             }
         }
@@ -385,17 +373,23 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: page.chineseMode ? qsTr("Searching Chinese and pinyin. Looking for an English word?")
-                                   : qsTr("Searching English. Looking for pinyin?")
+            text: [qsTr("Searched English, characters and pinyin."),
+                   qsTr("Searching English only. Looking for pinyin or characters?"),
+                   qsTr("Searching Chinese and pinyin only. Looking for an English word?")][page.searchMode]
             font.pixelSize: 14
             color: Theme.muted
         }
         Button {
+            objectName: "searchAllKindsButton"
             Layout.alignment: Qt.AlignHCenter
+            visible: page.searchMode !== 0
             flat: true
             focusPolicy: Qt.NoFocus
-            text: page.chineseMode ? qsTr("Search English instead") : qsTr("Search Chinese and pinyin instead")
-            onClicked: page.app.toggleSearchMode()
+            text: qsTr("Search every kind (Auto)")
+            onClicked: {
+                settings.searchKind.mode = 0
+                page.searchNow()
+            }
         }
     }
 }

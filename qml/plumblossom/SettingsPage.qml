@@ -121,13 +121,22 @@ Page {
             spacing: 0
 
             SectionHeader { text: qsTr("SEARCH") }
-            SwitchDelegate {
-                focusPolicy: Qt.StrongFocus
-                objectName: "searchByChineseSwitch"
-                Layout.fillWidth: true
-                text: qsTr("Search Chinese and pinyin")
-                checked: settings.searchByChinese
-                onToggled: settings.searchByChinese = checked
+            Repeater {
+                model: [
+                    ["searchKindAuto", qsTr("Auto: English, characters and pinyin")],
+                    ["searchKindEnglish", qsTr("English only")],
+                    ["searchKindChinese", qsTr("Chinese and pinyin only")]
+                ]
+                RadioDelegate {
+                    required property var modelData
+                    required property int index
+                    focusPolicy: Qt.StrongFocus
+                    objectName: modelData[0]
+                    Layout.fillWidth: true
+                    text: modelData[1]
+                    checked: settings.searchKind.mode === index
+                    onClicked: settings.searchKind.mode = index
+                }
             }
             Label {
                 Layout.fillWidth: true
@@ -136,7 +145,9 @@ Page {
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
                 color: Theme.muted
-                text: qsTr("Off: queries are English words. Characters, tone marks and tone numbers are always searched as Chinese.")
+                text: settings.searchKind.problem.length > 0
+                      ? settings.searchKind.problem
+                      : qsTr("Auto finds words by their meaning, characters or pinyin at once; text that could be either (“ma”, “fan”) lists both. Characters and tone marks are always searched as Chinese.")
             }
 
             SectionHeader { text: qsTr("CHARACTERS") }

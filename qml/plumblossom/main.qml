@@ -16,6 +16,8 @@ Page {
 
     signal matchChineseAsync(string search)
     signal matchEnglishAsync(string search)
+    // The ranked search of every kind; mode 0 Auto, 1 English, 2 Chinese.
+    signal searchAsync(string text, int mode)
     signal requestDetailsAsync(int wordsKey)
     // Word-to-word navigation (wired beside the three above).
     signal findWordAsync(string text)
@@ -86,18 +88,16 @@ Page {
         lastQuery = query
         if (query.length === 0)
             return
-        var chinese = settings.searchByChinese || Theme.looksChinese(query)
-        lastQueryChinese = chinese
+        var mode = settings.searchKind.mode
+        lastQueryChinese = mode === 2 || Theme.looksChinese(query)
         requestsSent += 1
-        console.info(sceneLog, "search", chinese ? "chinese" : "english", JSON.stringify(query))
-        if (chinese)
-            matchChineseAsync(query)
-        else
-            matchEnglishAsync(query)
+        console.info(sceneLog, "search", ["auto", "english", "chinese"][mode], JSON.stringify(query))
+        searchAsync(query, mode)
     }
 
+    // Auto, English, Chinese, Auto...
     function toggleSearchMode() {
-        settings.searchByChinese = !settings.searchByChinese
+        settings.searchKind.cycle()
         searchPage.searchNow()
     }
 

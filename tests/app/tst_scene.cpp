@@ -103,6 +103,8 @@ void TestScene::init()
                     SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection));
     QVERIFY(connect(root(), SIGNAL(matchEnglishAsync(QString)), m_dict,
                     SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection));
+    QVERIFY(connect(root(), SIGNAL(searchAsync(QString,int)), m_dict,
+                    SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection));
     QVERIFY(connect(root(), SIGNAL(requestDetailsAsync(int)), m_dict,
                     SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection));
     QVERIFY(connect(m_dict, SIGNAL(extraInfoChanged(QVariant)), root(),
@@ -209,6 +211,8 @@ void TestScene::rootOffersTheContract_data()
                                        << int(QMetaMethod::Signal);
     QTest::newRow("matchEnglishAsync") << QByteArray("matchEnglishAsync(QString)")
                                        << int(QMetaMethod::Signal);
+    QTest::newRow("searchAsync") << QByteArray("searchAsync(QString,int)")
+                                 << int(QMetaMethod::Signal);
     QTest::newRow("requestDetailsAsync") << QByteArray("requestDetailsAsync(int)")
                                          << int(QMetaMethod::Signal);
     QTest::newRow("onExtraInfoChanged") << QByteArray("onExtraInfoChanged(QVariant)")
@@ -230,50 +234,45 @@ void TestScene::rootOffersTheContract()
 
 void TestScene::typingSearchesAfterAPause_data()
 {
-    QTest::addColumn<bool>("searchByChinese");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("query");
 
-    QTest::newRow("english word") << false << "hello" << false << "hello";
-    QTest::newRow("surrounding spaces") << false << "  tea " << false << "tea";
+    // The text goes out as typed, with the chosen kind; the engine reads it.
+    QTest::newRow("english word") << int(SearchKind::Auto) << "hello" << "hello";
+    QTest::newRow("surrounding spaces") << int(SearchKind::Auto) << "  tea " << "tea";
     // "/" focuses the field from elsewhere, but inside it is text.
-    QTest::newRow("slash") << false << "km/h" << false << "km/h";
-    QTest::newRow("english in chinese mode") << true << "hello" << true << "hello";
-    QTest::newRow("toneless pinyin in chinese mode") << true << "hao" << true << "hao";
-    QTest::newRow("characters in english mode") << false << "你好" << true << "你好";
-    QTest::newRow("tone marks in english mode") << false << "hǎo" << true << "hǎo";
-    QTest::newRow("tone numbers in english mode") << false << "ni3 hao3" << true << "ni3 hao3";
-    QTest::newRow("measure word in english mode") << false << "CL:个" << true << "CL:个";
+    QTest::newRow("slash") << int(SearchKind::Auto) << "km/h" << "km/h";
+    QTest::newRow("english only") << int(SearchKind::English) << "hello" << "hello";
+    QTest::newRow("chinese only") << int(SearchKind::Chinese) << "hao" << "hao";
+    QTest::newRow("characters") << int(SearchKind::Auto) << "你好" << "你好";
+    QTest::newRow("tone numbers") << int(SearchKind::English) << "ni3 hao3" << "ni3 hao3";
+    QTest::newRow("measure word") << int(SearchKind::Auto) << "CL:个" << "CL:个";
 }
 
 void TestScene::typingSearchesAfterAPause()
 {
-    QFETCH(bool, searchByChinese);
+    QFETCH(int, mode);
     QFETCH(QString, typed);
-    QFETCH(bool, chinese);
     QFETCH(QString, query);
 
-    m_settings->setSearchByChinese(searchByChinese);
-    QSignalSpy english(root(), SIGNAL(matchEnglishAsync(QString)));
-    QSignalSpy chineseSpy(root(), SIGNAL(matchChineseAsync(QString)));
+    m_settings->searchKind()->setMode(mode);
+    QSignalSpy searches(root(), SIGNAL(searchAsync(QString,int)));
 
     type(typed);
     // Nothing goes out while the user is still typing...
-    QCOMPARE(english.count() + chineseSpy.count(), 0);
+    QCOMPARE(searches.count(), 0);
     // ...then one request for the whole text, not one per keystroke.
-    QSignalSpy &expected = chinese ? chineseSpy : english;
-    QSignalSpy &other = chinese ? english : chineseSpy;
-    QTRY_VERIFY(expected.count() >= 1);
-    QVERIFY(expected.count() < typed.size());
-    QCOMPARE(expected.last().at(0).toString(), query);
-    QCOMPARE(other.count(), 0);
+    QTRY_VERIFY(searches.count() >= 1);
+    QVERIFY(searches.count() < typed.size());
+    QCOMPARE(searches.last().at(0).toString(), query);
+    QCOMPARE(searches.last().at(1).toInt(), mode);
     QTRY_VERIFY(!rootProperty("searching").toBool());
 }
 
 void TestScene::enterSearchesAtOnce()
 {
-    QSignalSpy english(root(), SIGNAL(matchEnglishAsync(QString)));
+    QSignalSpy english(root(), SIGNAL(searchAsync(QString,int)));
     type(QStringLiteral("hel"));
     key(Qt::Key_Return);
     QCOMPARE(english.count(), 1);
@@ -285,7 +284,7 @@ void TestScene::enterSearchesAtOnce()
 
 void TestScene::clearingTheQueryShowsTheWelcome()
 {
-    QSignalSpy english(root(), SIGNAL(matchEnglishAsync(QString)));
+    QSignalSpy english(root(), SIGNAL(searchAsync(QString,int)));
     type(QStringLiteral("hello"));
     key(Qt::Key_Return);
     QTRY_COMPARE(rootProperty("lastQuery").toString(), QStringLiteral("hello"));
@@ -335,7 +334,7 @@ void TestScene::detailsShowCharactersAndMeasureWords()
     QVERIFY(items(QStringLiteral("measureWord"), currentPageItem()).isEmpty());
 
     // Tapping a character opens it: of 好's two readings, the one it has in 你好.
-    QSignalSpy chinese(root(), SIGNAL(matchChineseAsync(QString)));
+    QSignalSpy chinese(root(), SIGNAL(searchAsync(QString,int)));
     click(items(QStringLiteral("componentCharacter"), currentPageItem()).at(1));
     QTRY_COMPARE(rootProperty("entry").value<QJSValue>().property("pinyin").toString(),
                  QStringLiteral("hǎo"));
@@ -427,7 +426,7 @@ void TestScene::referenceLinkOpensPreferredForm()
              qPrintable(definition->property("text").toString()));
 
     // Following it opens the word's own page; nothing is searched.
-    QSignalSpy chinese(root(), SIGNAL(matchChineseAsync(QString)));
+    QSignalSpy chinese(root(), SIGNAL(searchAsync(QString,int)));
     QVERIFY(QMetaObject::invokeMethod(definition, "linkActivated", Q_ARG(QString, link)));
     QTRY_COMPARE(rootProperty("entry").value<QJSValue>().property("simplified").toString(),
                  QStringLiteral("离开"));
@@ -534,11 +533,15 @@ void TestScene::keyboardMovesBetweenPages()
     QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
     QTRY_VERIFY(item(QStringLiteral("searchField"))->hasActiveFocus());
 
-    QSignalSpy chinese(root(), SIGNAL(matchChineseAsync(QString)));
+    QSignalSpy searches(root(), SIGNAL(searchAsync(QString,int)));
     key(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(m_settings->searchKind()->mode(), int(SearchKind::English));
+    key(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(m_settings->searchKind()->mode(), int(SearchKind::Chinese));
     QVERIFY(m_settings->searchByChinese());
-    QCOMPARE(chinese.count(), 1);
-    QCOMPARE(chinese.at(0).at(0).toString(), QStringLiteral("hello"));
+    QCOMPARE(searches.count(), 2);
+    QCOMPARE(searches.at(1).at(0).toString(), QStringLiteral("hello"));
+    QCOMPARE(searches.at(1).at(1).toInt(), int(SearchKind::Chinese));
 }
 
 void TestScene::settingsPageWritesSettings()
@@ -547,11 +550,17 @@ void TestScene::settingsPageWritesSettings()
     QTRY_COMPARE(currentPage(), QStringLiteral("settingsPage"));
     QQuickItem *page = currentPageItem();
 
+    // The search kind: a choice of three, Auto first.
+    QVERIFY(item(QStringLiteral("searchKindAuto"), page)->property("checked").toBool());
+    click(item(QStringLiteral("searchKindChinese"), page));
+    QCOMPARE(m_settings->searchKind()->mode(), int(SearchKind::Chinese));
+    QVERIFY(item(QStringLiteral("searchKindChinese"), page)->property("checked").toBool());
+    QVERIFY(!item(QStringLiteral("searchKindAuto"), page)->property("checked").toBool());
+
     const struct {
         const char *name;
         bool (Settings::*read)() const;
     } switches[] = {
-        {"searchByChineseSwitch", &Settings::searchByChinese},
         {"useTraditionalSwitch", &Settings::useTraditional},
         {"toneColorsSwitch", &Settings::toneColorsEnabled},
     };
