@@ -10,6 +10,14 @@ set_target_properties(pb_firstframe_probe PROPERTIES
 
 add_executable(plumblossom-bench
     bench_main.cpp
+    benchcommon.cpp benchcommon.h
+    search_bench.cpp
+    ranked_search_bench.cpp
+    details_bench.cpp
+    startup_bench.cpp
+    memory_bench.cpp
+    database_bench.cpp
+    typing_bench.cpp
     benchcases.cpp benchcases.h
     floorsql.cpp floorsql.h
     textscan.cpp textscan.h

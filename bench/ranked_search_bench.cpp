@@ -1,0 +1,103 @@
+// Section 1r: the ranked search (the one search box) per query class: the
+// engine's slot until the result model holds the list, against the bare
+// statements it runs (RankedSearch::search on a connection of its own).
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "benchcommon.h"
+#include "dictdb.h"
+#include "rankedsearch.h"
+
+namespace {
+
+constexpr double kListReadyMs = 10.0; // median, every class
+constexpr int kRuns = 15;
+
+struct RankedCase
+{
+    const char *label;
+    const char *query;
+    SearchMode mode;
+};
+
+const RankedCase kCases[] = {
+    {"english \"a\"", "a", SearchMode::Auto},
+    {"english \"e\"", "e", SearchMode::Auto},
+    {"english \"to\"", "to", SearchMode::Auto},
+    {"english \"the\"", "the", SearchMode::Auto},
+    {"english \"book\"", "book", SearchMode::Auto},
+    {"english prefix \"eleph\"", "eleph", SearchMode::Auto},
+    {"english phrase \"ice cream\"", "ice cream", SearchMode::Auto},
+    {"toneless \"shi\"", "shi", SearchMode::Auto},
+    {"toneless \"nihao\"", "nihao", SearchMode::Auto},
+    {"pinyin prefix \"zhongg\"", "zhongg", SearchMode::Auto},
+    {"tone numbers \"ni3hao3\"", "ni3hao3", SearchMode::Auto},
+    {"tone marks \"nǐhǎo\"", "nǐhǎo", SearchMode::Auto},
+    {"characters \"一\"", "一", SearchMode::Auto},
+    {"traditional \"國\"", "國", SearchMode::Auto},
+    {"measure word \"CL:个\"", "CL:个", SearchMode::Auto},
+    {"sentence \"我想学习中文\"", "我想学习中文", SearchMode::Auto},
+    {"ambiguous \"ma\"", "ma", SearchMode::Auto},
+};
+
+double engineMs(DictDb *engine, const QString &query, SearchMode mode)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(engine, "onSearchAsync", Qt::QueuedConnection,
+                              Q_ARG(QString, query), Q_ARG(int, int(mode)));
+    drainEngine(engine);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double floorMs(RankedSearch &search, const QString &query, SearchMode mode, int *rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    *rows = int(search.search(query, mode).size());
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+void printRankedSearch(Verdicts &verdicts)
+{
+    printSection("1r. Ranked search: the list handed to the scene (ms, median of 15)");
+    std::printf("engine = onSearchAsync until the result model holds the list; statements =\n"
+                "the ranked search's own SQL on a connection of its own (no objects).\n");
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(PB_REAL_DB, &db, SQLITE_OPEN_READONLY, nullptr);
+    RankedSearch search(db);
+    if (!search.available()) {
+        std::printf("the database has no search keys\n");
+        sqlite3_close(db);
+        return;
+    }
+    std::printf("%s %6s %10s %12s %7s\n", padded("query class", 34).c_str(), "rows", "engine",
+                "statements", "ratio");
+    double worst = 0;
+    std::string worstLabel;
+    for (const RankedCase &c : kCases) {
+        const QString query = QString::fromUtf8(c.query);
+        std::vector<double> engine, floor;
+        int rows = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            floor.push_back(floorMs(search, query, c.mode, &rows));
+            engine.push_back(engineMs(g.engine, query, c.mode));
+        }
+        const double e = median(engine), f = median(floor);
+        std::printf("%s %6d %10.2f %12.2f %7.2f\n", padded(c.label, 34).c_str(), rows, e, f,
+                    f > 0 ? e / f : 0);
+        if (e > worst) {
+            worst = e;
+            worstLabel = c.label;
+        }
+    }
+    sqlite3_close(db);
+    verdicts.add("ranked list ready < 10 ms, every class (median)", worst < kListReadyMs,
+                 formatted("%.2f ms, ", worst) + worstLabel);
+}
