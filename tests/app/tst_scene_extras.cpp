@@ -77,6 +77,8 @@ void TestSceneExtras::init()
     QVERIFY(QTest::qWaitForWindowActive(m_view));
     QVERIFY(connect(root(), SIGNAL(matchChineseAsync(QString)), m_dict, SLOT(onMatchChineseAsync(QString)),
                     Qt::QueuedConnection));
+    QVERIFY(connect(root(), SIGNAL(searchAsync(QString,int)), m_dict, SLOT(onSearchAsync(QString,int)),
+                    Qt::QueuedConnection));
     QVERIFY(connect(root(), SIGNAL(requestDetailsAsync(int)), m_dict, SLOT(onRequestDetailsAsync(int)),
                     Qt::QueuedConnection));
     QVERIFY(connect(m_dict, SIGNAL(extraInfoChanged(QVariant)), root(), SLOT(onExtraInfoChanged(QVariant)),
