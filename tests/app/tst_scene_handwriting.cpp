@@ -76,6 +76,8 @@ void TestSceneHandwriting::start(const QString &modelPath)
     QVERIFY(QTest::qWaitForWindowActive(m_view));
     QVERIFY(connect(root(), SIGNAL(matchChineseAsync(QString)), m_dict,
                     SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection));
+    QVERIFY(connect(root(), SIGNAL(searchAsync(QString,int)), m_dict,
+                    SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection));
 }
 
 void TestSceneHandwriting::cleanup()
