@@ -101,6 +101,8 @@ int main(int argc, char **argv)
     // The first word, opened from the result list.
     QObject::connect(root, SIGNAL(matchChineseAsync(QString)), &dict, SLOT(onMatchChineseAsync(QString)),
                      Qt::QueuedConnection);
+    QObject::connect(root, SIGNAL(searchAsync(QString,int)), &dict, SLOT(onSearchAsync(QString,int)),
+                     Qt::QueuedConnection);
     QMetaObject::invokeMethod(root, "search", Q_ARG(QVariant, QStringLiteral("学生")));
     if (!QTest::qWaitFor([&] { return dict.resultModel()->count() > 0; }, 10000))
         return 1;

@@ -66,6 +66,8 @@ public:
                                     SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(root(), SIGNAL(matchEnglishAsync(QString)), dict,
                                     SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection));
+        ok &= bool(QObject::connect(root(), SIGNAL(searchAsync(QString,int)), dict,
+                                    SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(root(), SIGNAL(requestDetailsAsync(int)), dict,
                                     SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(dict, SIGNAL(extraInfoChanged(QVariant)), root(),

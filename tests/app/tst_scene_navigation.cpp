@@ -355,7 +355,7 @@ void TestSceneNavigation::noResultsForALongPasteStaysOnOneLine()
 
 void TestSceneNavigation::exampleQueriesSearch()
 {
-    QSignalSpy english(h.root(), SIGNAL(matchEnglishAsync(QString)));
+    QSignalSpy english(h.root(), SIGNAL(searchAsync(QString,int)));
     QTRY_VERIFY(!h.items(QStringLiteral("exampleQuery")).isEmpty());
     h.click(h.items(QStringLiteral("exampleQuery")).at(0));
     QTRY_COMPARE(english.count(), 1);

@@ -84,6 +84,8 @@ void TestSceneStudy::start(const char *settingsSql)
     QObject *root = m_view->rootObject();
     QVERIFY(connect(root, SIGNAL(matchChineseAsync(QString)), m_dict,
                     SLOT(onMatchChineseAsync(QString)), Qt::QueuedConnection));
+    QVERIFY(connect(root, SIGNAL(searchAsync(QString,int)), m_dict,
+                    SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection));
     QVERIFY(connect(root, SIGNAL(requestDetailsAsync(int)), m_dict,
                     SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection));
 }
