@@ -93,7 +93,7 @@ signals:
     void changeResultList(QObjectList *objects);
     void extraInfoChanged(QVariant english);
     void classifiersChanged(QVariant english);
-    // Answers of the word-to-word lookups (JSON text, see wordlookup.cpp).
+    // Answers of the word-to-word lookups (JSON text, see wordfinder.cpp).
     void wordFound(QVariant payload);
     void characterReadingsFound(QVariant payload);
     // Answers onBestMatchAsync: the text asked about and its best entry's

@@ -1,4 +1,4 @@
-#include "wordlookup.h"
+#include "wordfinder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#ifndef WORDLOOKUP_H
-#define WORDLOOKUP_H
+#ifndef WORDFINDER_H
+#define WORDFINDER_H
 
 #include <QString>
 
@@ -7,4 +7,4 @@
 // table, with nothing in it that full-text syntax could read.
 bool isChineseWord(const QString &text);
 
-#endif // WORDLOOKUP_H
+#endif // WORDFINDER_H
