@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include "runsql.h"
+
 #include "cedict.h"
 #include "hsk.h"
 #include "searchterms.h"
@@ -36,16 +38,6 @@ bool readText(const QString &path, QString *text)
     return true;
 }
 
-bool exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    err() << "SQL failed: " << sql << ": " << message << Qt::endl;
-    sqlite3_free(message);
-    return false;
-}
-
 // Column order is the engine's contract: it reads positions 1-3, 6-10 by
 // position and the rest by name. Columns never searched are not indexed.
 const char *const createTable =
@@ -65,9 +57,9 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<
         sqlite3_close(db);
         return false;
     }
-    bool ok = exec(db, "PRAGMA journal_mode=OFF") && exec(db, "PRAGMA synchronous=OFF")
-              && exec(db, "PRAGMA page_size=4096") && exec(db, createTable)
-              && exec(db, "BEGIN");
+    bool ok = runSql(db, "PRAGMA journal_mode=OFF") && runSql(db, "PRAGMA synchronous=OFF")
+              && runSql(db, "PRAGMA page_size=4096") && runSql(db, createTable)
+              && runSql(db, "BEGIN");
     sqlite3_stmt *insert = nullptr;
     if (ok && sqlite3_prepare_v2(db, "INSERT INTO words VALUES (?,?,?,?,?,?,?,?,?,?,?)", -1,
                                  &insert, nullptr) != SQLITE_OK) {
@@ -94,8 +86,8 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<
     }
     sqlite3_finalize(insert);
     ok = ok && writeSearchTerms(db, rows, ranks);
-    ok = ok && exec(db, "COMMIT") && exec(db, "INSERT INTO words(words) VALUES('optimize')")
-         && exec(db, "VACUUM");
+    ok = ok && runSql(db, "COMMIT") && runSql(db, "INSERT INTO words(words) VALUES('optimize')")
+         && runSql(db, "VACUUM");
     sqlite3_close(db);
     return ok;
 }

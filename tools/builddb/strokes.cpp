@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include "runsql.h"
+
 #include "sqlitetext.h"
 #include "strokeformat.h"
 
@@ -14,16 +16,6 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
-}
-
-bool execute(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    err() << "SQL failed: " << sql << ": " << message << Qt::endl;
-    sqlite3_free(message);
-    return false;
 }
 
 // A rowid table with an index on the character: rows average 2.7 kB, and
@@ -54,7 +46,7 @@ bool writeStrokeTable(sqlite3 *db, const QString &sourcePath, StrokeTableCount *
         err() << "cannot read " << sourcePath << ": " << file.errorString() << Qt::endl;
         return false;
     }
-    if (!execute(db, createStrokeTable) || !execute(db, "BEGIN"))
+    if (!runSql(db, createStrokeTable) || !runSql(db, "BEGIN"))
         return false;
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO strokes VALUES (?,?,?,?)", -1, &insert,
@@ -82,7 +74,7 @@ bool writeStrokeTable(sqlite3 *db, const QString &sourcePath, StrokeTableCount *
         err() << "no stroke data found in " << sourcePath << Qt::endl;
         ok = false;
     }
-    return execute(db, ok ? "COMMIT" : "ROLLBACK") && ok;
+    return runSql(db, ok ? "COMMIT" : "ROLLBACK") && ok;
 }
 
 bool addStrokeTable(const QString &databasePath, const QString &sourcePath)
@@ -97,7 +89,7 @@ bool addStrokeTable(const QString &databasePath, const QString &sourcePath)
         return false;
     }
     StrokeTableCount count;
-    const bool ok = execute(db, "PRAGMA journal_mode=OFF") && execute(db, "PRAGMA synchronous=OFF")
+    const bool ok = runSql(db, "PRAGMA journal_mode=OFF") && runSql(db, "PRAGMA synchronous=OFF")
                     && writeStrokeTable(db, sourcePath, &count);
     sqlite3_close(db);
     if (ok)
