@@ -1,6 +1,7 @@
 #include "qobjectlistmodel.h"
 
 #include <QQmlEngine>
+#include <QScopedPointer>
 
 QObjectListModel::QObjectListModel(QObject *parent)
     : QAbstractListModel(parent), m_objects(new QObjectList)
@@ -65,24 +66,27 @@ void QObjectListModel::onSetObjectListAsync(QObjectList *objects)
     // own container would make us delete what we are about to adopt.
     if (!objects || objects == m_objects)
         return;
-
-    const int oldCount = count();
-    beginResetModel();
-    clearAndDelete();
-    delete m_objects;
-    m_objects = objects;
-    endResetModel();
-    emit dataChanged(index(0, 0), index(count() - 1, 0));
-    if (count() != oldCount)
-        emit countChanged();
+    replaceList(objects);
 }
 
 void QObjectListModel::onClearAndDeleteAsync()
 {
-    const bool hadEntries = !m_objects->isEmpty();
-    clearAndDelete();
-    onSetObjectListAsync(new QObjectList);
-    // The replacement above already saw an empty list, so it announced nothing.
-    if (hadEntries)
+    replaceList(new QObjectList);
+}
+
+void QObjectListModel::replaceList(QObjectList *objects)
+{
+    const int oldCount = count();
+    beginResetModel();
+    QScopedPointer<QObjectList> old(m_objects);
+    m_objects = objects;
+    endResetModel();
+    // Views drop their delegates on the reset; only then do the objects go,
+    // so no delegate is ever bound to a deleted object.
+    for (QObject *object : std::as_const(*old))
+        delete object;
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, 0));
+    if (count() != oldCount)
         emit countChanged();
 }

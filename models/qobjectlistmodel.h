@@ -48,6 +48,9 @@ public:
     Q_INVOKABLE QObject *get(int i) const;
 
 private:
+    // Resets to the new list, then deletes the old list and its objects.
+    void replaceList(QObjectList *objects);
+
     QObjectList *m_objects;
 };
 

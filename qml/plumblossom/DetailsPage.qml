@@ -317,34 +317,44 @@ Page {
                 text: qsTr("MEANINGS")
             }
 
-            Repeater {
-                model: page.definitions
-                RowLayout {
-                    required property var modelData
-                    required property int index
-                    Layout.fillWidth: true
-                    spacing: 10
+            // Rows a Repeater makes and destroys sit in a positioner, never
+            // directly in a layout: Qt 6.4's layouts keep a removed row until
+            // their next polish, and a resize before that (a card appearing,
+            // the window) arranges the row after it has been deleted.
+            Column {
+                id: definitionRows
+                Layout.fillWidth: true
+                visible: page.definitions.length > 0
+                spacing: column.spacing
+                Repeater {
+                    model: page.definitions
+                    RowLayout {
+                        required property var modelData
+                        required property int index
+                        width: definitionRows.width
+                        spacing: 10
 
-                    Label {
-                        text: (index + 1) + "."
-                        font.pixelSize: 15
-                        color: Theme.faint
-                        Layout.alignment: Qt.AlignTop
-                        Layout.preferredWidth: 22
-                        horizontalAlignment: Text.AlignRight
-                    }
-                    Label {
-                        objectName: "definition"
-                        Layout.fillWidth: true
-                        text: Theme.linkedHtml(modelData.text, modelData.refs, page.trad, Theme.link, Theme.muted)
-                        textFormat: Text.StyledText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 17
-                        color: Theme.ink
-                        lineHeight: 1.15
-                        onLinkActivated: function (link) { page.openLink(link) }
-                        HoverHandler {
-                            cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        Label {
+                            text: (index + 1) + "."
+                            font.pixelSize: 15
+                            color: Theme.faint
+                            Layout.alignment: Qt.AlignTop
+                            Layout.preferredWidth: 22
+                            horizontalAlignment: Text.AlignRight
+                        }
+                        Label {
+                            objectName: "definition"
+                            Layout.fillWidth: true
+                            text: Theme.linkedHtml(modelData.text, modelData.refs, page.trad, Theme.link, Theme.muted)
+                            textFormat: Text.StyledText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 17
+                            color: Theme.ink
+                            lineHeight: 1.15
+                            onLinkActivated: function (link) { page.openLink(link) }
+                            HoverHandler {
+                                cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            }
                         }
                     }
                 }
@@ -409,16 +419,15 @@ Page {
                 implicitHeight: measureColumn.implicitHeight
                 clip: true
 
-                ColumnLayout {
+                Column {
                     id: measureColumn
                     width: parent.width
-                    spacing: 0
 
                     Repeater {
                         model: page.app.measureWords
                         WordRow {
                             required property var modelData
-                            Layout.fillWidth: true
+                            width: measureColumn.width
                             objectName: "measureWord"
                             trad: page.trad
                             word: Theme.headword(modelData, page.trad)
@@ -441,10 +450,9 @@ Page {
                 implicitHeight: componentColumn.implicitHeight
                 clip: true
 
-                ColumnLayout {
+                Column {
                     id: componentColumn
                     width: parent.width
-                    spacing: 0
 
                     Repeater {
                         id: componentRepeater
@@ -459,7 +467,7 @@ Page {
                                 var own = index >= 0 && index < page.app.characterReadings.length ? page.app.characterReadings[index] : ""
                                 return object && own.length > 0 && !Theme.sameReading(own, object.pinyin) ? own : ""
                             }
-                            Layout.fillWidth: true
+                            width: componentColumn.width
                             objectName: "componentCharacter"
                             trad: page.trad
                             big: true

@@ -76,84 +76,90 @@ ColumnLayout {
             width: parent.width
             spacing: 0
 
-            Repeater {
-                model: section.feed ? section.feed.sentences : []
+            // The rows in a positioner: a layout would arrange a removed row
+            // (deleted before its next polish) when the card is resized.
+            Column {
+                id: sentenceRows
+                Layout.fillWidth: true
+                Repeater {
+                    model: section.feed ? section.feed.sentences : []
 
-                ItemDelegate {
-                    id: sentenceRow
-                    required property var modelData
-                    required property int index
-                    property bool pinyinShown: false
+                    ItemDelegate {
+                        id: sentenceRow
+                        required property var modelData
+                        required property int index
+                        property bool pinyinShown: false
 
-                    objectName: "sentence"
-                    Layout.fillWidth: true
-                    focusPolicy: Qt.NoFocus
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 10
-                    bottomPadding: 10
-                    onClicked: pinyinShown = !pinyinShown
+                        objectName: "sentence"
+                        width: sentenceRows.width
+                        focusPolicy: Qt.NoFocus
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 10
+                        bottomPadding: 10
+                        onClicked: pinyinShown = !pinyinShown
 
-                    background: Rectangle {
-                        color: sentenceRow.pressed ? Theme.blossom : "transparent"
-                        Rectangle {
-                            visible: sentenceRow.index > 0
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 16
-                            height: 1
-                            color: Theme.divider
+                        background: Rectangle {
+                            color: sentenceRow.pressed ? Theme.blossom : "transparent"
+                            Rectangle {
+                                visible: sentenceRow.index > 0
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.leftMargin: 16
+                                height: 1
+                                color: Theme.divider
+                            }
                         }
-                    }
 
-                    contentItem: ColumnLayout {
-                        spacing: 2
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-                            Label {
-                                objectName: "sentenceChinese"
+                        contentItem: ColumnLayout {
+                            spacing: 2
+                            RowLayout {
                                 Layout.fillWidth: true
-                                text: section.highlighted(sentenceRow.modelData)
-                                textFormat: Text.StyledText
+                                spacing: 4
+                                Label {
+                                    objectName: "sentenceChinese"
+                                    Layout.fillWidth: true
+                                    text: section.highlighted(sentenceRow.modelData)
+                                    textFormat: Text.StyledText
+                                    wrapMode: Text.Wrap
+                                    font.family: Theme.cjkFamily(false)
+                                    font.pixelSize: 19
+                                    color: Theme.ink
+                                }
+                                SpeakerButton {
+                                    objectName: "sentenceSpeaker"
+                                    Layout.alignment: Qt.AlignTop
+                                    pinyin: String(sentenceRow.modelData.pinyin || "")
+                                }
+                            }
+                            Label {
+                                objectName: "sentencePinyin"
+                                Layout.fillWidth: true
+                                visible: section.showAllPinyin || sentenceRow.pinyinShown
+                                text: String(sentenceRow.modelData.pinyin || "")
                                 wrapMode: Text.Wrap
-                                font.family: Theme.cjkFamily(false)
-                                font.pixelSize: 19
-                                color: Theme.ink
+                                font.pixelSize: 14
+                                color: Theme.plum
                             }
-                            SpeakerButton {
-                                objectName: "sentenceSpeaker"
-                                Layout.alignment: Qt.AlignTop
-                                pinyin: String(sentenceRow.modelData.pinyin || "")
+                            Label {
+                                objectName: "sentenceEnglish"
+                                Layout.fillWidth: true
+                                text: sentenceRow.modelData.english
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 15
+                                color: "#4d3c47"
                             }
-                        }
-                        Label {
-                            objectName: "sentencePinyin"
-                            Layout.fillWidth: true
-                            visible: section.showAllPinyin || sentenceRow.pinyinShown
-                            text: String(sentenceRow.modelData.pinyin || "")
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 14
-                            color: Theme.plum
-                        }
-                        Label {
-                            objectName: "sentenceEnglish"
-                            Layout.fillWidth: true
-                            text: sentenceRow.modelData.english
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 15
-                            color: "#4d3c47"
-                        }
-                        Label {
-                            objectName: "sentenceSource"
-                            text: "Tatoeba #" + sentenceRow.modelData.tatoebaId
-                            font.pixelSize: 11
-                            color: Theme.faint
-                            ToolTip.visible: sourceHover.hovered
-                            ToolTip.text: String(sentenceRow.modelData.attribution || "")
-                            ToolTip.delay: 600
-                            HoverHandler { id: sourceHover }
+                            Label {
+                                objectName: "sentenceSource"
+                                text: "Tatoeba #" + sentenceRow.modelData.tatoebaId
+                                font.pixelSize: 11
+                                color: Theme.faint
+                                ToolTip.visible: sourceHover.hovered
+                                ToolTip.text: String(sentenceRow.modelData.attribution || "")
+                                ToolTip.delay: 600
+                                HoverHandler { id: sourceHover }
+                            }
                         }
                     }
                 }

@@ -43,6 +43,7 @@ private slots:
     void replaceList();
     void clearAndDeleteAsync_data();
     void clearAndDeleteAsync();
+    void objectsOutliveTheReset();
     void appendNotifiesInsertion();
     void nullEntriesAreSkipped();
     void destructorDeletesEverything();
@@ -119,6 +120,27 @@ void TestQObjectListModel::clearAndDeleteAsync()
     QCOMPARE(model.count(), 0);
     QCOMPARE(count.size(), countSignals);
     QCOMPARE(reset.size(), 1);
+    QCOMPARE(alive(old), 0);
+}
+
+// A view drops its delegates when it hears of the reset; the delegates
+// are still bound to the old objects until then.
+void TestQObjectListModel::objectsOutliveTheReset()
+{
+    QObjectListModel model;
+    QList<QPointer<QObject>> old;
+    int aliveAtReset = -1;
+    connect(&model, &QAbstractItemModel::modelReset, this, [&] { aliveAtReset = alive(old); });
+
+    model.onSetObjectListAsync(makeList(2, &old));
+    model.onSetObjectListAsync(makeList(1));
+    QCOMPARE(aliveAtReset, 2);
+    QCOMPARE(alive(old), 0);
+
+    old.clear();
+    old.append(model.get(0));
+    model.onClearAndDeleteAsync();
+    QCOMPARE(aliveAtReset, 1);
     QCOMPARE(alive(old), 0);
 }
 
