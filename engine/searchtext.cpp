@@ -149,6 +149,46 @@ bool splitSyllables(const QString &text, int from, PinyinReading *reading, QSet<
     return false;
 }
 
+// "to run", "(coll.) to run": a verb's sense.
+bool isVerbSense(const QString &text)
+{
+    QString s = withoutBracketed(text.toLower()).simplified();
+    for (const char *label : kLeadingLabels) {
+        if (s.startsWith(QLatin1String(label)))
+            s = s.mid(int(qstrlen(label)));
+    }
+    return s.startsWith(QLatin1String("to "));
+}
+
+// "Taiwan pr. [bu4 fen4]": how the word is said elsewhere, not what it means.
+bool isPronunciationNote(const QString &definition)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(?:\\w+ )?pr\\. "), QRegularExpression::CaseInsensitiveOption);
+    return definition.contains(pattern);
+}
+
+// "Beijing, capital of the People's Republic of China": the name a
+// description of a place or person starts with.
+QString namedBeforeComma(const QString &definition)
+{
+    const QString trimmed = definition.trimmed();
+    const int comma = int(trimmed.indexOf(QLatin1Char(',')));
+    if (comma <= 0 || !trimmed.at(0).isUpper())
+        return QString();
+    const QString name = normalizeEnglish(trimmed.left(comma));
+    return name.count(QLatin1Char(' ')) < 3 ? name : QString();
+}
+
+// "wait for" -> "wait": one verb and the particle it takes.
+QString withoutParticle(const QString &sense)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([a-z'-]+) (?:for|to|at|with|about|on|up|out|off|down)$"));
+    const QRegularExpressionMatch match = pattern.match(sense);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 } // namespace
 
 QString normalizeEnglish(const QString &text)
@@ -211,6 +251,8 @@ QList<EnglishKey> englishKeys(const QString &english)
     const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (int position = 0; position < definitions.size(); ++position) {
         const QString &definition = definitions.at(position);
+        if (isPronunciationNote(definition))
+            continue;
         for (const QString &word : englishWords(withoutBracketed(definition)))
             keys.append({word, KeyTier::AnyWord, position});
         const QString lowered = definition.trimmed().toLower();
@@ -219,14 +261,22 @@ QList<EnglishKey> englishKeys(const QString &english)
         const bool bound = lowered.contains(QLatin1String("(bound form)"));
         const QString whole = normalizeEnglish(definition);
         if (!whole.isEmpty())
-            keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound});
+            keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});
+        const QString name = namedBeforeComma(definition);
+        if (!name.isEmpty())
+            keys.append({name, KeyTier::SenseItem, position, 0, 2, bound});
         const QStringList items = withoutBracketed(definition).split(QLatin1Char(';'));
         for (int itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
             const QString normalized = normalizeEnglish(items.at(itemIndex));
             if (normalized.isEmpty())
                 continue;
+            const bool verb = isVerbSense(items.at(itemIndex));
             if (items.size() > 1)
-                keys.append({normalized, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound});
+                keys.append({normalized, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb});
+            // "to wait for" is also what a learner means by "wait".
+            const QString particleless = withoutParticle(normalized);
+            if (verb && !particleless.isEmpty())
+                keys.append({particleless, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
             // "he or him": either word is the sense.
             const QStringList alternatives = normalized.split(QLatin1String(" or "));
             if (alternatives.size() > 1 && normalized.count(QLatin1Char(' ')) <= 4) {

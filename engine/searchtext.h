@@ -46,6 +46,8 @@ struct EnglishKey
     int item = 0; // which "; "-separated part of it
     int items = 1; // how many parts that definition has
     bool boundForm = false; // labelled "(bound form)": not a word on its own
+    bool verb = false; // the sense was "to ...": "train" from "to train"
+    bool loose = false; // a verb's particle dropped: "wait" from "to wait for"
 };
 
 // The keys of one entry's English ("/"-separated definitions), several

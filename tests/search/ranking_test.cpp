@@ -18,6 +18,14 @@
 
 namespace {
 
+// The built dictionary, or another one named by PB_WORDS_DB (to judge a
+// ranking experiment without touching the build).
+QString realDatabase()
+{
+    const QString chosen = qEnvironmentVariable("PB_WORDS_DB");
+    return chosen.isEmpty() ? QStringLiteral(PB_REAL_DB) : chosen;
+}
+
 // A read-only connection and the search over it, for one test.
 class Dictionary
 {
@@ -146,6 +154,49 @@ TEST(SearchText, SensesAndSyllables)
     EXPECT_FALSE(readPinyin(QString(QStringLiteral("xian")).repeated(200) + QLatin1Char('v')).valid);
 }
 
+// The sense keys an entry's English gives, as "term tier" (0 whole sense or
+// part, 2 head word), with the flags that weigh them: verb, loose.
+QStringList senseKeys(const char *english)
+{
+    QStringList keys;
+    for (const EnglishKey &key : englishKeys(QString::fromUtf8(english))) {
+        if (key.tier > KeyTier::HeadWord)
+            continue;
+        const int tier = key.tier == KeyTier::HeadWord ? 2 : 0;
+        QString text = key.term + QLatin1Char(' ') + QString::number(tier);
+        if (key.verb)
+            text += QStringLiteral(" verb");
+        if (key.loose)
+            text += QStringLiteral(" loose");
+        if (!keys.contains(text))
+            keys.append(text);
+    }
+    return keys;
+}
+
+TEST(SearchText, EnglishKeys)
+{
+    struct Case
+    {
+        const char *english;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        // A verb's particle is dropped for a looser key of the verb alone.
+        {"to wait for; to await", {"wait for; to await 0 verb", "wait for 0 verb", "wait 0 verb loose", "wait 2", "await 0 verb"}},
+        // How the word is said elsewhere is no sense at all.
+        {"chin/Taiwan pr. [xia4hai2]", {"chin 0"}},
+        // A name opens its description.
+        {"Beijing, capital of the People's Republic of China",
+         {"beijing, capital of the people's republic of china 0", "beijing 0", "beijing 2", "capital 2"}},
+        {"train", {"train 0"}},
+        {"to train", {"train 0 verb"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(senseKeys(c.english).join(QLatin1String(" | ")), c.keys.join(QLatin1String(" | ")))
+            << c.english;
+}
+
 // ------------------------------------------------------------ ranking
 
 // Messages the search logs, so a failed statement cannot pass unseen.
@@ -189,7 +240,7 @@ TEST(Ranking, FixtureOrder)
 
 TEST(Ranking, RealDictionary)
 {
-    Dictionary dictionary(PB_REAL_DB);
+    Dictionary dictionary(realDatabase().toUtf8().constData());
     g_messages.clear();
     qInstallMessageHandler(recordMessage);
 
@@ -296,7 +347,7 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
 {
     const QList<Judged> judged = readJudgedSet();
     ASSERT_GE(judged.size(), 200);
-    Dictionary dictionary(PB_REAL_DB);
+    Dictionary dictionary(realDatabase().toUtf8().constData());
     ASSERT_TRUE(dictionary.search().available());
 
     // In the kind each query is judged in, and in Auto.
@@ -339,9 +390,9 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     // reached yet (English senses, see the misses). Until they are, these
     // floors keep the ranking from sliding back.
     std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
-    EXPECT_GE(chosen.top1Share(), 0.85);
-    EXPECT_GE(chosen.top3Share(), 0.95);
-    EXPECT_GE(automatic.top1Share(), 0.85);
+    EXPECT_GE(chosen.top1Share(), 0.89);
+    EXPECT_GE(chosen.top3Share(), 0.97);
+    EXPECT_GE(automatic.top1Share(), 0.89);
 }
 
 } // namespace

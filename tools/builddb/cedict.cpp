@@ -273,7 +273,7 @@ QString firstCodePoint(const QString &text)
 
 } // namespace
 
-QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs)
+WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
 {
     const double movieTotal = total(inputs.movie);
     const double bookTotal = total(inputs.book);
@@ -292,18 +292,32 @@ QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs
         int index;
     };
     QSet<QString> traditionalForms;
-    for (const WordRow &row : rows)
+    QSet<QString> commonWords; // written so in some entry that is not a name
+    for (const WordRow &row : rows) {
         traditionalForms.insert(row.traditional);
+        if (!row.properNoun)
+            commonWords.insert(row.simplified);
+    }
     // Relative frequency in speech (subtitles) and writing (books), averaged.
     auto frequency = [&](const QString &form) {
         return inputs.movie.value(form) / movieTotal + inputs.book.value(form) / bookTotal;
     };
+    // The subtitle counts are of segmented speech, so a single character
+    // counts only where it stands alone (雨 "rain"), not inside the words
+    // built on it (月 in 月亮 "moon"); the book counts stand in for words
+    // never heard in films.
+    auto spokenFrequency = [&](const QString &form) {
+        return inputs.movie.value(form) / movieTotal + 0.2 * inputs.book.value(form) / bookTotal;
+    };
+    QList<double> spokenScores;
+    spokenScores.reserve(rows.size());
 
     QList<Key> keys;
     keys.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const WordRow &row = rows.at(i);
-        double score = frequency(row.simplified);
+        // Everything below scales both measures alike.
+        double score = 1.0;
         // The counts are of simplified text, so a rare traditional form (妳,
         // 纔) would borrow all of its common partner's (你, 才). Where the
         // simplified form is also written that way in an entry of its own,
@@ -327,8 +341,12 @@ QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs
         const int tier = (row.onlyReferences ? 2 : 0) + (row.properNoun ? 1 : 0);
         if (row.onlyReferences)
             score /= 1000;
-        if (row.properNoun)
+        // A name shares its count with the common word written alike (王
+        // Wáng, wáng "king"); a place such as 上海 has it all to itself.
+        if (row.properNoun && commonWords.contains(row.simplified))
             score /= 4;
+        spokenScores.append(score * spokenFrequency(row.simplified));
+        score *= frequency(row.simplified);
         keys.append({score, tier, int(row.simplified.size()), row.definitionCount, i});
     }
 
@@ -348,8 +366,13 @@ QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs
         return x.index < y.index;
     });
 
-    QList<int> ranks(rows.size());
+    WordRanking ranking;
+    ranking.ranks.resize(rows.size());
+    ranking.scores.reserve(rows.size());
     for (int position = 0; position < order.size(); ++position)
-        ranks[order.at(position)] = position + 1;
-    return ranks;
+        ranking.ranks[order.at(position)] = position + 1;
+    for (const Key &key : std::as_const(keys))
+        ranking.scores.append(key.score);
+    ranking.spokenScores = spokenScores;
+    return ranking;
 }

@@ -56,7 +56,22 @@ struct RankInputs
     QHash<QString, double> readings;
 };
 
-// word_rank for each row: 1 for the most common entry, rising from there.
-QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs);
+// Each row's frequency score (relative frequency, adjusted for variants,
+// readings and names) and its word_rank: 1 for the most common entry,
+// rising from there.
+struct WordRanking
+{
+    QList<double> scores;
+    QList<int> ranks;
+    // The same, weighted to speech: what English look-ups order by.
+    QList<double> spokenScores;
+};
+
+WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs);
+
+inline QList<int> computeWordRanks(const QList<WordRow> &rows, const RankInputs &inputs)
+{
+    return rankWords(rows, inputs).ranks;
+}
 
 #endif // CEDICT_H

@@ -47,8 +47,9 @@ const char *const createTable =
     "notindexed=pinyin, notindexed=also_written, notindexed=also_pronounced, "
     "notindexed=tone_nums, notindexed=word_rank)";
 
-bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<int> &ranks)
+bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking)
 {
+    const QList<int> &ranks = ranking.ranks;
     QFile::remove(path);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db,
@@ -85,7 +86,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const QList<
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && writeSearchTerms(db, rows, ranks);
+    ok = ok && writeSearchTerms(db, rows, ranking);
     ok = ok && runSql(db, "COMMIT") && runSql(db, "INSERT INTO words(words) VALUES('optimize')")
          && runSql(db, "VACUUM");
     sqlite3_close(db);
@@ -154,14 +155,16 @@ int main(int argc, char **argv)
 
     const RankInputs inputs{parseWordFrequencies(movie), parseWordFrequencies(book),
                             parseReadingFrequencies(readings)};
-    const QList<int> ranks = computeWordRanks(rows, inputs);
+    const WordRanking ranking = rankWords(rows, inputs);
+    const QList<int> &ranks = ranking.ranks;
+    const QList<HskWord> hskWords = parseHskWords(hsk);
 
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
     QString error;
-    if (!writeDatabase(partial, rows, ranks) || !addStrokeTable(partial, strokesPath)
+    if (!writeDatabase(partial, rows, ranking) || !addStrokeTable(partial, strokesPath)
         || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
-               return writeHskTables(db, parseHskWords(hsk), rows, ranks, why);
+               return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeSentenceTables(db, parseSentencePairs(sentences), rows, ranks,

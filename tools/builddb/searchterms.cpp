@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "searchtext.h"
 
@@ -20,46 +21,103 @@ const char *const createTable =
     "PRIMARY KEY(kind, term, weight, word_id)) WITHOUT ROWID";
 
 // A definition's weight in an entry: earlier ones say more of what the entry
-// means.
+// means, and CC-CEDICT lists the main sense first (做's "to write" comes second).
 double definitionWeight(int position)
 {
-    return 1.0 / (1 + position);
+    return 1.0 / ((1.0 + position) * (1.0 + position));
+}
+
+// Definitions that say what the entry means: all but its measure words.
+QList<int> meaningPositions(const QString &english)
+{
+    QList<int> positions;
+    const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i < definitions.size(); ++i) {
+        const QString lowered = definitions.at(i).trimmed().toLower();
+        if (!lowered.startsWith(QLatin1String("cl:")))
+            positions.append(i);
+    }
+    return positions;
 }
 
 // How much of an entry's meaning the senses equal to one term make up:
 // each definition weighs by its place, and each of its "; " parts counts
 // for a little more than its equal share.
 // 老师 "teacher" is all about teachers; 先生, whose third part is "teacher", less so.
-double shareOf(const QList<const EnglishKey *> &senses, int definitions)
+double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings)
 {
+    // "wait" for "to wait for" is a looser fit than a sense of its own.
+    constexpr double looseShare = 0.3;
     QHash<int, double> byDefinition;
     for (const EnglishKey *key : senses) {
         // Parts are mostly near-synonyms ("hello; hi"): each says much of it.
-        const double part = key->tier == KeyTier::WholeSense ? 1.0 : 0.5 + 0.5 / std::max(key->items, 1);
+        double part = key->tier == KeyTier::WholeSense ? 1.0 : 0.5 + 0.5 / std::max(key->items, 1);
+        if (key->loose)
+            part *= looseShare;
         double &covered = byDefinition[key->position];
         covered = std::max(covered, part);
     }
     double matched = 0, all = 0;
     for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it)
-        matched += it.value() * definitionWeight(it.key());
-    for (int position = 0; position < definitions; ++position)
-        all += definitionWeight(position);
-    return all > 0 ? std::max(matched / all, 0.01) : 1.0;
+        matched += it.value() * definitionWeight(int(std::max<qsizetype>(meanings.indexOf(it.key()), 0)));
+    for (int place = 0; place < meanings.size(); ++place)
+        all += definitionWeight(place);
+    return all > 0 ? std::clamp(matched / all, 0.001, 1.0) : 1.0;
 }
 
-// Tier first, then frequency rank. A sense counts as the entry's rank
-// divided by its share of the entry's meaning; a bound form is rarer on its
-// own. Words only mentioned count by their place.
-qint64 weightOf(const EnglishKey &key, int rank, double share)
+// Turns a frequency score back into the rank an entry that common would
+// have, so English weights (frequency times share of meaning) sort on the
+// same scale as the ranks the other keys store.
+class RankScale
+{
+public:
+    explicit RankScale(const QList<double> &scores)
+    {
+        for (double score : scores) {
+            if (score > 0)
+                m_scores.append(score);
+        }
+        std::sort(m_scores.begin(), m_scores.end(), std::greater<double>());
+    }
+
+    // An entry with no frequency keeps its rank, scaled by how much less it fits.
+    qint64 rankOf(double score, int ownRank, double factor) const
+    {
+        if (score <= 0)
+            return qint64(ownRank * std::max(1.0, 1.0 / factor));
+        const double adjusted = score * factor;
+        const auto after = std::upper_bound(m_scores.cbegin(), m_scores.cend(), adjusted,
+                                            std::greater<double>());
+        return qint64(after - m_scores.cbegin()) + 1;
+    }
+
+private:
+    QList<double> m_scores;
+};
+
+// How much less an entry fits the term than its frequency says: a bound form
+// is rarer on its own, and a verb's sense is a weaker answer to a bare word
+// ("to train" for "train", where 火车 is "train").
+double fitFactor(const EnglishKey &key)
+{
+    double factor = 1.0;
+    if (key.boundForm)
+        factor /= 3;
+    if (key.verb)
+        factor /= 2;
+    return factor;
+}
+
+// Tier first, then rank. A sense counts as its entry's frequency times its
+// share of the entry's meaning; words only mentioned count by their place.
+qint64 weightOf(const EnglishKey &key, double score, int rank, double share, double fit,
+                const RankScale &scale)
 {
     const KeyTier tier = key.tier == KeyTier::SenseItem ? KeyTier::WholeSense : key.tier;
-    double adjusted = tier == KeyTier::WholeSense
-                          ? double(rank) / share
-                          : double(rank) * (4 + std::min(key.position, 12)) / 4;
-    if (key.boundForm)
-        adjusted *= 3;
+    const double factor = tier == KeyTier::WholeSense ? share * fit
+                                                      : fit * 4.0 / (4 + std::min(key.position, 12));
     return qint64(tier) * kKeyTierSpan
-           + std::clamp<qint64>(qint64(adjusted), 1, kKeyTierSpan - 1);
+           + std::clamp<qint64>(scale.rankOf(score, rank, factor), 1, kKeyTierSpan - 1);
 }
 
 struct Key
@@ -75,7 +133,7 @@ size_t qHash(const Key &key, size_t seed = 0)
 }
 
 // One entry's keys, each with its best weight.
-QHash<Key, qint64> keysOf(const WordRow &row, int rank)
+QHash<Key, qint64> keysOf(const WordRow &row, int rank, double spokenScore, const RankScale &scale)
 {
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
@@ -93,11 +151,11 @@ QHash<Key, qint64> keysOf(const WordRow &row, int rank)
         if (key.tier <= KeyTier::SenseItem)
             senses[key.term].append(&key);
     }
-    const int definitions = int(row.english.count(QLatin1Char('/'))) + 1;
+    const QList<int> meanings = meaningPositions(row.english);
     for (const EnglishKey &key : english) {
         const auto it = senses.constFind(key.term);
-        const double share = it == senses.constEnd() ? 1.0 : shareOf(*it, definitions);
-        add(KeyKind::English, key.term, weightOf(key, rank, share));
+        const double share = it == senses.constEnd() ? 1.0 : shareOf(*it, meanings);
+        add(KeyKind::English, key.term, weightOf(key, spokenScore, rank, share, fitFactor(key), scale));
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
     add(KeyKind::MarkedPinyin, row.pinyinSpaceless, rank);
@@ -114,8 +172,9 @@ QHash<Key, qint64> keysOf(const WordRow &row, int rank)
 
 } // namespace
 
-bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const QList<int> &ranks)
+bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking)
 {
+    const RankScale scale(ranking.spokenScores);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -125,7 +184,8 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const QList<int> 
     }
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
-        const QHash<Key, qint64> keys = keysOf(rows.at(i), ranks.at(i));
+        const QHash<Key, qint64> keys =
+            keysOf(rows.at(i), ranking.ranks.at(i), ranking.spokenScores.at(i), scale);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

@@ -11,6 +11,6 @@ struct sqlite3;
 // entry can be found by (English senses and words, pinyin with and without
 // tones, headwords and their characters), each with a weight that orders
 // the entries of one key, best first. Entry i is row i + 1 of `words`.
-bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const QList<int> &ranks);
+bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking);
 
 #endif // SEARCHTERMS_H
