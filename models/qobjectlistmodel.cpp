@@ -53,10 +53,37 @@ void QObjectListModel::clearAndDelete()
 
 void QObjectListModel::onAppendAsync(QObject *object)
 {
-    const int row = count();
+    insertObject(count(), object);
+}
+
+void QObjectListModel::insertObject(int row, QObject *object)
+{
+    row = qBound(0, row, count());
     beginInsertRows(QModelIndex(), row, row);
-    m_objects->append(object);
+    m_objects->insert(row, object);
     endInsertRows();
+    emit countChanged();
+}
+
+void QObjectListModel::moveObject(int from, int to)
+{
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
+        return;
+    // Qt names the destination as the row the moved one goes before.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_objects->move(from, to);
+    endMoveRows();
+}
+
+void QObjectListModel::removeObjects(int row, int count)
+{
+    if (row < 0 || count <= 0 || row + count > this->count())
+        return;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    const QObjectList removed = m_objects->mid(row, count);
+    m_objects->remove(row, count);
+    endRemoveRows();
+    qDeleteAll(removed);
     emit countChanged();
 }
 

@@ -46,6 +46,15 @@ public slots:
 public:
     // Out-of-range rows give nullptr (QML may ask for any row).
     Q_INVOKABLE QObject *get(int i) const;
+    // The same for C++ readers, leaving the object's ownership alone.
+    QObject *at(int i) const { return i >= 0 && i < count() ? m_objects->at(i) : nullptr; }
+
+    // One-row changes for a model kept in step with a table, so a view
+    // keeps its other delegates. The model owns what it is given; removed
+    // objects are deleted once the views have heard of the removal.
+    void insertObject(int row, QObject *object);
+    void moveObject(int from, int to);
+    void removeObjects(int row, int count);
 
 private:
     // Resets to the new list, then deletes the old list and its objects.

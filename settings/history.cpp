@@ -27,6 +27,45 @@ SearchResult *resultFromRow(sqlite3_stmt *stmt)
                             columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5));
 }
 
+SearchResult *copyOf(const SearchResult &entry)
+{
+    return new SearchResult(entry.wordsKey(), entry.traditional(), entry.simplified(), entry.pinyin(),
+                            entry.toneNums(), entry.english());
+}
+
+bool sameEntry(const QObject *listed, const SearchResult &entry)
+{
+    const auto *old = static_cast<const SearchResult *>(listed);
+    return old->traditional() == entry.traditional() && old->simplified() == entry.simplified()
+           && old->pinyin() == entry.pinyin() && old->toneNums() == entry.toneNums()
+           && old->english() == entry.english();
+}
+
+// The row holding that word; -1 when it is not listed.
+int rowOfKey(const QObjectListModel &list, int key)
+{
+    for (int row = 0; row < list.count(); ++row) {
+        if (static_cast<const SearchResult *>(list.at(row))->wordsKey() == key)
+            return row;
+    }
+    return -1;
+}
+
+// The word to the top of the list: moved when listed as it is, otherwise
+// (new, or listed with other text) put there afresh; at most `limit` stay.
+void moveToTop(QObjectListModel &list, const SearchResult &entry, int limit)
+{
+    const int row = rowOfKey(list, entry.wordsKey());
+    if (row >= 0 && sameEntry(list.at(row), entry)) {
+        list.moveObject(row, 0);
+        return;
+    }
+    if (row >= 0)
+        list.removeObjects(row, 1);
+    list.insertObject(0, copyOf(entry));
+    list.removeObjects(limit, list.count() - limit);
+}
+
 } // namespace
 
 History::History(const QString &databasePath)
@@ -56,12 +95,13 @@ bool History::prepareStatements()
     m_listing = m_table.prepare(QStringLiteral(
         "SELECT words_key, traditional, simplified, pinyin, toneNums, english FROM history "
         "ORDER BY opened DESC"));
-    return m_insert && m_delete && m_deleteAll && m_trim && m_listing;
+    m_dataVersion = m_table.prepare(QStringLiteral("PRAGMA data_version"));
+    return m_insert && m_delete && m_deleteAll && m_trim && m_listing && m_dataVersion;
 }
 
 void History::finalizeStatements()
 {
-    for (sqlite3_stmt **stmt : {&m_insert, &m_delete, &m_deleteAll, &m_trim, &m_listing}) {
+    for (sqlite3_stmt **stmt : {&m_insert, &m_delete, &m_deleteAll, &m_trim, &m_listing, &m_dataVersion}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -78,7 +118,11 @@ void History::record(int key, const QString &traditional, const QString &simplif
     bindText(m_insert, 4, pinyin);
     bindText(m_insert, 5, toneNums);
     bindText(m_insert, 6, english);
-    write(m_insert, true);
+    bool changedElsewhere = false;
+    if (!write(m_insert, true, &changedElsewhere) || changedElsewhere)
+        refresh();
+    else
+        showOnTop(SearchResult(key, traditional, simplified, pinyin, toneNums, english));
 }
 
 void History::remove(int key)
@@ -86,34 +130,48 @@ void History::remove(int key)
     if (!enabled())
         return;
     sqlite3_bind_int(m_delete, 1, key);
-    write(m_delete, false);
+    bool changedElsewhere = false;
+    if (!write(m_delete, false, &changedElsewhere) || changedElsewhere)
+        refresh();
+    else
+        removeFromLists(key);
 }
 
 void History::clear()
 {
     if (!enabled())
         return;
-    write(m_deleteAll, false);
+    bool changedElsewhere = false;
+    write(m_deleteAll, false, &changedElsewhere);
+    refresh();
 }
 
-void History::write(sqlite3_stmt *stmt, bool trim)
+bool History::write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere)
 {
-    // One transaction: the insertion and the trimming reach the disk together.
+    // One transaction: the insertion and the trimming reach the disk
+    // together. The version is read under the write lock, so no other
+    // connection can commit between the look and the write.
     bool ok = m_table.exec("BEGIN IMMEDIATE");
     if (ok) {
+        if (sqlite3_step(m_dataVersion) == SQLITE_ROW) {
+            const int version = sqlite3_column_int(m_dataVersion, 0);
+            *changedElsewhere = version != m_seenVersion;
+            m_seenVersion = version;
+        }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         if (ok && trim)
             ok = sqlite3_step(m_trim) == SQLITE_DONE;
         ok = m_table.exec(ok ? "COMMIT" : "ROLLBACK") && ok;
     }
     const QString error = QString::fromUtf8(sqlite3_errmsg(m_table.handle()));
+    sqlite3_reset(m_dataVersion);
     sqlite3_reset(stmt);
     sqlite3_reset(m_trim);
     if (!ok) {
         qDebug() << "Error writing to history table " << error;
         turnOff(QStringLiteral("the history could not be saved (%1)").arg(error));
     }
-    refresh();
+    return ok;
 }
 
 void History::turnOff(const QString &reason)
@@ -128,6 +186,9 @@ void History::refresh()
     auto *all = new QObjectList;
     auto *recent = new QObjectList;
     if (m_listing) {
+        if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
+            m_seenVersion = sqlite3_column_int(m_dataVersion, 0);
+        sqlite3_reset(m_dataVersion);
         // An error ends the loop like the last row does; what was read stays.
         while (sqlite3_step(m_listing) == SQLITE_ROW) {
             all->append(resultFromRow(m_listing));
@@ -136,8 +197,25 @@ void History::refresh()
         }
         sqlite3_reset(m_listing);
     }
-    m_entries.clearAndDelete();
     m_entries.onSetObjectListAsync(all);
-    m_recent.clearAndDelete();
     m_recent.onSetObjectListAsync(recent);
+}
+
+void History::showOnTop(const SearchResult &entry)
+{
+    moveToTop(m_entries, entry, kMaxEntries);
+    moveToTop(m_recent, entry, kRecentCount);
+}
+
+void History::removeFromLists(int key)
+{
+    for (QObjectListModel *list : {&m_entries, &m_recent}) {
+        const int row = rowOfKey(*list, key);
+        if (row >= 0)
+            list->removeObjects(row, 1);
+    }
+    // The start page's list takes the next word up.
+    if (m_recent.count() < kRecentCount && m_entries.count() > m_recent.count())
+        m_recent.insertObject(m_recent.count(),
+                              copyOf(*static_cast<const SearchResult *>(m_entries.at(m_recent.count()))));
 }

@@ -8,6 +8,7 @@
 #include "usertable.h"
 
 struct sqlite3_stmt;
+class SearchResult;
 
 // The words the user opened, newest first, in the "history" table of the
 // settings database. Opening a word again moves it to the top; the oldest
@@ -49,10 +50,17 @@ private:
     bool prepareStatements();
     void finalizeStatements();
     // Runs the statement (already bound) in its own transaction with the
-    // trimming to kMaxEntries; turns history off when it fails.
-    void write(sqlite3_stmt *stmt, bool trim);
+    // trimming to kMaxEntries; turns history off when it fails. Reports
+    // whether it succeeded and whether another connection had written to
+    // the file since this one last looked.
+    bool write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere);
     void turnOff(const QString &reason);
+    // Reads the whole table into both lists.
     void refresh();
+    // The one-row changes that keep the lists in step with a write of our
+    // own, without reading the table again.
+    void showOnTop(const SearchResult &entry);
+    void removeFromLists(int key);
 
     UserTable m_table;
     sqlite3_stmt *m_insert = nullptr;
@@ -60,6 +68,9 @@ private:
     sqlite3_stmt *m_deleteAll = nullptr;
     sqlite3_stmt *m_trim = nullptr;
     sqlite3_stmt *m_listing = nullptr;
+    sqlite3_stmt *m_dataVersion = nullptr;
+    // The file's data_version when this connection last read or wrote it.
+    int m_seenVersion = -1;
     QObjectListModel m_entries;
     QObjectListModel m_recent;
 };

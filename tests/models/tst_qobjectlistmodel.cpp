@@ -44,6 +44,8 @@ private slots:
     void clearAndDeleteAsync_data();
     void clearAndDeleteAsync();
     void objectsOutliveTheReset();
+    void oneRowChanges_data();
+    void oneRowChanges();
     void appendNotifiesInsertion();
     void nullEntriesAreSkipped();
     void destructorDeletesEverything();
@@ -142,6 +144,48 @@ void TestQObjectListModel::objectsOutliveTheReset()
     model.onClearAndDeleteAsync();
     QCOMPARE(aliveAtReset, 1);
     QCOMPARE(alive(old), 0);
+}
+
+void TestQObjectListModel::oneRowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("aliveAfter");
+    QTest::newRow("move up") << "move 3 0" << "3012" << 4;
+    QTest::newRow("move down") << "move 0 2" << "1203" << 4;
+    QTest::newRow("move to itself") << "move 1 1" << "0123" << 4;
+    QTest::newRow("insert") << "insert 1" << "0x123" << 4;
+    QTest::newRow("remove two") << "remove 1 2" << "03" << 2;
+    QTest::newRow("remove past the end") << "remove 3 2" << "0123" << 4;
+}
+
+void TestQObjectListModel::oneRowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, order);
+    QFETCH(int, aliveAfter);
+
+    QObjectListModel model;
+    QList<QPointer<QObject>> held;
+    model.onSetObjectListAsync(makeList(4, &held));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const QStringList words = change.split(QLatin1Char(' '));
+    const int a = words.at(1).toInt(), b = words.value(2).toInt();
+    if (words.at(0) == QLatin1String("move")) {
+        model.moveObject(a, b);
+    } else if (words.at(0) == QLatin1String("insert")) {
+        auto *object = new QObject;
+        object->setObjectName(QStringLiteral("x"));
+        model.insertObject(a, object);
+    } else {
+        model.removeObjects(a, b);
+    }
+    QString seen;
+    for (int i = 0; i < model.count(); ++i)
+        seen += model.get(i)->objectName();
+    QCOMPARE(seen, order);
+    QCOMPARE(alive(held), aliveAfter);
+    QCOMPARE(reset.size(), 0);
 }
 
 void TestQObjectListModel::appendNotifiesInsertion()

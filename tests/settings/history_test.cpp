@@ -89,6 +89,53 @@ TEST_F(HistoryTest, KeepsTheNewestThousandAndAShortRecentList)
     EXPECT_EQ(words(history.recent()), all.mid(0, History::kRecentCount));
 }
 
+// A write of our own changes the lists one row at a time (a view keeps
+// its other delegates) and they stay what the table holds.
+TEST_F(HistoryTest, ListsFollowEachWriteRowByRow)
+{
+    History history(path);
+    for (int key = 1; key <= 10; ++key)
+        open(history, key);
+    int resets = 0;
+    for (QObjectListModel *list : {history.entries(), history.recent()})
+        QObject::connect(list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    int moves = 0;
+    QObject::connect(history.entries(), &QAbstractItemModel::rowsMoved, [&] { ++moves; });
+
+    open(history, 11);   // new
+    open(history, 5);    // below the recent ones: moves up
+    open(history, 11);   // already on top
+    history.remove(9);   // in the recent list: the next word takes its place
+    history.remove(1);   // the oldest
+    history.record(5, QStringLiteral("w5t"), QStringLiteral("w5"), QStringLiteral("pīn"), QStringLiteral("1"),
+                   QStringLiteral("new text")); // same word, new text
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(moves, 2);
+
+    const QStringList expected{"w5", "w11", "w10", "w8", "w7", "w6", "w4", "w3", "w2"};
+    EXPECT_EQ(words(history.entries()), expected);
+    EXPECT_EQ(words(history.recent()), expected.mid(0, History::kRecentCount));
+    EXPECT_EQ(history.entries()->get(0)->property("english").toString(), QStringLiteral("new text"));
+    History fromFile(path);
+    EXPECT_EQ(words(fromFile.entries()), expected);
+}
+
+// Another connection (a second copy of the app) wrote in between: the
+// next write reads the whole table again.
+TEST_F(HistoryTest, WritesOfAnotherConnectionAreSeenAtTheNextWrite)
+{
+    History first(path);
+    History second(path);
+    open(first, 1);
+    open(second, 2);
+    open(first, 3);
+    EXPECT_EQ(words(first.entries()), (QStringList{"w3", "w2", "w1"}));
+    second.remove(1);
+    first.remove(3);
+    EXPECT_EQ(words(first.entries()), (QStringList{"w2"}));
+    EXPECT_EQ(words(first.recent()), (QStringList{"w2"}));
+}
+
 TEST_F(HistoryTest, ForeignOrDamagedTableTurnsHistoryOffAndIsLeftAlone)
 {
     const struct {
