@@ -342,19 +342,15 @@ Page {
                             Layout.preferredWidth: 22
                             horizontalAlignment: Text.AlignRight
                         }
-                        Label {
+                        LinkedText {
                             objectName: "definition"
                             Layout.fillWidth: true
-                            text: Theme.linkedHtml(modelData.text, modelData.refs, page.trad, Theme.link, Theme.muted)
-                            textFormat: Text.StyledText
-                            wrapMode: Text.Wrap
+                            html: Theme.linkedHtml(modelData.text, modelData.refs, page.trad, Theme.link, Theme.muted)
                             font.pixelSize: 17
                             color: Theme.ink
                             lineHeight: 1.15
                             onLinkActivated: function (link) { page.openLink(link) }
-                            HoverHandler {
-                                cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            }
+                            onActiveFocusChanged: if (activeFocus) page.ensureVisible(this)
                         }
                     }
                 }
@@ -379,18 +375,15 @@ Page {
                     font.pixelSize: 14
                     Layout.alignment: Qt.AlignTop
                 }
-                Label {
+                LinkedText {
+                    objectName: "alsoWrittenLinks"
                     visible: page.alsoWritten.length > 0
                     Layout.fillWidth: true
-                    text: Theme.linkedHtml(page.alsoWritten, Theme.findReferences(page.alsoWritten),
+                    html: Theme.linkedHtml(page.alsoWritten, Theme.findReferences(page.alsoWritten),
                                            page.trad, Theme.link, Theme.muted)
-                    textFormat: Text.StyledText
-                    wrapMode: Text.Wrap
                     font.pixelSize: 17
                     onLinkActivated: function (link) { page.openLink(link) }
-                    HoverHandler {
-                        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-                    }
+                    onActiveFocusChanged: if (activeFocus) page.ensureVisible(this)
                 }
                 Label {
                     visible: page.alsoPronounced.length > 0

@@ -128,6 +128,33 @@ function parseWordLink(link) {
     }
 }
 
+var linkPattern = /<a href="([^"]*)">([\s\S]*?)<\/a>/g
+
+// The links of a text made by linkedHtml, in order: {href, word}.
+function linksOf(html) {
+    var links = []
+    String(html).replace(linkPattern, function (all, href, inner) {
+        links.push({ href: href, word: plainTextOf(inner) })
+        return all
+    })
+    return links
+}
+
+// What a text made by linkedHtml reads as, without its markup.
+function plainTextOf(html) {
+    return String(html).replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&gt;/g, ">")
+            .replace(/&amp;/g, "&")
+}
+
+// The same text with its n-th link (from 0) in bold and underlined: the
+// one the keyboard is on.
+function emphasiseLink(html, n) {
+    var i = 0
+    return String(html).replace(linkPattern, function (all) {
+        return i++ === n ? "<b><u>" + all + "</u></b>" : all
+    })
+}
+
 function plainHtml(text, pinyinColor) {
     return escapeHtml(bracketedPinyinToMarks(text))
             .replace(/\[([^\]]*)\]/g, "<font color=\"" + pinyinColor + "\">[$1]</font>")

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QJSValue>
 #include <QRegularExpression>
 #include <QtTest>
@@ -22,6 +23,7 @@ private slots:
     void cleanup() { h.stop(); }
 
     void chainOfTapsAndBackKeepThePlace();
+    void linksAreReachableByKeyboard();
     void chooserOffersTheReadings();
     void measureWordOpensItsEntry();
     void historyRecordsOpenedWordsNewestFirst();
@@ -125,6 +127,58 @@ void TestSceneNavigation::chainOfTapsAndBackKeepThePlace()
     QCOMPARE(h.item(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("去"));
     QCOMPARE(list->property("currentIndex").toInt(), 0);
     QVERIFY(list->isVisible());
+}
+
+void TestSceneNavigation::linksAreReachableByKeyboard()
+{
+    // A meaning with two links, then the two character rows.
+    const int wordsKey = h.openFirstResult(QStringLiteral("你好"));
+    QVERIFY(wordsKey >= 0);
+    QTRY_COMPARE(h.items(QStringLiteral("componentCharacter"), h.currentPageItem()).size(), 2);
+    const QString payload = QStringLiteral(
+        "{\"wordsKey\": %1, \"english\": [{\"english\": \"see 離開|离开 [li2 kai1] or 走\", "
+        "\"inlineChinese\": [\"離開|离开\", \"走\"]}], \"chinese\": {\"alsoWritten\": \"\", \"alsoPronounced\": \"\"}}")
+                                .arg(wordsKey);
+    QMetaObject::invokeMethod(h.root(), "onExtraInfoChanged", Q_ARG(QVariant, QVariant(payload)));
+
+    // Tab goes from control to control until it reaches the meaning; the
+    // link the keyboard is on shows, and says where it leads.
+    QQuickItem *focused = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        h.key(Qt::Key_Tab);
+        focused = h.view->activeFocusItem();
+        if (focused && focused->objectName() == QLatin1String("definition"))
+            break;
+    }
+    QVERIFY(focused && focused->objectName() == QLatin1String("definition"));
+    QVERIFY2(focused->property("text").toString().contains(QStringLiteral("<b><u><a href")),
+             qPrintable(focused->property("text").toString()));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Link);
+    auto name = [&] { return accessible->text(QAccessible::Name); };
+    QVERIFY2(name().startsWith(QStringLiteral("离开, link 1 of 2, in: see 离开 [lí kāi] or 走")), qPrintable(name()));
+
+    // Tab moves within the meaning's links first, then to the next row;
+    // Shift+Tab comes back to the last link, then the one before.
+    h.key(Qt::Key_Tab);
+    QCOMPARE(h.view->activeFocusItem(), focused);
+    QVERIFY2(name().startsWith(QStringLiteral("走, link 2 of 2")), qPrintable(name()));
+    h.key(Qt::Key_Tab);
+    QCOMPARE(h.view->activeFocusItem()->objectName(), QStringLiteral("componentCharacter"));
+    h.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(h.view->activeFocusItem(), focused);
+    QVERIFY2(name().startsWith(QStringLiteral("走")), qPrintable(name()));
+    h.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(h.view->activeFocusItem(), focused);
+    QVERIFY2(name().startsWith(QStringLiteral("离开")), qPrintable(name()));
+
+    // Enter follows it.
+    h.key(Qt::Key_Return);
+    QTRY_COMPARE(entryWord(), QStringLiteral("离开"));
+    QCOMPARE(trailLength(), 1);
+    h.key(Qt::Key_Escape);
+    QTRY_COMPARE(entryWord(), QStringLiteral("你好"));
 }
 
 void TestSceneNavigation::chooserOffersTheReadings()
