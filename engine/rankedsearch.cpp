@@ -43,6 +43,18 @@ QString quotedWords(const QStringList &words, bool lastIsPrefix)
     return parts.join(QLatin1Char(' '));
 }
 
+// How much a measure word's noun is pushed down the list: by where the entry
+// lists it, by how many others it takes (a tree takes 棵 alone, a vegetable
+// several), and when the entry is first a verb (报道 "to report"), whose
+// measure word counts only its rarer noun sense.
+qint64 measureWordFit(int place, qsizetype listed, const QString &english)
+{
+    double fit = (1 + 2 * place) * std::sqrt(double(std::max<qsizetype>(listed, 1)));
+    if (english.startsWith(QLatin1String("to ")))
+        fit *= 8;
+    return qint64(std::ceil(fit));
+}
+
 } // namespace
 
 QString matchKindName(MatchKind kind)
@@ -94,7 +106,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
                    "AND term < ?3 ORDER BY weight LIMIT ?4", &m_prefix)
         && prepare("SELECT rowid, word_rank FROM words WHERE english MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_englishText)
-        && prepare("SELECT rowid, word_rank, classifiers FROM words WHERE classifiers MATCH ?1 "
+        && prepare("SELECT rowid, word_rank, classifiers, english FROM words WHERE classifiers MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_classifiers)
         && prepare("SELECT rowid, * FROM words WHERE rowid = ?1", &m_row);
     if (!m_available)
@@ -218,7 +230,8 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
                 place = std::min(place, at);
         }
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
-                  sqlite3_column_int64(m_classifiers, 1) * (1 + 2 * place)});
+                  sqlite3_column_int64(m_classifiers, 1) * measureWordFit(place, listed.size(),
+                                                                          columnText(m_classifiers, 3))});
     }
     if (rc != SQLITE_DONE)
         qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;

@@ -263,6 +263,11 @@ TEST(Ranking, RealDictionary)
               (QStringList{QStringLiteral("中国 Zhōng guó pinyin"), QStringLiteral("中国人 Zhōng guó rén pinyin")}));
     EXPECT_TRUE(dictionary.rows(QStringLiteral("eleph")).contains(QStringLiteral("大象 dà xiàng english")));
 
+    // A measure word lists first the nouns it is the measure word of: not
+    // a verb's (报道 "to report"), nor one that takes several (菜).
+    EXPECT_EQ(dictionary.rows(QStringLiteral("CL:篇")).value(0), QStringLiteral("文章 wén zhāng measure word"));
+    EXPECT_EQ(dictionary.rows(QStringLiteral("CL:棵")).value(0), QStringLiteral("树 shù measure word"));
+
     // A sentence: its words in order.
     EXPECT_EQ(dictionary.rows(QStringLiteral("我想学习中文"), SearchMode::Auto, 10),
               (QStringList{QStringLiteral("我 wǒ sentence"), QStringLiteral("想 xiǎng sentence"),
@@ -390,7 +395,7 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     // reached yet (English senses, see the misses). Until they are, these
     // floors keep the ranking from sliding back.
     std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
-    EXPECT_GE(chosen.top1Share(), 0.89);
+    EXPECT_GE(chosen.top1Share(), 0.90);
     EXPECT_GE(chosen.top3Share(), 0.97);
     EXPECT_GE(automatic.top1Share(), 0.89);
 }
