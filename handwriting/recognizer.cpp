@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "strokeshape.h"
+
 #ifdef PB_HAVE_ZINNIA
 #include <zinnia.h>
 #endif
@@ -86,8 +88,9 @@ QList<Candidate> Recognizer::classify(const Strokes &strokes, int count)
 #ifdef PB_HAVE_ZINNIA
     zinnia::Character &character = *m_zinnia->character;
     character.clear();
-    for (size_t id = 0; id < strokes.size(); ++id) {
-        for (const QPoint &point : strokes[id])
+    const Strokes shaped = strokeshape::forModel(strokes);
+    for (size_t id = 0; id < shaped.size(); ++id) {
+        for (const QPoint &point : shaped[id])
             character.add(id, point.x(), point.y());
     }
     const std::unique_ptr<zinnia::Result> result(m_zinnia->recognizer->classify(character, size_t(count)));

@@ -40,12 +40,20 @@ Page {
 
     // Handwriting (Ctrl+H): the pad below the results; a chosen character is
     // added to the query.
+    readonly property bool handwritingOpen: handwritingPad.visible
+
     function toggleHandwriting() {
         if (!handwriting.available)
             return
         handwritingPad.visible = !handwritingPad.visible
         if (handwritingPad.visible)
             handwriting.prepare()
+    }
+
+    // Esc: the pad goes, the query stays, and typing goes on in the field.
+    function closeHandwriting() {
+        handwritingPad.visible = false
+        field.forceActiveFocus()
     }
 
     function searchNow() {

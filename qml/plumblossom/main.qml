@@ -303,6 +303,8 @@ Page {
         } else if (stack.depth > 1) {
             trail = []
             stack.pop()
+        } else if (searchPage.handwritingOpen) {
+            searchPage.closeHandwriting()
         } else {
             searchPage.clearQuery()
         }

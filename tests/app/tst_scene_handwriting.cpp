@@ -26,6 +26,7 @@ private slots:
 
     void strokeGivesCandidatesAndTapSearches();
     void undoAndClear();
+    void escapeClosesThePadAndKeepsTheQuery();
     void traditionalReaderChoosesTraditionalForm();
     void missingModelDisablesTheButton();
 
@@ -208,6 +209,32 @@ void TestSceneHandwriting::undoAndClear()
     QCOMPARE(pad()->property("strokes").toList().size(), 0);
     QVERIFY(m_handwriting->candidates().isEmpty());
     QVERIFY(!item(QStringLiteral("handwritingUndo"))->isEnabled());
+}
+
+void TestSceneHandwriting::escapeClosesThePadAndKeepsTheQuery()
+{
+    if (!Recognizer().quickCheck().isEmpty())
+        QSKIP(qPrintable(Recognizer().quickCheck()));
+    start(Recognizer::configuredModelPath());
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    QVERIFY(field);
+    for (char key : {'r', 'e', 'n'})
+        QTest::keyClick(m_view, key);
+    QTRY_COMPARE(root()->property("lastQuery").toString(), QStringLiteral("ren"));
+    click(item(QStringLiteral("handwritingButton")));
+    QTRY_VERIFY(pad());
+    drawFixture("十");
+    QTRY_COMPARE(firstCandidate(), QStringLiteral("十"));
+
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QTRY_VERIFY(!pad());
+    QCOMPARE(field->property("text").toString(), QStringLiteral("ren"));
+    QVERIFY(field->hasActiveFocus());
+    // Typing goes on in the field; the next Esc empties it as before.
+    QTest::keyClick(m_view, '4');
+    QCOMPARE(field->property("text").toString(), QStringLiteral("ren4"));
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QTRY_COMPARE(field->property("text").toString(), QString());
 }
 
 void TestSceneHandwriting::traditionalReaderChoosesTraditionalForm()

@@ -9,6 +9,7 @@
 #include "handwriting.h"
 #include "recognizer.h"
 #include "strokes.h"
+#include "strokeshape.h"
 
 // The stroke reader, zinnia's recogniser over the real model, the threaded
 // object the scene uses, and the command line.
@@ -22,6 +23,8 @@ private slots:
     void readerRejectsBadInput_data();
     void readerRejectsBadInput();
     void readerRoundsFractions();
+    void shapingKeepsCornersOnly_data();
+    void shapingKeepsCornersOnly();
 
     void recognisesFixtureCharacters_data();
     void recognisesFixtureCharacters();
@@ -127,6 +130,38 @@ void TestHandwriting::readerRoundsFractions()
     QCOMPARE(read.strokes.size(), size_t(2));
     QCOMPARE(read.strokes[0], (Stroke{QPoint(0, 0), QPoint(1000, 1000)}));
     QCOMPARE(read.strokes[1], (Stroke{QPoint(12, 1)}));
+}
+
+void TestHandwriting::shapingKeepsCornersOnly_data()
+{
+    QTest::addColumn<Stroke>("drawn");
+    QTest::addColumn<Stroke>("kept");
+
+    Stroke wobbly;
+    for (int x = 100; x <= 900; x += 10)
+        wobbly.push_back(QPoint(x, 500 + (x / 10 % 2 ? 15 : -15)));
+    QTest::newRow("a wobbly line") << wobbly << Stroke{QPoint(100, 485), QPoint(900, 485)};
+    QTest::newRow("a corner") << Stroke{QPoint(100, 100), QPoint(500, 110), QPoint(900, 100), QPoint(890, 500),
+                                        QPoint(900, 900)}
+                              << Stroke{QPoint(100, 100), QPoint(900, 100), QPoint(900, 900)};
+    QTest::newRow("a hook") << Stroke{QPoint(500, 100), QPoint(500, 800), QPoint(420, 740)}
+                            << Stroke{QPoint(500, 100), QPoint(500, 800), QPoint(420, 740)};
+    QTest::newRow("a dot") << Stroke{QPoint(3, 4)} << Stroke{QPoint(3, 4)};
+    QTest::newRow("two points") << Stroke{QPoint(0, 0), QPoint(1000, 1000)} << Stroke{QPoint(0, 0), QPoint(1000, 1000)};
+    QTest::newRow("back on itself") << Stroke{QPoint(100, 500), QPoint(900, 500), QPoint(100, 500)}
+                                    << Stroke{QPoint(100, 500), QPoint(900, 500), QPoint(100, 500)};
+}
+
+// The recogniser gets each stroke's corners, not the pen's wobble.
+void TestHandwriting::shapingKeepsCornersOnly()
+{
+    QFETCH(Stroke, drawn);
+    QFETCH(Stroke, kept);
+    QCOMPARE(strokeshape::simplified(drawn), kept);
+    const Strokes shaped = strokeshape::forModel({drawn, kept});
+    QCOMPARE(shaped.size(), size_t(2));
+    QCOMPARE(shaped[0], kept);
+    QCOMPARE(shaped[1], kept);
 }
 
 void TestHandwriting::recognisesFixtureCharacters_data()
