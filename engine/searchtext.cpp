@@ -160,6 +160,15 @@ bool isVerbSense(const QString &text)
     return s.startsWith(QLatin1String("to "));
 }
 
+// Senses a learner rarely meets on their own: bound forms, literary, archaic
+// or dialect uses, and senses "used mostly in" a few words (水 "to swim").
+bool isRestrictedUse(const QString &lowered)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "\\((?:bound form|literary|archaic|old|dialect|classical)\\)|\\(used (?:mostly |only )?in "));
+    return lowered.contains(pattern);
+}
+
 // "Taiwan pr. [bu4 fen4]": how the word is said elsewhere, not what it means.
 bool isPronunciationNote(const QString &definition)
 {
@@ -258,7 +267,7 @@ QList<EnglishKey> englishKeys(const QString &english)
         const QString lowered = definition.trimmed().toLower();
         if (isReferenceDefinition(lowered) || lowered.contains(QLatin1String("abbr. for")))
             continue;
-        const bool bound = lowered.contains(QLatin1String("(bound form)"));
+        const bool bound = isRestrictedUse(lowered);
         const QString whole = normalizeEnglish(definition);
         if (!whole.isEmpty())
             keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});
