@@ -75,9 +75,14 @@ Page {
 
     // No row is highlighted until the keys move; Enter then opens the first.
     function resultsArrived() {
+        var first = searchResults.count > 0 ? searchResults.get(0) : null
+        page.sentenceShown = first !== null && first.matchKind === "sentence"
         list.currentIndex = -1
         list.positionViewAtBeginning()
     }
+
+    // The list holds the words of a sentence that was split, in its order.
+    property bool sentenceShown: false
 
     function move(step) {
         if (list.count === 0)
@@ -214,6 +219,7 @@ Page {
         onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
         header: Label {
+            objectName: "resultsHeading"
             width: ListView.view.width
             leftPadding: 16
             topPadding: 8
@@ -222,6 +228,9 @@ Page {
             font.pixelSize: 13
             text: {
                 var n = list.count
+                if (page.sentenceShown)
+                    return n === 1 ? qsTr("The sentence, word by word: 1 word")
+                                   : qsTr("The sentence, word by word: %1 words").arg(n)
                 var words = n === 1 ? qsTr("1 result") : qsTr("%1 results").arg(n)
                 if (n >= 200)
                     words = qsTr("The first %1 results; type more to narrow them").arg(n)

@@ -37,6 +37,7 @@ private slots:
     void enterSearchesAtOnce();
     void clearingTheQueryShowsTheWelcome();
     void resultsOpenIntoDetails();
+    void headingSaysWhatTheListIs();
     void detailsShowCharactersAndMeasureWords();
     void unreadableOrStalePayloadsAreIgnored();
     void referenceLinkOpensPreferredForm_data();
@@ -319,6 +320,23 @@ void TestScene::resultsOpenIntoDetails()
 
     key(Qt::Key_Escape);
     QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
+}
+
+void TestScene::headingSaysWhatTheListIs()
+{
+    // A sentence no entry matches is listed word by word, and says so.
+    type(QStringLiteral("人你好"));
+    key(Qt::Key_Return);
+    QQuickItem *heading = nullptr;
+    QTRY_VERIFY((heading = item(QStringLiteral("resultsHeading"))));
+    QTRY_COMPARE(heading->property("text").toString(), QStringLiteral("The sentence, word by word: 2 words"));
+
+    key(Qt::Key_Escape);
+    type(QStringLiteral("hello"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY((heading = item(QStringLiteral("resultsHeading"))));
+    QTRY_VERIFY(heading->property("text").toString().endsWith(QStringLiteral(" results"))
+                || heading->property("text").toString() == QStringLiteral("1 result"));
 }
 
 void TestScene::detailsShowCharactersAndMeasureWords()
