@@ -6,16 +6,21 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+#include <tuple>
 
 #include <sqlite3.h>
 
 #include "dictdb.h"
+#include "rankedsearch.h"
 #include "sqlitetext.h"
 
 namespace {
 
 // A chooser, not a result list: enough rows to pick from.
 const int kMaxStartingEntries = 30;
+// How far down the ranked search's list the entries of a word are looked for.
+const int kMaxRankedHits = 50;
 // Of a "SELECT rowid,*" row: rowid, then the table's columns in order.
 const int kWordRankColumn = 11;
 
@@ -82,11 +87,19 @@ void DictDb::onFindWordAsync(QString text)
 }
 
 // A word is one token of the table, so a full-text match on it without a
-// "*" finds the entries of exactly that form, in either script; both lists
-// merge by rank.
+// "*" finds the entries of exactly that form, in either script. They come
+// in the ranked search's order, so a tap opens the entry a search for the
+// word puts first (its best match) and the chooser lists them as the
+// result list does; the table's rank orders what the search leaves out.
 QJsonArray DictDb::exactEntries(const QString &word)
 {
-    QList<std::pair<int, QJsonObject>> ranked;
+    struct Found
+    {
+        int searchPlace; // in the ranked search's list; INT_MAX when not in it
+        int rank;        // the table's
+        QJsonObject entry;
+    };
+    QList<Found> found;
     QSet<int> keys;
     for (sqlite3_stmt *stmt : {m_simplifiedStmt, m_traditionalStmt}) {
         bindText(stmt, 1, word);
@@ -95,16 +108,29 @@ QJsonArray DictDb::exactEntries(const QString &word)
             const bool named = columnText(stmt, 1) == word || columnText(stmt, 2) == word;
             if (named && !keys.contains(key)) {
                 keys.insert(key);
-                ranked.append({sqlite3_column_int(stmt, kWordRankColumn), entryObject(stmt)});
+                found.append({INT_MAX, sqlite3_column_int(stmt, kWordRankColumn), entryObject(stmt)});
             }
         }
         sqlite3_reset(stmt);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (found.size() > 1) {
+        const QList<SearchHit> hits = m_rankedSearch->search(word, SearchMode::Chinese, kMaxRankedHits);
+        for (Found &f : found) {
+            const int key = f.entry.value(QStringLiteral("wordsKey")).toInt();
+            for (int place = 0; place < hits.size(); ++place) {
+                if (hits.at(place).wordsKey == key) {
+                    f.searchPlace = place;
+                    break;
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return std::tie(a.searchPlace, a.rank) < std::tie(b.searchPlace, b.rank);
+    });
     QJsonArray entries;
-    for (const auto &entry : std::as_const(ranked))
-        entries.append(entry.second);
+    for (const Found &f : std::as_const(found))
+        entries.append(f.entry);
     return entries;
 }
 

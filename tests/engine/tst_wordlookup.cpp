@@ -66,6 +66,30 @@ private slots:
         QCOMPARE(got, entries);
     }
 
+    // A tap opens the first entry: the one the ranked search picks for the
+    // word, as a search for it would list first.
+    void firstEntryIsTheBestMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two readings") << "好";
+        QTest::newRow("three entries") << "个";
+        QTest::newRow("traditional form of several") << "個";
+    }
+
+    void firstEntryIsTheBestMatch()
+    {
+        QFETCH(QString, text);
+
+        QSignalSpy found(engine, &DictDb::wordFound);
+        QMetaObject::invokeMethod(engine, "onFindWordAsync", Q_ARG(QString, text));
+        QVERIFY(drainEngine(engine));
+        QCOMPARE(found.count(), 1);
+        const QJsonArray entries = QJsonDocument::fromJson(found.at(0).at(0).toString().toUtf8())
+                                       .object().value("entries").toArray();
+        QVERIFY(entries.size() > 1);
+        QCOMPARE(entries.at(0).toObject().value("wordsKey").toInt(), engine->bestMatchKey(text, 2));
+    }
+
     void characterReadings_data()
     {
         QTest::addColumn<QString>("characters");
