@@ -108,7 +108,9 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
                    "ORDER BY word_rank LIMIT ?2", &m_englishText)
         && prepare("SELECT rowid, word_rank, classifiers, english FROM words WHERE classifiers MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_classifiers)
-        && prepare("SELECT rowid, * FROM words WHERE rowid = ?1", &m_row);
+        // Only what a result row shows: the long columns it skips cost time per row.
+        && prepare("SELECT rowid, traditional, simplified, pinyin, tone_nums, english FROM words "
+                   "WHERE rowid = ?1", &m_row);
     if (!m_available)
         m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
 }
@@ -276,6 +278,7 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
 {
     if (!m_available || limit <= 0)
         return {};
+    const ReadTransaction transaction(m_db);
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {
@@ -326,6 +329,7 @@ QList<SearchHit> RankedSearch::splitSentence(const QString &characters)
 
 QObjectList RankedSearch::materialize(const QList<SearchHit> &hits)
 {
+    const ReadTransaction transaction(m_db);
     QObjectList list;
     list.reserve(hits.size());
     for (const SearchHit &hit : hits) {
@@ -333,8 +337,8 @@ QObjectList RankedSearch::materialize(const QList<SearchHit> &hits)
         const int rc = sqlite3_step(m_row);
         if (rc == SQLITE_ROW) {
             list.append(new RankedResult(hit.wordsKey, columnText(m_row, 1), columnText(m_row, 2),
-                                         columnText(m_row, 3), columnText(m_row, 10),
-                                         columnText(m_row, 6), matchKindName(hit.kind)));
+                                         columnText(m_row, 3), columnText(m_row, 4),
+                                         columnText(m_row, 5), matchKindName(hit.kind)));
         } else if (rc != SQLITE_DONE) {
             qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for entry" << hit.wordsKey;
         }
