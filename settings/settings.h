@@ -99,6 +99,14 @@ public:
     // Removes every row with the key.
     Q_INVOKABLE void removeFavourite(int key);
 
+    // The undo of a removal (favouriteplace.cpp): where the word stands in
+    // the list (-1 when it is not a favourite), and putting it back there
+    // (at the end when that place has been taken since).
+    Q_INVOKABLE qint64 favouritePlace(int key);
+    Q_INVOKABLE void restoreFavourite(qint64 place, int key, const QString &traditional,
+                                      const QString &simplified, const QString &pinyin,
+                                      const QString &toneNums, const QString &english);
+
 private:
     bool createDatabase(const QString &path);
     bool prepareStatement(const QString &sql, sqlite3_stmt **stmt);

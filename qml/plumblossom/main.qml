@@ -347,13 +347,14 @@ Page {
     }
 
     // Removal offers Undo for a few seconds; the undone favourite comes back
-    // with the same six fields (at the end of the list, as any addition).
+    // with the same six fields, where it was in the list.
     function removeFavourite(object) {
         var removed = entryOf(object)
+        var place = settings.favouritePlace(removed.wordsKey)
         settings.removeFavourite(removed.wordsKey)
         undoBar.offer(qsTr("Removed %1 from favourites").arg(Theme.headword(removed, useTraditional)), function () {
-            settings.addFavourite(removed.wordsKey, removed.traditional, removed.simplified,
-                                  removed.pinyin, removed.toneNums, removed.english)
+            settings.restoreFavourite(place, removed.wordsKey, removed.traditional, removed.simplified,
+                                      removed.pinyin, removed.toneNums, removed.english)
         })
     }
 

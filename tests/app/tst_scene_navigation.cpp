@@ -320,7 +320,10 @@ void TestSceneNavigation::removedFavouriteCanBeUndone()
     QVERIFY(h.settings->isFavourite(wordsKey));
     QTRY_VERIFY(!h.item(QStringLiteral("undoBar")));
 
-    // From the favourites page, with the Undo button; the entry comes back whole.
+    // From the favourites page, with the Undo button; the entry comes back
+    // whole, and in its place, not after the word added later.
+    h.settings->addFavourite(900001, QStringLiteral("後"), QStringLiteral("后"), QStringLiteral("hòu"),
+                             QStringLiteral("4"), QStringLiteral("behind"));
     h.key(Qt::Key_D, Qt::ControlModifier);
     QTRY_COMPARE(h.currentPage(), QStringLiteral("favouritesPage"));
     h.key(Qt::Key_Delete);
@@ -331,9 +334,10 @@ void TestSceneNavigation::removedFavouriteCanBeUndone()
     QObject *back = h.settings->favouritesList()->get(0);
     QCOMPARE(back->property("simplified").toString(), QStringLiteral("你好"));
     QCOMPARE(back->property("english").toString(), QStringLiteral("hello; hi"));
+    QCOMPARE(h.settings->favouritesList()->get(1)->property("simplified").toString(), QStringLiteral("后"));
     // Ctrl+Z does nothing once the offer is gone.
     h.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(h.settings->favouritesList()->count(), 1);
+    QCOMPARE(h.settings->favouritesList()->count(), 2);
 }
 
 void TestSceneNavigation::previewsShowTheReadersScriptAndToneMarks_data()

@@ -549,6 +549,45 @@ private slots:
         QCOMPARE(keys(*settings), QList<int>({2, 3, 1}));
     }
 
+    // The undo of a removal: the word goes back to its place in the list,
+    // unless that place was taken since (then at the end), and never twice.
+    void undoneRemovalReturnsToItsPlace_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("addedMeanwhile"); // 0: none
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("from the middle") << 2 << 0 << QList<int>{1, 2, 3};
+        QTest::newRow("the first, one added meanwhile") << 1 << 4 << QList<int>{1, 2, 3, 4};
+        QTest::newRow("the last, its place taken meanwhile") << 3 << 4 << QList<int>{1, 2, 4, 3};
+        QTest::newRow("added back meanwhile") << 2 << 2 << QList<int>{1, 3, 2};
+    }
+
+    void undoneRemovalReturnsToItsPlace()
+    {
+        QFETCH(int, removed);
+        QFETCH(int, addedMeanwhile);
+        QFETCH(QList<int>, after);
+
+        {
+            auto settings = start();
+            for (int key : {1, 2, 3})
+                add(*settings, entry(key));
+            const qint64 place = settings->favouritePlace(removed);
+            QVERIFY(place > 0);
+            settings->removeFavourite(removed);
+            QCOMPARE(settings->favouritePlace(removed), qint64(-1));
+            if (addedMeanwhile)
+                add(*settings, entry(addedMeanwhile));
+            const Favourite f = entry(removed);
+            settings->restoreFavourite(place, f.key, f.traditional, f.simplified, f.pinyin, f.toneNums,
+                                       f.english);
+            QCOMPARE(keys(*settings), after);
+            verifyFavourite(settings->favouritesList()->get(after.indexOf(removed)), f);
+        }
+        auto settings = start();
+        QCOMPARE(keys(*settings), after);
+    }
+
     void favouritesSurviveRestart()
     {
         const QList<Favourite> favourites = {
