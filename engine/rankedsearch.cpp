@@ -20,6 +20,8 @@ constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// How much less a lone toneless syllable counts beside an English meaning.
+constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
 constexpr int kMeasureWordCandidates = 400;
 
@@ -269,6 +271,21 @@ void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
     if (plan.tonelessPinyin.isEmpty())
         return;
     const int toneless = int(KeyKind::TonelessPinyin);
+    // One syllable without tones names dozens of words ("he": 和, 喝, 河…);
+    // when the text is also an English word with a meaning of its own, that
+    // meaning is the likelier one, so each such reading weighs less.
+    const bool englishToo = std::any_of(out->hits.cbegin(), out->hits.cend(), [](const SearchHit &hit) {
+        return hit.kind == MatchKind::English && hit.weight < kKeyTierSpan;
+    });
+    if (englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1) {
+        Collector syllable;
+        lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, &syllable);
+        for (SearchHit hit : std::as_const(syllable.hits)) {
+            hit.weight *= kLoneSyllableFactor;
+            out->add(hit);
+        }
+        return;
+    }
     lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, out);
     if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial)
         lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);

@@ -263,6 +263,11 @@ TEST(Ranking, RealDictionary)
               (QStringList{QStringLiteral("中国 Zhōng guó pinyin"), QStringLiteral("中国人 Zhōng guó rén pinyin")}));
     EXPECT_TRUE(dictionary.rows(QStringLiteral("eleph")).contains(QStringLiteral("大象 dà xiàng english")));
 
+    // A lone toneless syllable that is also an English word: the English
+    // meaning first, the syllable's words after it.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("he")).value(0), QStringLiteral("他 tā english"));
+    EXPECT_EQ(dictionary.rows(QStringLiteral("ma")).value(0), QStringLiteral("吗 ma pinyin"));
+
     // A measure word lists first the nouns it is the measure word of: not
     // a verb's (报道 "to report"), nor one that takes several (菜).
     EXPECT_EQ(dictionary.rows(QStringLiteral("CL:篇")).value(0), QStringLiteral("文章 wén zhāng measure word"));
