@@ -103,8 +103,10 @@ enum class HalfMade { No, Empty, FavouritesOnly, Complete };
 
 // How far the creation of a new file got. A first start that failed part
 // way leaves nothing, or an empty favourites table made by our own
-// statement; both tables made by our statements is a finished file.
-// Anything else is not ours to finish.
+// statement; both tables made by our statements is a finished file, even
+// with more tables beside them (another copy starting at the same moment
+// finishes the file and goes on to make its history table before this one
+// looks). Anything else is not ours to finish.
 HalfMade halfMadeState(sqlite3 *db)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -126,10 +128,12 @@ HalfMade halfMadeState(sqlite3 *db)
             other = true;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE || other)
+    if (rc != SQLITE_DONE)
         return HalfMade::No;
-    if (preferences)
-        return favourites ? HalfMade::Complete : HalfMade::No;
+    if (preferences && favourites)
+        return HalfMade::Complete;
+    if (other || preferences)
+        return HalfMade::No;
     if (!favourites)
         return HalfMade::Empty;
 

@@ -1,18 +1,20 @@
-// A stand-in for a running copy of the program: opens Settings on a path
-// and adds favourites in a loop, each followed by two preference changes,
-// at the pace of fast clicking. After both have returned it prints the key on its own
-// line, so whoever reads the output knows that everything up to that key
-// was committed.
+// A stand-in for a running copy of the program: opens Settings and History
+// on a path and adds favourites in a loop, each followed by two preference
+// changes and the opening of that word (recorded in the history), at the
+// pace of fast clicking. After all three have returned it prints the key on
+// its own line, so whoever reads the output knows that everything up to
+// that key was committed.
 //
 //   settings_writer PATH FIRST-KEY COUNT
 //
 // Exit status 0 when every change was stored; 3 as soon as the session
-// reports that changes cannot be kept.
+// reports that changes cannot be kept or history is off.
 #include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
 
+#include "history.h"
 #include "settings.h"
 
 int main(int argc, char **argv)
@@ -27,13 +29,16 @@ int main(int argc, char **argv)
     const int count = std::atoi(argv[3]);
 
     Settings settings(path);
+    History history(path);
     for (int key = first; key < first + count; ++key) {
         const QString n = QString::number(key);
         settings.addFavourite(key, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n);
         settings.setTone1Color("#" + n);
         settings.setUseTraditional(key % 2 == 1);
-        if (!settings.unsavedReason().isEmpty()) {
-            std::fprintf(stderr, "not saved: %s\n", qPrintable(settings.unsavedReason()));
+        history.record(key, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n);
+        if (!settings.unsavedReason().isEmpty() || !history.enabled()) {
+            std::fprintf(stderr, "not saved: %s%s\n", qPrintable(settings.unsavedReason()),
+                         qPrintable(history.problem()));
             return 3;
         }
         std::printf("%d\n", key);

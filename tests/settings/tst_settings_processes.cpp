@@ -1,21 +1,27 @@
 // Real copies of a settings user at once, and one killed in the middle of
-// its writes: the file stays intact and keeps everything committed.
+// its writes: the file stays intact and keeps everything committed, in the
+// preferences, the favourites and the history alike.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
 
+#include "history.h"
 #include "searchresult.h"
 #include "settings.h"
 #include "sqlrows.h"
 
 namespace {
 
-QList<int> storedKeys(const QString &path)
+// The two tables the writers fill, each row with the six fields of a word.
+const char *const kTables[] = {"favourites", "history"};
+
+QList<int> storedKeys(const QString &path, const char *table = "favourites")
 {
     QList<int> keys;
-    for (const QStringList &row : query(path, "SELECT words_key FROM favourites ORDER BY words_key"))
+    const QByteArray sql = QByteArray("SELECT words_key FROM ") + table + " ORDER BY words_key";
+    for (const QStringList &row : query(path, sql.constData()))
         keys << row.value(0).toInt();
     return keys;
 }
@@ -31,10 +37,33 @@ QList<int> range(int first, int count)
 // Each stored row holds exactly what the writer gave for its key.
 void verifyRowsWhole(const QString &path)
 {
-    const QList<QStringList> all = query(path, "SELECT * FROM favourites");
-    for (const QStringList &row : all) {
-        const QString n = row.value(0);
-        QCOMPARE(row, (QStringList{n, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n}));
+    for (const char *table : kTables) {
+        const QByteArray sql = QByteArray("SELECT words_key, traditional, simplified, pinyin, toneNums, "
+                                          "english FROM ") + table;
+        for (const QStringList &row : query(path, sql.constData())) {
+            const QString n = row.value(0);
+            QCOMPARE(row, (QStringList{n, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n}));
+        }
+    }
+}
+
+// The history's order: each opening one more than the newest before it,
+// so no two share a place, and each writer's words come in its order.
+void verifyHistoryOrder(const QString &path)
+{
+    // A writer killed at once may not have made the table yet.
+    if (query(path, "SELECT 1 FROM sqlite_master WHERE name = 'history'").isEmpty())
+        return;
+    QCOMPARE(query(path, "SELECT count(*) = count(DISTINCT opened) FROM history"),
+             QList<QStringList>({{"1"}}));
+    QList<int> lastOfWriter;
+    for (const QStringList &row : query(path, "SELECT words_key FROM history ORDER BY opened")) {
+        const int key = row.value(0).toInt();
+        const int writer = key / 1000;
+        while (lastOfWriter.size() <= writer)
+            lastOfWriter << -1;
+        QVERIFY2(key > lastOfWriter.at(writer), qPrintable(QString::number(key)));
+        lastOfWriter[writer] = key;
     }
 }
 
@@ -91,14 +120,20 @@ private slots:
         QCOMPARE(printedKeys(second.readAllStandardOutput()), range(2000, count));
 
         QCOMPARE(query(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
-        QCOMPARE(storedKeys(path), range(1000, count) + range(2000, count));
+        for (const char *table : kTables)
+            QCOMPARE(storedKeys(path, table), range(1000, count) + range(2000, count));
         verifyRowsWhole(path);
+        verifyHistoryOrder(path);
         QCOMPARE(query(path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
-        QCOMPARE(query(path, "SELECT count(*) FROM sqlite_master"), QList<QStringList>({{"2"}}));
+        QCOMPARE(query(path, "SELECT name FROM sqlite_master ORDER BY name"),
+                 QList<QStringList>({{"favourites"}, {"history"}, {"history_opened"}, {"preferences"}}));
 
         Settings later(path);
         QCOMPARE(later.unsavedReason(), QString());
         QCOMPARE(later.favouritesList()->count(), 2 * count);
+        History history(path);
+        QVERIFY(history.enabled());
+        QCOMPARE(history.entries()->count(), 2 * count);
     }
 
     void killedMidWrite_data()
@@ -133,16 +168,24 @@ private slots:
         // Everything reported committed is there, whole; at most the
         // change in flight when the kill came is there too.
         QCOMPARE(query(path, "PRAGMA integrity_check"), QList<QStringList>({{"ok"}}));
-        const QList<int> stored = storedKeys(path);
         const int last = printed.isEmpty() ? 0 : printed.last();
-        QVERIFY2(stored == range(1, last) || stored == range(1, last + 1),
-                 qPrintable(QStringLiteral("printed up to %1, stored %2").arg(last).arg(stored.size())));
+        for (const char *table : kTables) {
+            const QList<int> inTable = storedKeys(path, table);
+            QVERIFY2(inTable == range(1, last) || inTable == range(1, last + 1),
+                     qPrintable(QStringLiteral("%1: printed up to %2, stored %3")
+                                    .arg(table).arg(last).arg(inTable.size())));
+        }
+        const QList<int> stored = storedKeys(path);
         verifyRowsWhole(path);
+        verifyHistoryOrder(path);
 
         Settings later(path);
         QCOMPARE(later.unsavedReason(), QString());
         QVERIFY(later.toneColorsEnabled());
         QCOMPARE(later.favouritesList()->count(), stored.size());
+        History history(path);
+        QVERIFY(history.enabled());
+        QCOMPARE(history.entries()->count(), storedKeys(path, "history").size());
         if (last > 0) {
             const QStringList accepted = {"#" + QString::number(last), "#" + QString::number(last + 1)};
             QVERIFY2(accepted.contains(later.tone1Color()), qPrintable(later.tone1Color()));
