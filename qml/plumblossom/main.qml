@@ -283,6 +283,23 @@ Page {
     }
 
     Connections {
+        target: searchPage
+        function onHandwritingOpenChanged() {
+            console.info(sceneLog, "handwriting pad", searchPage.handwritingOpen ? "open" : "closed")
+        }
+    }
+
+    Connections {
+        target: handwriting
+        function onCandidatesChanged() {
+            var candidates = handwriting.candidates
+            if (candidates.length > 0)
+                console.info(sceneLog, "handwriting", candidates.length, "candidates, first",
+                             JSON.stringify(candidates[0].character))
+        }
+    }
+
+    Connections {
         target: settings
         function onSearchByChineseChanged() { console.info(sceneLog, "search by chinese", settings.searchByChinese) }
         function onUseTraditionalChanged() { console.info(sceneLog, "traditional", settings.useTraditional) }

@@ -2,8 +2,9 @@
 # Drives the real program in a virtual X server the way a person would:
 # turns tone colours on with the keyboard, types "hello", checks that
 # results appear, opens the first one, checks that its details arrive,
-# opens a word of that page and goes back, shows the history, and saves a
-# screenshot of each screen. Quits with Ctrl+Q and expects status 0.
+# opens a word of that page and goes back, shows the history, writes a
+# character on the handwriting pad, and saves a screenshot of each screen.
+# Quits with Ctrl+Q and expects status 0.
 #
 # usage: e2e_screenshots.sh PROGRAM WORDS_DB OUTPUT_DIR
 # Exits 77 (skipped) when the word database or a tool is missing.
@@ -61,12 +62,34 @@ pixels_differing() {
     compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'
 }
 
+# A pen stroke through points of the pad's 1000-unit box (x,y pairs), with
+# the pointer passing through the line between them as a hand would.
+draw_stroke() {
+    local args=() from= point
+    for point in "$@"; do
+        local x=${point%,*} y=${point#*,}
+        if [ -z "$from" ]; then
+            args+=(mousemove --window "$wid" $((box_x + x * box_size / 1000)) $((box_y + y * box_size / 1000)) mousedown 1)
+        else
+            local fx=${from%,*} fy=${from#*,} step
+            for step in 1 2 3 4; do
+                args+=(mousemove --window "$wid" $((box_x + (fx + (x - fx) * step / 4) * box_size / 1000))
+                       $((box_y + (fy + (y - fy) * step / 4) * box_size / 1000)))
+            done
+        fi
+        from=$point
+    done
+    xdotool "${args[@]}" mouseup 1
+    sleep 0.2
+}
+
 shot() {
     # Let the last frame reach the screen first.
     sleep 0.7
     import -window "$wid" "$work/$1.png" || fail "no screenshot $1"
 }
 
+names="results details strokes followed history start"
 mkdir -p "$work/home" "$out_dir"
 HOME=$work/home QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="plumblossom.*.info=true" \
     "$program" --words-db "$words_db" >"$log" 2>&1 &
@@ -154,6 +177,31 @@ wait_for "page searchPage"
 xdotool key Escape
 shot start
 
+# Handwriting: Ctrl+H opens the pad below the start page, 木 drawn with the
+# pointer comes first among the candidates, and Esc closes the pad again.
+if grep -q "handwriting unavailable" "$log"; then
+    echo "no handwriting recogniser here: no handwriting screenshot"
+else
+    xdotool key ctrl+h
+    wait_for "handwriting pad open"
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    # The pad's box: at most 300 pixels square, centred, 10 above the bottom.
+    box_size=$(( WIDTH - 20 < 300 ? WIDTH - 20 : 300 ))
+    box_x=$(( (WIDTH - box_size) / 2 ))
+    box_y=$(( HEIGHT - 10 - box_size ))
+    for stroke in "120,350 880,350" "500,60 500,940" \
+                  "480,380 440,480 370,590 280,700 190,790 100,860" \
+                  "520,400 590,520 680,640 780,740 900,830"; do
+        draw_stroke $stroke
+    done
+    wait_for "handwriting [0-9]+ candidates, first \"木\""
+    shot handwriting
+    xdotool key Escape
+    wait_for "handwriting pad closed"
+    names="$names handwriting"
+fi
+
 xdotool key ctrl+q
 wait "$pid"
 status=$?
@@ -163,7 +211,7 @@ pid=
 # Small files: the screenshots are kept with the documentation. ImageMagick's
 # own convert, in case another "convert" comes first on the PATH.
 im_convert=$(command -v convert-im6.q16 || command -v magick || echo convert)
-for name in results details strokes followed history start; do
+for name in $names; do
     $im_convert "$work/$name.png" -strip +dither -colors 96 "PNG8:$out_dir/$name.png" \
         || cp "$work/$name.png" "$out_dir/$name.png"
 done
