@@ -3,10 +3,13 @@
 //
 // usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
 //                                      [--characters FILE] [--variants N]
+//                                      [--explain]
 //   By default the stroke medians (hanzi-writer-data, in words.db) of the N
 //   (500) most frequent characters: single-character entries by word rank.
 //   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
 //   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
+//   --explain: also why the clean misses miss (another stroke order or
+//   direction in the model, or neither); about a minute more.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +26,7 @@
 #include <sqlite3.h>
 
 #include "handwriting.h"
+#include "misses.h"
 #include "recognizer.h"
 #include "sqlitetext.h"
 #include "strokereader.h"
@@ -35,12 +39,6 @@ QTextStream &out()
     static QTextStream stream(stdout);
     return stream;
 }
-
-struct Sample
-{
-    QString character;
-    Strokes strokes;
-};
 
 // The stroke data's box is 1024 units, y up from a baseline at -124 to 900.
 Strokes fromMedians(const QList<QList<QPoint>> &medians)
@@ -232,6 +230,7 @@ int main(int argc, char **argv)
     int count = 500;
     int variants = 3;
     const QStringList args = app.arguments();
+    const bool explain = args.contains(QLatin1String("--explain"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--characters")) path = args.at(++i);
         else if (args.at(i) == QLatin1String("--words-db")) wordsDb = args.at(++i);
@@ -290,5 +289,7 @@ int main(int argc, char **argv)
         QStringLiteral("<= 50 ms"), p95 <= 50);
     out() << "ratio: 95th-percentile wait / 50 ms target = " << QString::number(p95 / 50, 'f', 2) << '\n';
     out().flush();
+    if (explain)
+        printMisses(explainMisses(recognizer, samples));
     return 0;
 }
