@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "searchresult.h"
 #include "sqlitetext.h"
 
@@ -75,10 +77,14 @@ History::History(const QString &databasePath)
     if (m_table.usable() && !prepareStatements())
         finalizeStatements();
     refresh();
+    m_pendingTimer.setSingleShot(true);
+    m_pendingTimer.setInterval(kRecordDelayMs);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &History::flush);
 }
 
 History::~History()
 {
+    flush();
     finalizeStatements();
 }
 
@@ -110,6 +116,7 @@ void History::finalizeStatements()
 void History::record(int key, const QString &traditional, const QString &simplified,
                      const QString &pinyin, const QString &toneNums, const QString &english)
 {
+    flush(); // words opened before this one stay older
     if (!enabled())
         return;
     sqlite3_bind_int(m_insert, 1, key);
@@ -125,8 +132,27 @@ void History::record(int key, const QString &traditional, const QString &simplif
         showOnTop(SearchResult(key, traditional, simplified, pinyin, toneNums, english));
 }
 
+void History::recordSoon(int key, const QString &traditional, const QString &simplified,
+                         const QString &pinyin, const QString &toneNums, const QString &english)
+{
+    if (!enabled())
+        return;
+    m_pending.append({key, traditional, simplified, pinyin, toneNums, english});
+    // Restarted: while words are opened one after another, none waits on the disk.
+    m_pendingTimer.start();
+}
+
+void History::flush()
+{
+    m_pendingTimer.stop();
+    const QList<Opened> pending = std::exchange(m_pending, {});
+    for (const Opened &opened : pending)
+        record(opened.key, opened.traditional, opened.simplified, opened.pinyin, opened.toneNums, opened.english);
+}
+
 void History::remove(int key)
 {
+    flush();
     if (!enabled())
         return;
     sqlite3_bind_int(m_delete, 1, key);
@@ -139,6 +165,7 @@ void History::remove(int key)
 
 void History::clear()
 {
+    flush();
     if (!enabled())
         return;
     bool changedElsewhere = false;

@@ -2,7 +2,9 @@
 #define HISTORY_H
 
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QTimer>
 
 #include "qobjectlistmodel.h"
 #include "usertable.h"
@@ -40,6 +42,13 @@ public:
 
     Q_INVOKABLE void record(int key, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english);
+    // As record(), a moment later (kRecordDelayMs, or at flush()): opening a
+    // word must not wait for the disk. Words opened in between are written
+    // in their order; remove(), clear() and the destructor write them first.
+    Q_INVOKABLE void recordSoon(int key, const QString &traditional, const QString &simplified,
+                                const QString &pinyin, const QString &toneNums, const QString &english);
+    Q_INVOKABLE void flush();
+    static constexpr int kRecordDelayMs = 800;
     Q_INVOKABLE void remove(int key);
     Q_INVOKABLE void clear();
 
@@ -73,6 +82,13 @@ private:
     int m_seenVersion = -1;
     QObjectListModel m_entries;
     QObjectListModel m_recent;
+    struct Opened
+    {
+        int key;
+        QString traditional, simplified, pinyin, toneNums, english;
+    };
+    QList<Opened> m_pending;
+    QTimer m_pendingTimer;
 };
 
 #endif // HISTORY_H

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtQml>
 
 #include <benchmark/benchmark.h>
@@ -26,9 +27,12 @@
 #include "componentrecord.h"
 #include "dictdb.h"
 #include "floorsql.h"
+#include "history.h"
 #include "qmlapplicationviewer.h"
 #include "searchresult.h"
 #include "settings.h"
+#include "speaker.h"
+#include "strokereader.h"
 #include "summary.h"
 #include "wordextras.h"
 
@@ -177,8 +181,13 @@ void settle(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms)
+    while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        // Outside a running event loop deleteLater() waits for this: without
+        // it every popped page would live on, bound to the entry, and each
+        // tap would update all the pages before it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // CPU time of the whole process: on a shared machine, what the work itself costs.
@@ -203,16 +212,43 @@ bool hasVisibleItem(QQuickItem *item, const QString &objectName)
 // characters, HSK line and sentences all in place. On a shared machine the
 // wall time also holds other programs' turns; the process's CPU time over
 // the same span is what the page itself costs (all its threads together).
+// Opens the history once so its table exists, then fills it to its limit
+// in one transaction, as a learner's history is after some weeks.
+void fillHistory(const QString &settingsPath)
+{
+    { History history(settingsPath); }
+    sqlite3 *db = nullptr;
+    sqlite3_open(settingsPath.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "ATTACH DATABASE '" PB_REAL_DB "' AS w;"
+                 "INSERT INTO history SELECT rowid, traditional, simplified, pinyin, tone_nums, english, rowid "
+                 "FROM w.words ORDER BY rowid LIMIT 1000;"
+                 "DETACH DATABASE w",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 struct Tap
 {
     double wallMs = -1; // -1: the complete page was never shown
     double cpuMs = -1;  // CPU time of the whole process over the same span
+    // The first frame with the headword, pinyin and meanings (the engine's
+    // sections may still be on their way), wall and CPU; -1: never shown.
+    double firstWallMs = -1;
+    double firstCpuMs = -1;
+    double openCpuMs = -1; // CPU time of the tap's own synchronous work
 };
 
 std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
 {
     QTemporaryDir home;
     Settings settings(home.filePath(QStringLiteral("settings.db")));
+    // The page as the application shows it: speaker buttons and stroke order too.
+    Speaker speaker(home.filePath(QStringLiteral("speech")));
+    StrokeReader strokes(QStringLiteral(PB_REAL_DB));
+    // A learner's history, full: each tap records its word.
+    fillHistory(home.filePath(QStringLiteral("settings.db")));
+    History history(home.filePath(QStringLiteral("settings.db")));
     QmlApplicationViewer view;
     QQmlContext *context = view.rootContext();
     context->setContextProperty(QStringLiteral("dict"), g.engine->status());
@@ -220,6 +256,9 @@ std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
     context->setContextProperty(QStringLiteral("componentCharacters"), g.engine->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), &settings);
     context->setContextProperty(QStringLiteral("wordExtras"), g.extras->client());
+    context->setContextProperty(QStringLiteral("speech"), &speaker);
+    context->setContextProperty(QStringLiteral("strokeOrder"), &strokes);
+    context->setContextProperty(QStringLiteral("history"), &history);
     const QString scene = qEnvironmentVariable("PB_BENCH_SCENE", QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     view.setSceneFile(scene);
     QObject *root = view.rootObject();
@@ -235,6 +274,12 @@ std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
     QObject *stack = root->findChild<QObject *>(QStringLiteral("stack"));
     QQmlExpression back(qmlContext(root), root, QStringLiteral("stack.pop(null, StackView.Immediate)"));
 
+    auto pageStarted = [&] {
+        auto *page = QQmlProperty::read(stack, QStringLiteral("currentItem")).value<QQuickItem *>();
+        return page && page->objectName() == QLatin1String("detailsPage")
+               && hasVisibleItem(page, QStringLiteral("headword")) && hasVisibleItem(page, QStringLiteral("pinyin"))
+               && hasVisibleItem(page, QStringLiteral("definition"));
+    };
     auto pageComplete = [&] {
         auto *page = QQmlProperty::read(stack, QStringLiteral("currentItem")).value<QQuickItem *>();
         if (!page || page->objectName() != QLatin1String("detailsPage"))
@@ -246,6 +291,8 @@ std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
                && hasVisibleItem(page, QStringLiteral("sentence"));
     };
 
+    // The page is built in idle time after start-up: a user's first tap comes later.
+    settle(1000);
     std::vector<Tap> times;
     for (int round = 0; round < rounds; ++round) {
         for (int key : keys) {
@@ -262,23 +309,40 @@ std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
             QElapsedTimer timer;
             timer.start();
             const double cpuStart = cpuMs();
-            bool complete = false;
-            double shownAt = -1, shownCpu = -1;
-            const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-                if (complete && shownAt < 0) {
-                    shownAt = double(timer.nsecsElapsed()) / 1e6;
-                    shownCpu = cpuMs() - cpuStart;
+            bool started = false, complete = false;
+            Tap tap;
+            // The page is looked at once per frame, after the scene's
+            // changes and layouts and before the frame is drawn, and never
+            // in between: the waiting loop sleeps, so the process's CPU time
+            // is the tap's work and not the benchmark's.
+            const auto look = QObject::connect(&view, &QQuickWindow::afterAnimating, &view, [&] {
+                started = started || pageStarted();
+                complete = complete || pageComplete();
+            });
+            const auto swapped = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+                if (started && tap.firstWallMs < 0) {
+                    tap.firstWallMs = double(timer.nsecsElapsed()) / 1e6;
+                    tap.firstCpuMs = cpuMs() - cpuStart;
+                }
+                if (complete && tap.wallMs < 0) {
+                    tap.wallMs = double(timer.nsecsElapsed()) / 1e6;
+                    tap.cpuMs = cpuMs() - cpuStart;
                 }
             });
             QMetaObject::invokeMethod(root, "openDetails", Q_ARG(QVariant, QVariant(entry)));
-            QElapsedTimer limit;
-            limit.start();
-            while (shownAt < 0 && limit.elapsed() < 5000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                complete = complete || pageComplete();
-            }
-            QObject::disconnect(connection);
-            times.push_back({shownAt, shownCpu});
+            tap.openCpuMs = cpuMs() - cpuStart;
+            QTimer limit;
+            limit.setSingleShot(true);
+            limit.start(5000);
+            while (tap.wallMs < 0 && limit.isActive())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QObject::disconnect(look);
+            QObject::disconnect(swapped);
+            // PB_BENCH_TAPS=1: each tap's figures, to see a trend or an outlier.
+            if (qEnvironmentVariableIsSet("PB_BENCH_TAPS"))
+                std::fprintf(stderr, "tap %d: open %.1f first %.1f/%.1f complete %.1f/%.1f\n", key, tap.openCpuMs,
+                             tap.firstWallMs, tap.firstCpuMs, tap.wallMs, tap.cpuMs);
+            times.push_back(tap);
         }
     }
     return times;
@@ -290,6 +354,38 @@ double median(std::vector<double> values)
         return -1;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+struct TapFigures
+{
+    std::size_t shown = 0;
+    double wallMedian = -1, wallBest = -1, cpuMedian = -1, cpuBest = -1;
+};
+
+TapFigures figuresOf(const std::vector<Tap> &taps, double Tap::*wallOf, double Tap::*cpuOf)
+{
+    std::vector<double> wall, cpu;
+    for (const Tap &tap : taps) {
+        if (tap.*wallOf >= 0) {
+            wall.push_back(tap.*wallOf);
+            cpu.push_back(tap.*cpuOf);
+        }
+    }
+    TapFigures figures;
+    figures.shown = wall.size();
+    if (!wall.empty()) {
+        figures.wallMedian = median(wall);
+        figures.wallBest = *std::min_element(wall.begin(), wall.end());
+        figures.cpuMedian = median(cpu);
+        figures.cpuBest = *std::min_element(cpu.begin(), cpu.end());
+    }
+    return figures;
+}
+
+void printTapFigures(const char *what, const TapFigures &figures)
+{
+    std::printf("%s %6.1f %6.1f   CPU %6.1f %6.1f   (%zu shown)\n", padded(what, 52).c_str(), figures.wallMedian,
+                figures.wallBest, figures.cpuMedian, figures.cpuBest, figures.shown);
 }
 
 } // namespace
@@ -335,24 +431,28 @@ int main(int argc, char **argv)
     std::printf("extras engine \u670b\u53cb %.1f (floor %.1f); \u7684, most sentences, %.1f (floor %.1f)\n",
                 extrasFriend, results.microseconds("extras/floor_friend"), extrasDe,
                 results.microseconds("extras/floor_de"));
-    std::vector<double> wall, cpu;
-    for (const Tap &tap : taps) {
-        if (tap.wallMs >= 0) {
-            wall.push_back(tap.wallMs);
-            cpu.push_back(tap.cpuMs);
-        }
-    }
-    const double cpuMedian = median(cpu);
-    std::printf("tap to the complete page's first frame (\u670b\u53cb, \u7684, \u5b66\u4e60; %zu taps, %zu shown):\n"
-                "  wall median %.1f ms, best %.1f ms; process CPU median %.1f ms, best %.1f ms\n",
-                taps.size(), wall.size(), median(wall), wall.empty() ? -1.0 : *std::min_element(wall.begin(), wall.end()),
-                cpuMedian, cpu.empty() ? -1.0 : *std::min_element(cpu.begin(), cpu.end()));
+    const TapFigures complete = figuresOf(taps, &Tap::wallMs, &Tap::cpuMs);
+    const TapFigures first = figuresOf(taps, &Tap::firstWallMs, &Tap::firstCpuMs);
+    std::vector<double> openCpu;
+    for (const Tap &tap : taps)
+        openCpu.push_back(tap.openCpuMs);
+    std::printf("tap to page (\u670b\u53cb, \u7684, \u5b66\u4e60; %zu taps), ms: median wall, best wall, median CPU, best CPU\n",
+                taps.size());
+    std::printf("  the tap's own work (no frame yet)                             CPU %6.1f\n", median(openCpu));
+    printTapFigures("  first frame: headword, pinyin, meanings", first);
+    printTapFigures("  complete: + measure words, characters, sentences", complete);
     std::printf("%s\n", std::string(78, '-').c_str());
     const bool ratioOk = engineUs > 0 && floorUs > 0 && engineUs / floorUs <= kOverheadTarget;
     // The median tap's CPU time: the wall time on an idle machine, at most.
-    const bool tapOk = wall.size() == taps.size() && cpuMedian >= 0 && cpuMedian <= kPageTargetMs;
-    std::printf("%s %s\n", padded("details engine within 1.5x of its statements", 60).c_str(), verdict(ratioOk));
-    std::printf("%s %s\n", padded("word page within 50 ms of the tap (median, CPU)", 60).c_str(), verdict(tapOk));
+    const bool firstOk = first.shown == taps.size() && first.cpuMedian >= 0 && first.cpuMedian <= kPageTargetMs;
+    const bool completeOk = complete.shown == taps.size() && complete.cpuMedian >= 0
+                            && complete.cpuMedian <= kPageTargetMs;
+    std::printf("%s %s\n", padded(formatted("details engine within 1.5x of its statements (%.2fx)", engineUs / floorUs), 60).c_str(),
+                verdict(ratioOk));
+    std::printf("%s %s\n", padded(formatted("word page's first frame within 50 ms of the tap (%.1f)", first.cpuMedian), 60).c_str(),
+                verdict(firstOk));
+    std::printf("%s %s\n", padded(formatted("complete word page within 50 ms of the tap (%.1f)", complete.cpuMedian), 60).c_str(),
+                verdict(completeOk));
     other.quit();
     other.wait();
     return 0;

@@ -130,15 +130,52 @@ Page {
         if (entry.traditional.length > 1)
             requestCharacterReadingsAsync(entry.traditional, entry.pinyin)
         var page = detailsPage()
-        if (page)
-            page.scrollTo(y)
-        else
-            stack.push(detailsComponent)
+        if (!page) {
+            page = sharedDetailsPage()
+            // Under another page: back to it; off the stack: pushed. Still
+            // leaving the stack (Back, then a tap at once): a page of its
+            // own this time, since the leaving one is hidden when it is gone.
+            if (page.StackView.status !== StackView.Inactive)
+                page = stack.push(detailsComponent)
+            else if (page.StackView.index >= 0)
+                stack.pop(page)
+            else
+                stack.push(page)
+        }
+        page.scrollTo(y)
+    }
+
+    // One details page serves every opening: a tap rebinds it to the entry
+    // instead of building a page, so the word shows in the next frame. It is
+    // built in idle time soon after start-up (or at the first tap, if that
+    // comes sooner) and rests, hidden, on the shelf while off the stack.
+    property var detailsIncubator: null
+    function sharedDetailsPage() {
+        if (!detailsIncubator)
+            prepareDetailsPage()
+        if (detailsIncubator.status !== Component.Ready)
+            detailsIncubator.forceCompletion()
+        return detailsIncubator.object
+    }
+    function prepareDetailsPage() {
+        if (!detailsIncubator)
+            detailsIncubator = detailsComponent.incubateObject(detailsShelf, {}, Qt.Asynchronous)
+    }
+    Item {
+        id: detailsShelf
+        visible: false
+    }
+    Timer {
+        // Late enough to leave start-up and the first keystrokes alone.
+        interval: 400
+        running: root.loaded
+        onTriggered: root.prepareDetailsPage()
     }
 
     function recordHistory(shown) {
+        // Written a moment later: the tap does not wait for the disk.
         if (historyStore)
-            historyStore.record(shown.wordsKey, shown.traditional, shown.simplified, shown.pinyin,
+            historyStore.recordSoon(shown.wordsKey, shown.traditional, shown.simplified, shown.pinyin,
                                 shown.toneNums, shown.english)
     }
 
@@ -345,7 +382,11 @@ Page {
     function showStudy() { showPage(studyComponent, "studyPage") }
     function showReview() { stack.push(reviewComponent) }
     function showStats() { stack.push(statsComponent) }
-    function showHistory() { showPage(historyComponent, "historyPage") }
+    function showHistory() {
+        if (historyStore)
+            historyStore.flush()
+        showPage(historyComponent, "historyPage")
+    }
 
     // Called by each page once it is on screen and has the keyboard.
     function pageShown(page) {

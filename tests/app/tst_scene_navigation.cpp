@@ -249,7 +249,8 @@ void TestSceneNavigation::historyRecordsOpenedWordsNewestFirst()
     QVERIFY(h.openFirstResult(QStringLiteral("人")) >= 0);
     follow(QStringLiteral("位"));
     QTRY_COMPARE(entryWord(), QStringLiteral("位"));
-    QCOMPARE(historyWords(), (QStringList{"位", "人", "你好"}));
+    // Written a moment after each opening.
+    QTRY_COMPARE(historyWords(), (QStringList{"位", "人", "你好"}));
 
     // The start page lists them; opening one moves it to the top.
     h.key(Qt::Key_Escape);
@@ -261,7 +262,7 @@ void TestSceneNavigation::historyRecordsOpenedWordsNewestFirst()
     h.items(QStringLiteral("recentEntry")).at(2)->forceActiveFocus(Qt::TabFocusReason);
     h.key(Qt::Key_Return);
     QTRY_COMPARE(entryWord(), QStringLiteral("你好"));
-    QCOMPARE(historyWords(), (QStringList{"你好", "位", "人"}));
+    QTRY_COMPARE(historyWords(), (QStringList{"你好", "位", "人"}));
 
     // The History page: Enter opens, Delete removes one, Shift+Delete all.
     h.key(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -187,6 +189,43 @@ TEST_F(HistoryTest, FailedWriteTurnsHistoryOffForTheSession)
     EXPECT_EQ(changes, 1);
     open(history, 3); // off: nothing is tried again
     EXPECT_EQ(changes, 1);
+}
+
+// Opening a word writes it a moment later; nothing opened is lost or
+// reordered by what happens before then.
+TEST_F(HistoryTest, WordsRecordedSoonAreWrittenInOrderBeforeAnyOtherChange)
+{
+    int argc = 1;
+    char name[] = "history_test";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv); // for the timer that writes
+    auto soon = [](History &history, int key) {
+        const QString word = QStringLiteral("w%1").arg(key);
+        history.recordSoon(key, word + QStringLiteral("t"), word, QString(), QString(), QString());
+    };
+    {
+        History history(path);
+        soon(history, 1);
+        soon(history, 2);
+        EXPECT_EQ(history.entries()->count(), 0); // not yet written
+        open(history, 3);                         // written at once, after the two before it
+        EXPECT_EQ(words(history.entries()), (QStringList{"w3", "w2", "w1"}));
+        soon(history, 4);
+        history.remove(3); // the pending word first, then the removal
+        EXPECT_EQ(words(history.entries()), (QStringList{"w4", "w2", "w1"}));
+        soon(history, 5);
+        history.clear(); // a word opened before "clear" goes with the rest
+        EXPECT_EQ(history.entries()->count(), 0);
+        soon(history, 6);
+        QElapsedTimer waited;
+        waited.start();
+        while (history.entries()->count() == 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(words(history.entries()), (QStringList{"w6"})); // written by itself
+        soon(history, 7);
+    } // the destructor writes what is pending
+    History again(path);
+    EXPECT_EQ(words(again.entries()), (QStringList{"w7", "w6"}));
 }
 
 TEST_F(HistoryTest, PreferencesAndFavouritesWorkBesideIt)
