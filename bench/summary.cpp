@@ -38,8 +38,10 @@ void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
             continue;
         }
         figures.samples.push_back(us);
-        for (const auto &[name, counter] : run.counters)
+        for (const auto &[name, counter] : run.counters) {
             figures.counters[name] = counter.value;
+            figures.counterSamples[name].push_back(counter.value);
+        }
     }
     if (m_forward)
         m_forward->ReportRuns(runs);
@@ -57,6 +59,17 @@ double CollectingReporter::microseconds(const std::string &name) const
     if (it == m_figures.end() || it->second.samples.empty())
         return -1;
     return *std::min_element(it->second.samples.begin(), it->second.samples.end());
+}
+
+double CollectingReporter::bestCounter(const std::string &name, const std::string &counterName) const
+{
+    const auto it = m_figures.find(name);
+    if (it == m_figures.end())
+        return -1;
+    const auto samples = it->second.counterSamples.find(counterName);
+    if (samples == it->second.counterSamples.end() || samples->second.empty())
+        return -1;
+    return *std::min_element(samples->second.begin(), samples->second.end());
 }
 
 double CollectingReporter::medianMicroseconds(const std::string &name) const

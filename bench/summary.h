@@ -29,6 +29,8 @@ public:
     // The median of the repetitions: what a user would typically wait.
     double medianMicroseconds(const std::string &name) const;
     double counter(const std::string &name, const std::string &counterName) const;
+    // The smallest value of a counter over the repetitions; negative when never set.
+    double bestCounter(const std::string &name, const std::string &counterName) const;
     std::string error(const std::string &name) const;
 
 private:
@@ -37,6 +39,7 @@ private:
         std::vector<double> samples;
         double median = -1;
         std::map<std::string, double> counters;
+        std::map<std::string, std::vector<double>> counterSamples;
         std::string error;
     };
     benchmark::BenchmarkReporter *m_forward;

@@ -65,6 +65,13 @@ DictDb::DictDb(const QString &databasePath)
     m_searchInProgress = false;
 
     m_workerThread.start(QThread::InheritPriority);
+    refillRecordPoolSoon();
+}
+
+void DictDb::refillRecordPoolSoon()
+{
+    // Queued behind the requests already waiting, so it never holds one up.
+    QMetaObject::invokeMethod(this, [this] { m_recordPool.refill(); }, Qt::QueuedConnection);
 }
 
 DictDb::~DictDb()
@@ -326,9 +333,15 @@ void DictDb::onRequestDetailsAsync(int wordsKey)
     const QString toneNums = columnText(m_rowidStmt, 10);
     sqlite3_reset(m_rowidStmt);
 
+    // Everything is looked up before anything is handed over: the scene's
+    // thread then wakes once for the whole answer rather than once per
+    // signal, and the page changes once. The signals keep their order.
+    const QString measureWords = classifiersPayload(classifiers);
+    const std::optional<QObjectList> components = componentRecords(traditional, pinyin, toneNums);
     sendExtraInfo(wordsKey, english, alsoWritten, alsoPronounced);
-    sendClassifiers(classifiers);
-    sendComponentCharacters(traditional, pinyin, toneNums);
+    emit classifiersChanged(QVariant(measureWords));
+    if (components)
+        handOverComponentCharacters(*components);
 }
 
 void DictDb::sendExtraInfo(int wordsKey, const QString &english, const QString &alsoWritten,
@@ -338,7 +351,7 @@ void DictDb::sendExtraInfo(int wordsKey, const QString &english, const QString &
                                                          alsoPronounced, m_inlineChinesePattern)));
 }
 
-void DictDb::sendClassifiers(const QString &classifiers)
+QString DictDb::classifiersPayload(const QString &classifiers)
 {
     static const QString classifierFor = QStringLiteral("classifier for");
     static const QString classifierWord = QStringLiteral("classifier");
@@ -368,7 +381,7 @@ void DictDb::sendClassifiers(const QString &classifiers)
             items.append(item);
         sqlite3_reset(m_traditionalStmt);
     }
-    emit classifiersChanged(QVariant(buildClassifiersPayload(items)));
+    return buildClassifiersPayload(items);
 }
 
 DictDb::CharacterRow DictDb::matchCharacterRow(const QString &character, const QString &syllable)
@@ -396,19 +409,24 @@ void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString
             sendComponentCharacters(characters, pinyin, toneNums);
         }))
         return;
+    const std::optional<QObjectList> records = componentRecords(characters, pinyin, toneNums);
+    if (records)
+        handOverComponentCharacters(*records);
+}
 
+std::optional<QObjectList> DictDb::componentRecords(const QString &characters, const QString &pinyin,
+                                                    const QString &toneNums)
+{
     const QStringList syllables = pinyin.toLower().split(QLatin1Char(' '));
     const QStringList tones = toneNums.split(QLatin1Char(','));
     const int n = int(characters.size());
     if (n != syllables.size()) {
         qDebug() << "Error, pinyin has " << syllables.size() << " characters!";
-        return;
+        return std::nullopt;
     }
 
-    setUpdatingCharacterComponents(true);
-    emit clearAndDeleteComponentCharacters();
-
-    QThread *target = m_componentCharactersModel.thread();
+    QObjectList records;
+    records.reserve(n);
     for (int i = 0; i < n; ++i) {
         const QString character = characters.mid(i, 1);
         const QString &syllable = syllables.at(i);
@@ -417,12 +435,21 @@ void DictDb::sendComponentCharacters(QString characters, QString pinyin, QString
 
         const CharacterRow row = matchCharacterRow(character, syllable);
         const QString simplified = row.simplified.isEmpty() ? character : row.simplified;
-        const QString &english = row.english;
+        records.append(m_recordPool.take(row.english, simplified, character, syllable, tone));
+    }
+    return records;
+}
 
-        QQmlPropertyMap *record = makeComponentRecord(english, simplified, character, syllable, tone);
+void DictDb::handOverComponentCharacters(const QObjectList &records)
+{
+    setUpdatingCharacterComponents(true);
+    emit clearAndDeleteComponentCharacters();
+    QThread *target = m_componentCharactersModel.thread();
+    for (QObject *record : records) {
         record->moveToThread(target);
         emit appendComponentCharacters(record);
     }
-
     setUpdatingCharacterComponents(false);
+    if (!m_recordPool.full())
+        refillRecordPoolSoon();
 }

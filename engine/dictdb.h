@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
+#include "componentrecord.h"
 #include "qobjectlistmodel.h"
 
 struct sqlite3;
@@ -136,12 +138,21 @@ private:
                     void (DictDbStatus::*mirrorChanged)(), bool value);
     void setSearchInProgress(bool value);
     void setUpdatingCharacterComponents(bool value);
+    // Component records are made between requests, not during one.
+    void refillRecordPoolSoon();
     // Binds the term, steps every row into the list, resets; returns the row count.
     int collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list);
     void handOverResults(QObjectList *list);
     void sendExtraInfo(int wordsKey, const QString &english, const QString &alsoWritten,
                        const QString &alsoPronounced);
-    void sendClassifiers(const QString &classifiers);
+    // The classifiers payload of an entry's measure words (column 9).
+    QString classifiersPayload(const QString &classifiers);
+    // The records of an entry's characters, not yet handed over; none (and
+    // a diagnostic) when the pinyin has not one syllable per character.
+    std::optional<QObjectList> componentRecords(const QString &characters, const QString &pinyin,
+                                                const QString &toneNums);
+    // Flag up, clear, one append per record, flag down.
+    void handOverComponentCharacters(const QObjectList &records);
     // For a measure word typed in simplified form: its traditional forms as
     // a prefix query ("個* OR 箇*"), or an empty string when there are none.
     QString traditionalMeasureWordTerm(const QString &measureWord);
@@ -180,6 +191,8 @@ private:
     QObjectListModel m_resultModel;
     QObjectListModel m_componentCharactersModel;
     DictDbStatus m_status;
+    // Used on the worker thread only; refilled there after each request.
+    ComponentRecordPool m_recordPool;
 };
 
 #endif // DICTDB_H

@@ -306,9 +306,8 @@ private slots:
         QCOMPARE(column(model, "toneNums"), (QStringList{"1", "2"}));
         auto *record = qobject_cast<QQmlPropertyMap *>(model->get(0));
         QVERIFY(record);
-        QStringList keys = record->keys();
-        keys.sort();
-        QCOMPARE(keys, (QStringList{"english", "pinyin", "simplified", "toneNums", "traditional"}));
+        // The keys in the order they are inserted.
+        QCOMPARE(record->keys(), (QStringList{"english", "simplified", "traditional", "pinyin", "toneNums"}));
         QCOMPARE(record->thread(), QThread::currentThread());
 
         // A character with no entry of its own keeps itself as its simplified form.
@@ -316,6 +315,17 @@ private slots:
         QCOMPARE(model->count(), 6);
         QCOMPARE(model->get(2)->property("simplified").toString(), QStringLiteral("·"));
         QCOMPARE(model->get(2)->property("english").toString(), QString());
+        // More characters than the engine keeps records ready for: all complete, keys in order.
+        for (int i = 0; i < model->count(); ++i) {
+            auto *each = qobject_cast<QQmlPropertyMap *>(model->get(i));
+            QCOMPARE(each->keys(), (QStringList{"english", "simplified", "traditional", "pinyin", "toneNums"}));
+            QCOMPARE(each->value(QStringLiteral("traditional")).toString(), QStringLiteral("卡爾·馬克思").mid(i, 1));
+            QCOMPARE(each->thread(), QThread::currentThread());
+        }
+        // The records of the next word are as complete (from the ones made ahead).
+        details(keyOf("中國", "Zhōng guó"));
+        QCOMPARE(column(model, "english"), (QStringList{"within/among/in/middle", "country/nation/state"}));
+        QCOMPARE(column(model, "toneNums"), (QStringList{"1", "2"}));
     }
 
     void componentCountMismatch_data()
