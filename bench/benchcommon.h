@@ -23,7 +23,7 @@ constexpr double kOverheadTarget = 1.5;    // engine / floor
 constexpr double kOverheadMustFix = 3.0;
 constexpr double kWorstSearchMs = 30.0;
 constexpr double kTypicalSearchMs = 3.0;
-constexpr double kStartupMs = 1000.0;
+constexpr double kStartupMs = 300.0;
 constexpr double kPeakRssMb = 150.0;
 constexpr double kStallMs = 16.0; // one frame at 60 Hz
 // Heap growth per request below this is allocator noise, not a leak.

@@ -147,6 +147,6 @@ void printStartup(const CollectingReporter &results, const Options &options, Ver
     std::printf("%-28s %10.1f %10.1f\n", "first frame of the scene", cold.frameMs, median(frame));
     std::printf("peak RSS at the first frame: %.1f MB\n", hwm / 1024.0);
     *peakRssMb = hwm / 1024.0;
-    verdicts.add("start-up to first frame < 1 s", median(frame) < kStartupMs && cold.frameMs < kStartupMs,
+    verdicts.add("start-up to first frame < 300 ms", median(frame) < kStartupMs && cold.frameMs < kStartupMs,
                  formatted("%.0f ms", median(frame)) + formatted(" (first run %.0f)", cold.frameMs));
 }
