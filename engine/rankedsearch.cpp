@@ -277,16 +277,16 @@ void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
     const bool englishToo = std::any_of(out->hits.cbegin(), out->hits.cend(), [](const SearchHit &hit) {
         return hit.kind == MatchKind::English && hit.weight < kKeyTierSpan;
     });
-    if (englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1) {
-        Collector syllable;
-        lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, &syllable);
-        for (SearchHit hit : std::as_const(syllable.hits)) {
-            hit.weight *= kLoneSyllableFactor;
-            out->add(hit);
-        }
-        return;
+    const qint64 factor =
+        englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1
+            ? kLoneSyllableFactor
+            : 1;
+    Collector exact;
+    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, &exact);
+    for (SearchHit hit : std::as_const(exact.hits)) {
+        hit.weight *= factor;
+        out->add(hit);
     }
-    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, out);
     if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial)
         lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
 }

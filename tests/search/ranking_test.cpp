@@ -267,6 +267,7 @@ TEST(Ranking, RealDictionary)
     // meaning first, the syllable's words after it.
     EXPECT_EQ(dictionary.rows(QStringLiteral("he")).value(0), QStringLiteral("他 tā english"));
     EXPECT_EQ(dictionary.rows(QStringLiteral("ma")).value(0), QStringLiteral("吗 ma pinyin"));
+    EXPECT_TRUE(dictionary.rows(QStringLiteral("ma"), SearchMode::Auto, 200).contains(QStringLiteral("妈妈 mā ma pinyin")));
 
     // A measure word lists first the nouns it is the measure word of: not
     // a verb's (报道 "to report"), nor one that takes several (菜).
