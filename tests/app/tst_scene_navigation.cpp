@@ -1,5 +1,8 @@
 #include <QAccessible>
 #include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +45,25 @@ private:
     void follow(const QString &word, const QString &reading = QString())
     {
         QMetaObject::invokeMethod(h.root(), "followWord", Q_ARG(QVariant, word), Q_ARG(QVariant, reading));
+    }
+    // Opens 你好 (its two character rows on the page), then gives it one
+    // meaning of the test's own, with the Chinese words it names.
+    bool openNiHaoWithMeaning(const QString &english, const QStringList &references)
+    {
+        const int wordsKey = h.openFirstResult(QStringLiteral("你好"));
+        if (wordsKey < 0
+            || !QTest::qWaitFor([&] { return h.items(QStringLiteral("componentCharacter"), h.currentPageItem()).size() == 2; }))
+            return false;
+        const QJsonObject payload{
+            {QStringLiteral("wordsKey"), wordsKey},
+            {QStringLiteral("english"),
+             QJsonArray{QJsonObject{{QStringLiteral("english"), english},
+                                    {QStringLiteral("inlineChinese"), QJsonArray::fromStringList(references)}}}},
+            {QStringLiteral("chinese"),
+             QJsonObject{{QStringLiteral("alsoWritten"), QString()}, {QStringLiteral("alsoPronounced"), QString()}}},
+        };
+        const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        return QMetaObject::invokeMethod(h.root(), "onExtraInfoChanged", Q_ARG(QVariant, QVariant(text)));
     }
     QObject *chooser() const { return h.root()->findChild<QObject *>(QStringLiteral("wordChooser")); }
     bool chooserOpen() const { return chooser()->property("opened").toBool(); }
@@ -132,14 +154,8 @@ void TestSceneNavigation::chainOfTapsAndBackKeepThePlace()
 void TestSceneNavigation::linksAreReachableByKeyboard()
 {
     // A meaning with two links, then the two character rows.
-    const int wordsKey = h.openFirstResult(QStringLiteral("你好"));
-    QVERIFY(wordsKey >= 0);
-    QTRY_COMPARE(h.items(QStringLiteral("componentCharacter"), h.currentPageItem()).size(), 2);
-    const QString payload = QStringLiteral(
-        "{\"wordsKey\": %1, \"english\": [{\"english\": \"see 離開|离开 [li2 kai1] or 走\", "
-        "\"inlineChinese\": [\"離開|离开\", \"走\"]}], \"chinese\": {\"alsoWritten\": \"\", \"alsoPronounced\": \"\"}}")
-                                .arg(wordsKey);
-    QMetaObject::invokeMethod(h.root(), "onExtraInfoChanged", Q_ARG(QVariant, QVariant(payload)));
+    QVERIFY(openNiHaoWithMeaning(QStringLiteral("see 離開|离开 [li2 kai1] or 走"),
+                                 {QStringLiteral("離開|离开"), QStringLiteral("走")}));
 
     // Tab goes from control to control until it reaches the meaning; the
     // link the keyboard is on shows, and says where it leads.
@@ -368,16 +384,8 @@ void TestSceneNavigation::previewsShowTheReadersScriptAndToneMarks()
 
 void TestSceneNavigation::pagesShowBracketedPinyinAndOwnReadings()
 {
-    const int wordsKey = h.openFirstResult(QStringLiteral("你好"));
-    QVERIFY(wordsKey >= 0);
-    QTRY_COMPARE(h.items(QStringLiteral("componentCharacter"), h.currentPageItem()).size(), 2);
-
     // Tone numbers in brackets read as tone marks.
-    const QString payload = QStringLiteral(
-        "{\"wordsKey\": %1, \"english\": [{\"english\": \"Taiwan pr. [bu4fèn]; [qi3 chuang2 hao4]\", "
-        "\"inlineChinese\": []}], \"chinese\": {\"alsoWritten\": \"\", \"alsoPronounced\": \"\"}}")
-                                .arg(wordsKey);
-    QMetaObject::invokeMethod(h.root(), "onExtraInfoChanged", Q_ARG(QVariant, QVariant(payload)));
+    QVERIFY(openNiHaoWithMeaning(QStringLiteral("Taiwan pr. [bu4fèn]; [qi3 chuang2 hao4]"), {}));
     auto definition = [&] {
         QQuickItem *item = h.item(QStringLiteral("definition"), h.currentPageItem());
         return item ? item->property("text").toString() : QString();
