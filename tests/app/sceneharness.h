@@ -35,15 +35,23 @@ public:
 
     // A new, empty home for the next start(): each test its own settings file.
     void newHome() { m_home.reset(new QTemporaryDir); }
-    QString settingsPath() const { return m_home->filePath(QStringLiteral("settings.db")); }
+    QString settingsPath() const { return homeFile(QStringLiteral("settings.db")); }
+    QString homeFile(const QString &name) const { return m_home->filePath(name); }
+
+    // One more object for the scene to bind to, or one of the test's own in
+    // place of the harness's (a "handwriting" with a model, say); published
+    // by every later start().
+    void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
 
     // Builds and shows the scene; false when any step fails.
-    bool start()
+    bool start() { return start(settingsPath()); }
+    // The same over a settings file elsewhere (one that cannot serve, say).
+    bool start(const QString &settingsFile)
     {
         view = new QmlApplicationViewer;
         dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
-        settings = new Settings(settingsPath());
-        history = new History(settingsPath());
+        settings = new Settings(settingsFile);
+        history = new History(settingsFile);
 
         QQmlContext *context = view->rootContext();
         context->setContextProperty(QStringLiteral("dict"), dict->status());
@@ -53,6 +61,8 @@ public:
         context->setContextProperty(QStringLiteral("settings"), settings);
         context->setContextProperty(QStringLiteral("history"), history);
         context->setContextProperty(QStringLiteral("handwriting"), &m_handwriting);
+        for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
+            context->setContextProperty(it.key(), it.value());
         view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
         if (!root())
             return false;
@@ -179,6 +189,7 @@ public:
 
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
+    QHash<QString, QObject *> m_published;
     // Loads its model only when the pad opens, which these tests never do.
     Handwriting m_handwriting;
 };

@@ -1,15 +1,6 @@
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtQml>
 #include <QtTest>
 
-#include "dictdb.h"
-#include "qmlapplicationviewer.h"
-#include "scenequery.h"
-#include "qobjectlistmodel.h"
-#include "settings.h"
+#include "sceneharness.h"
 #include "speaker.h"
 #include "strokereader.h"
 
@@ -20,6 +11,7 @@ class TestSceneStrokes : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SceneHarness::registerTypes(); }
     void init();
     void cleanup();
 
@@ -28,61 +20,31 @@ private slots:
     void speakerButtonsFollowTheSpeaker();
 
 private:
-    QObject *root() const { return m_view->rootObject(); }
-    QList<QQuickItem *> items(const QString &objectName, QQuickItem *from = nullptr) const;
     void openWord(const QString &simplified, const QString &pinyin);
-    void click(QQuickItem *target);
 
-    QScopedPointer<QTemporaryDir> m_home;
-    QmlApplicationViewer *m_view = nullptr;
-    DictDb *m_dict = nullptr;
-    Settings *m_settings = nullptr;
+    SceneHarness h;
     Speaker *m_speaker = nullptr;
     StrokeReader *m_strokes = nullptr;
 };
 
 void TestSceneStrokes::init()
 {
-    m_home.reset(new QTemporaryDir);
-    QVERIFY(m_home->isValid());
-    m_view = new QmlApplicationViewer;
-    m_dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
-    m_settings = new Settings(m_home->filePath(QStringLiteral("settings.db")));
-    m_speaker = new Speaker(m_home->filePath(QStringLiteral("speech")));
+    h.newHome();
+    m_speaker = new Speaker(h.homeFile(QStringLiteral("speech")));
     m_strokes = new StrokeReader(QStringLiteral(PB_FIXTURE_DB));
     QVERIFY(m_strokes->hasData());
-
-    QQmlContext *context = m_view->rootContext();
-    context->setContextProperty(QStringLiteral("dict"), m_dict->status());
-    context->setContextProperty(QStringLiteral("searchResults"), m_dict->resultModel());
-    context->setContextProperty(QStringLiteral("componentCharacters"),
-                                m_dict->componentCharactersModel());
-    context->setContextProperty(QStringLiteral("settings"), m_settings);
-    context->setContextProperty(QStringLiteral("speech"), m_speaker);
-    context->setContextProperty(QStringLiteral("strokeOrder"), m_strokes);
-    m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
-    QVERIFY2(root(), "the scene did not load");
-    m_view->showOnScreen();
-    m_view->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    h.publish(QStringLiteral("speech"), m_speaker);
+    h.publish(QStringLiteral("strokeOrder"), m_strokes);
+    QVERIFY(h.start());
 }
 
 void TestSceneStrokes::cleanup()
 {
-    if (m_view)
-        m_view->setSource(QUrl());
+    h.stop();
     delete m_strokes;
     delete m_speaker;
-    delete m_settings;
-    delete m_dict;
-    delete m_view;
-    m_view = nullptr;
-    m_home.reset();
-}
-
-QList<QQuickItem *> TestSceneStrokes::items(const QString &objectName, QQuickItem *from) const
-{
-    return visibleSceneItems(m_view, objectName, from);
+    m_strokes = nullptr;
+    m_speaker = nullptr;
 }
 
 void TestSceneStrokes::openWord(const QString &simplified, const QString &pinyin)
@@ -93,32 +55,27 @@ void TestSceneStrokes::openWord(const QString &simplified, const QString &pinyin
                             {QStringLiteral("pinyin"), pinyin},
                             {QStringLiteral("toneNums"), QString()},
                             {QStringLiteral("english"), QStringLiteral("test")}};
-    QVERIFY(QMetaObject::invokeMethod(root(), "openDetails", Q_ARG(QVariant, entry)));
+    QVERIFY(QMetaObject::invokeMethod(h.root(), "openDetails", Q_ARG(QVariant, entry)));
     // Clicks during the page's transition would land where it is going to be.
-    QObject *stack = root()->findChild<QObject *>(QStringLiteral("stack"));
-    QTRY_VERIFY(!items(QStringLiteral("detailsPage")).isEmpty() && !stack->property("busy").toBool());
-}
-
-void TestSceneStrokes::click(QQuickItem *target)
-{
-    clickSceneItem(m_view, target);
+    QObject *stack = h.root()->findChild<QObject *>(QStringLiteral("stack"));
+    QTRY_VERIFY(!h.items(QStringLiteral("detailsPage")).isEmpty() && !stack->property("busy").toBool());
 }
 
 void TestSceneStrokes::eachCharacterHasAPlayerOrAQuietLine()
 {
     // 你 repeated counts once; 我 has no data in the fixture; "A" is no character.
     openWord(QStringLiteral("你好你我A"), QStringLiteral("ni3 hao3 ni3 wo3 A"));
-    QTRY_COMPARE(items(QStringLiteral("strokeOrderView")).size(), 3);
-    const QList<QQuickItem *> views = items(QStringLiteral("strokeOrderView"));
+    QTRY_COMPARE(h.items(QStringLiteral("strokeOrderView")).size(), 3);
+    const QList<QQuickItem *> views = h.items(QStringLiteral("strokeOrderView"));
     QStringList shown;
     for (QQuickItem *view : views)
         shown << view->property("character").toString() + QString::number(view->property("strokeCount").toInt());
     QCOMPARE(shown, (QStringList{QStringLiteral("你7"), QStringLiteral("好6"), QStringLiteral("我0")}));
 
-    const QList<QQuickItem *> counts = items(QStringLiteral("strokeCount"));
+    const QList<QQuickItem *> counts = h.items(QStringLiteral("strokeCount"));
     QCOMPARE(counts.size(), 2);
     QCOMPARE(counts.at(0)->property("text").toString(), QStringLiteral("7 strokes"));
-    const QList<QQuickItem *> quiet = items(QStringLiteral("noStrokeData"));
+    const QList<QQuickItem *> quiet = h.items(QStringLiteral("noStrokeData"));
     QCOMPARE(quiet.size(), 1);
     QCOMPARE(quiet.at(0)->property("text").toString(), QStringLiteral("我: no stroke data"));
 }
@@ -126,31 +83,31 @@ void TestSceneStrokes::eachCharacterHasAPlayerOrAQuietLine()
 void TestSceneStrokes::playPauseStepReplay()
 {
     openWord(QStringLiteral("一"), QStringLiteral("yi1"));
-    QTRY_COMPARE(items(QStringLiteral("strokeOrderView")).size(), 1);
-    QQuickItem *view = items(QStringLiteral("strokeOrderView")).at(0);
-    QQuickItem *count = items(QStringLiteral("strokeCount"), view).at(0);
+    QTRY_COMPARE(h.items(QStringLiteral("strokeOrderView")).size(), 1);
+    QQuickItem *view = h.items(QStringLiteral("strokeOrderView")).at(0);
+    QQuickItem *count = h.items(QStringLiteral("strokeCount"), view).at(0);
     QCOMPARE(view->property("drawn").toInt(), 1); // at rest: the whole character
 
     // Step from the whole character starts again at the first stroke.
-    click(items(QStringLiteral("strokeStep"), view).at(0));
+    h.click(h.items(QStringLiteral("strokeStep"), view).at(0));
     QCOMPARE(view->property("drawn").toInt(), 1);
     QCOMPARE(count->property("text").toString(), QStringLiteral("1 stroke"));
 
     // Play draws the stroke, then rests with it whole.
-    click(items(QStringLiteral("strokePlay"), view).at(0));
+    h.click(h.items(QStringLiteral("strokePlay"), view).at(0));
     QVERIFY(view->property("playing").toBool());
     QTRY_VERIFY(view->property("partial").toReal() > 0);
     QCOMPARE(count->property("text").toString(), QStringLiteral("stroke 1 of 1"));
-    click(items(QStringLiteral("strokePlay"), view).at(0)); // pause
+    h.click(h.items(QStringLiteral("strokePlay"), view).at(0)); // pause
     QVERIFY(!view->property("playing").toBool());
     const qreal paused = view->property("partial").toReal();
     QTest::qWait(100);
     QCOMPARE(view->property("partial").toReal(), paused);
-    click(items(QStringLiteral("strokePlay"), view).at(0)); // resume
+    h.click(h.items(QStringLiteral("strokePlay"), view).at(0)); // resume
     QTRY_VERIFY_WITH_TIMEOUT(!view->property("playing").toBool(), 5000);
     QCOMPARE(view->property("drawn").toInt(), 1);
 
-    click(items(QStringLiteral("strokeReplay"), view).at(0));
+    h.click(h.items(QStringLiteral("strokeReplay"), view).at(0));
     QVERIFY(view->property("playing").toBool());
     QCOMPARE(view->property("drawn").toInt(), 0);
 }
@@ -159,9 +116,9 @@ void TestSceneStrokes::speakerButtonsFollowTheSpeaker()
 {
     openWord(QStringLiteral("你好"), QStringLiteral("nǐ hǎo"));
     m_speaker->checkAudioOutput();
-    QTRY_VERIFY(!items(QStringLiteral("wordSpeaker")).isEmpty());
-    QQuickItem *wordSpeaker = items(QStringLiteral("wordSpeaker")).at(0);
-    QQuickItem *button = items(QStringLiteral("speakerButton"), wordSpeaker).at(0);
+    QTRY_VERIFY(!h.items(QStringLiteral("wordSpeaker")).isEmpty());
+    QQuickItem *wordSpeaker = h.items(QStringLiteral("wordSpeaker")).at(0);
+    QQuickItem *button = h.items(QStringLiteral("speakerButton"), wordSpeaker).at(0);
     QCOMPARE(button->isEnabled(), m_speaker->available());
     if (!m_speaker->available())
         QCOMPARE(wordSpeaker->property("tip").toString(), m_speaker->unavailableReason());
@@ -169,7 +126,7 @@ void TestSceneStrokes::speakerButtonsFollowTheSpeaker()
     // Ctrl+P asks for the open word's pronunciation, which starts or says why not.
     QSignalSpy playing(m_speaker, &Speaker::playing);
     QSignalSpy failed(m_speaker, &Speaker::failed);
-    QTest::keyClick(m_view, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(h.view, Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() == 1, 20000);
     if (!playing.isEmpty())
         QCOMPARE(playing.at(0).at(0).toString(), QStringLiteral("ni3 hao3"));
