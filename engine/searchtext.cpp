@@ -35,6 +35,15 @@ QString withoutBracketed(const QString &text)
 // Labels a definition may start with that say how, not what.
 const char *const kLeadingLabels[] = {"lit. ", "fig. ", "coll. ", "old ", "also "};
 
+QString withoutLeadingLabels(QString s)
+{
+    for (const char *label : kLeadingLabels) {
+        if (s.startsWith(QLatin1String(label)))
+            s = s.mid(int(qstrlen(label)));
+    }
+    return s;
+}
+
 // Words that are never a sense's head word.
 bool isFunctionWord(const QString &word)
 {
@@ -152,12 +161,8 @@ bool splitSyllables(const QString &text, int from, PinyinReading *reading, QSet<
 // "to run", "(coll.) to run": a verb's sense.
 bool isVerbSense(const QString &text)
 {
-    QString s = withoutBracketed(text.toLower()).simplified();
-    for (const char *label : kLeadingLabels) {
-        if (s.startsWith(QLatin1String(label)))
-            s = s.mid(int(qstrlen(label)));
-    }
-    return s.startsWith(QLatin1String("to "));
+    return withoutLeadingLabels(withoutBracketed(text.toLower()).simplified())
+        .startsWith(QLatin1String("to "));
 }
 
 // Senses a learner rarely meets on their own: bound forms, literary, archaic
@@ -211,11 +216,7 @@ QString normalizeEnglish(const QString &text)
         else
             kept.append(c);
     }
-    s = kept.simplified();
-    for (const char *label : kLeadingLabels) {
-        if (s.startsWith(QLatin1String(label)))
-            s = s.mid(int(qstrlen(label)));
-    }
+    s = withoutLeadingLabels(kept.simplified());
     // "to study" is "study"; "a man" is "man".
     for (const char *lead : {"to ", "a ", "an ", "the "}) {
         if (s.startsWith(QLatin1String(lead))) {

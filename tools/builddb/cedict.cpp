@@ -368,11 +368,8 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
 
     WordRanking ranking;
     ranking.ranks.resize(rows.size());
-    ranking.scores.reserve(rows.size());
     for (int position = 0; position < order.size(); ++position)
         ranking.ranks[order.at(position)] = position + 1;
-    for (const Key &key : std::as_const(keys))
-        ranking.scores.append(key.score);
     ranking.spokenScores = spokenScores;
     return ranking;
 }

@@ -56,14 +56,12 @@ struct RankInputs
     QHash<QString, double> readings;
 };
 
-// Each row's frequency score (relative frequency, adjusted for variants,
-// readings and names) and its word_rank: 1 for the most common entry,
-// rising from there.
+// Each row's word_rank (1 for the most common entry, rising from there, by
+// relative frequency adjusted for variants, readings and names), and its
+// frequency weighted to speech, which English look-ups order by.
 struct WordRanking
 {
-    QList<double> scores;
     QList<int> ranks;
-    // The same, weighted to speech: what English look-ups order by.
     QList<double> spokenScores;
 };
 
