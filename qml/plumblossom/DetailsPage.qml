@@ -161,30 +161,6 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    component SectionHeader: Label {
-        Layout.fillWidth: true
-        Layout.topMargin: 10
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
-        font.letterSpacing: 1
-        color: Theme.plumLight
-        bottomPadding: 4
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: Theme.divider
-        }
-    }
-
-    component Card: Rectangle {
-        Layout.fillWidth: true
-        radius: 12
-        color: Theme.card
-        border.color: Theme.divider
-    }
-
     TextEdit {
         id: clipboardHelper
         visible: false
@@ -419,6 +395,7 @@ Page {
                     Repeater {
                         model: page.app.measureWords
                         WordRow {
+                            detailsPage: page
                             required property var modelData
                             width: measureColumn.width
                             objectName: "measureWord"
@@ -453,6 +430,7 @@ Page {
                         onItemAdded: page.componentRows += 1
                         onItemRemoved: page.componentRows -= 1
                         WordRow {
+                            detailsPage: page
                             required property var object
                             required property int index
                             // The character's own reading when it differs from this word's (生 shēng in 学生 sheng).
@@ -500,85 +478,4 @@ Page {
         }
     }
 
-    component WordRow: ItemDelegate {
-        id: wordRow
-        property string word
-        property string pinyinHtml
-        property string readingNote
-        property string english
-        property bool big: false
-        property bool trad: false
-        // Non-empty: a speaker button plays it.
-        property string speakPinyin
-
-        // Tab reaches each row; Enter or Space opens its word.
-        focusPolicy: Qt.TabFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        onActiveFocusChanged: if (activeFocus) {
-            page.ensureVisible(wordRow)
-            page.app.logFocus(word)
-        }
-        background: Rectangle {
-            color: wordRow.pressed ? Theme.blossomStrong : wordRow.activeFocus ? Theme.blossom
-                                                         : wordRow.hovered ? "#fcf0f5" : "transparent"
-        }
-        Accessible.name: word + " " + pinyinLabel.text.replace(/<[^>]*>/g, "") + " " + readingNote + ", " + english
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: 8
-        bottomPadding: 8
-
-        contentItem: RowLayout {
-            spacing: 14
-            Label {
-                text: wordRow.word
-                font.family: Theme.cjkFamily(wordRow.trad)
-                font.pixelSize: wordRow.big ? 34 : 26
-                color: Theme.ink
-                Layout.alignment: Qt.AlignVCenter
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                RowLayout {
-                    spacing: 8
-                    Label {
-                        id: pinyinLabel
-                        objectName: "rowPinyin"
-                        text: wordRow.pinyinHtml
-                        textFormat: Text.StyledText
-                        font.pixelSize: 16
-                        color: Theme.plum
-                    }
-                    Label {
-                        objectName: "readingNote"
-                        visible: wordRow.readingNote.length > 0
-                        text: wordRow.readingNote
-                        font.pixelSize: 13
-                        color: Theme.muted
-                    }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: wordRow.english.length > 0 ? wordRow.english : "—"
-                    font.pixelSize: 14
-                    color: "#4d3c47"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Label.ElideRight
-                }
-            }
-            SpeakerButton {
-                visible: wordRow.speakPinyin.length > 0
-                pinyin: wordRow.speakPinyin
-                Layout.alignment: Qt.AlignVCenter
-            }
-            Label {
-                text: "\u203a"
-                font.pixelSize: 22
-                color: Theme.faint
-            }
-        }
-    }
 }

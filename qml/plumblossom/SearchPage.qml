@@ -45,6 +45,7 @@ Page {
     function toggleHandwriting() {
         if (!handwriting.available)
             return
+        handwritingPad.active = true
         handwritingPad.visible = !handwritingPad.visible
         if (handwritingPad.visible)
             handwriting.prepare()
@@ -104,11 +105,18 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    footer: HandwritingPad {
+    // Made when first opened, then kept (with its strokes) while hidden:
+    // most sessions never open it, and start-up need not build it.
+    footer: Loader {
         id: handwritingPad
+        active: false
         visible: false
-        traditional: settings.useTraditional
-        onChosen: function (character) { page.setQuery(field.text + character) }
+        source: "HandwritingPad.qml"
+        onLoaded: item.traditional = Qt.binding(function () { return settings.useTraditional })
+        Connections {
+            target: handwritingPad.item
+            function onChosen(character) { page.setQuery(field.text + character) }
+        }
     }
 
     header: Pane {

@@ -26,86 +26,6 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    component SectionHeader: Label {
-        Layout.fillWidth: true
-        Layout.topMargin: 14
-        leftPadding: 16
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
-        font.letterSpacing: 1
-        color: Theme.plumLight
-    }
-
-    component ToneRow: ColumnLayout {
-        id: toneRow
-        property int tone: 1
-        property string color: ""
-        property string sample: ""
-        signal picked(string color)
-
-        spacing: 6
-
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
-            Label {
-                text: qsTr("Tone %1").arg(toneRow.tone)
-                font.pixelSize: 15
-                Layout.preferredWidth: 64
-            }
-            Label {
-                text: toneRow.sample
-                font.pixelSize: 22
-                color: toneRow.color
-                Layout.preferredWidth: 44
-            }
-            Item { Layout.fillWidth: true }
-            TextField {
-                objectName: "toneColorField" + toneRow.tone
-                text: toneRow.color
-                font.family: "DejaVu Sans Mono"
-                font.pixelSize: 14
-                Layout.preferredWidth: 110
-                selectByMouse: true
-                validator: RegularExpressionValidator { regularExpression: /#[0-9a-fA-F]{6}/ }
-                inputMethodHints: Qt.ImhNoPredictiveText
-                onEditingFinished: if (acceptableInput && text !== toneRow.color) toneRow.picked(text.toLowerCase())
-            }
-        }
-
-        Flow {
-            Layout.fillWidth: true
-            spacing: 8
-            Repeater {
-                model: Theme.swatches
-                Rectangle {
-                    required property string modelData
-                    readonly property bool chosen: modelData.toLowerCase() === String(toneRow.color).toLowerCase()
-                    width: 30
-                    height: 30
-                    radius: 15
-                    color: modelData
-                    border.width: chosen ? 3 : 1
-                    border.color: chosen ? Theme.ink : Qt.darker(modelData, 1.2)
-                    Rectangle {
-                        anchors.centerIn: parent
-                        visible: parent.chosen
-                        width: 8
-                        height: 8
-                        radius: 4
-                        color: "white"
-                    }
-                    TapHandler {
-                        onTapped: toneRow.picked(parent.modelData)
-                    }
-                    HoverHandler {
-                        cursorShape: Qt.PointingHandCursor
-                    }
-                }
-            }
-        }
-    }
-
     Flickable {
         id: flick
         anchors.fill: parent
@@ -120,7 +40,7 @@ Page {
             x: (flick.width - width) / 2
             spacing: 0
 
-            SectionHeader { text: qsTr("SEARCH") }
+            SettingsSectionHeader { text: qsTr("SEARCH") }
             Repeater {
                 model: [
                     ["searchKindAuto", qsTr("Auto: English, characters and pinyin")],
@@ -150,7 +70,7 @@ Page {
                       : qsTr("Auto finds words by their meaning, characters or pinyin at once; text that could be either (“ma”, “fan”) lists both. Characters and tone marks are always searched as Chinese.")
             }
 
-            SectionHeader { text: qsTr("CHARACTERS") }
+            SettingsSectionHeader { text: qsTr("CHARACTERS") }
             SwitchDelegate {
                 focusPolicy: Qt.StrongFocus
                 objectName: "useTraditionalSwitch"
@@ -160,7 +80,7 @@ Page {
                 onToggled: settings.useTraditional = checked
             }
 
-            SectionHeader { text: qsTr("TONE COLOURS") }
+            SettingsSectionHeader { text: qsTr("TONE COLOURS") }
             SwitchDelegate {
                 focusPolicy: Qt.StrongFocus
                 objectName: "toneColorsSwitch"
@@ -224,7 +144,7 @@ Page {
                 }
             }
 
-            SectionHeader { text: qsTr("ABOUT") }
+            SettingsSectionHeader { text: qsTr("ABOUT") }
             ItemDelegate {
                 objectName: "aboutButton"
                 focusPolicy: Qt.StrongFocus

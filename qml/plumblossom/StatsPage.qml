@@ -31,25 +31,6 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    // A number with its caption, a quarter of the page wide.
-    component Figure: Column {
-        property alias value: number.text
-        property alias label: caption.text
-        width: column.width / 4
-        Label {
-            id: number
-            anchors.horizontalCenter: parent.horizontalCenter
-            font.pixelSize: 26
-            color: Theme.plum
-        }
-        Label {
-            id: caption
-            anchors.horizontalCenter: parent.horizontalCenter
-            font.pixelSize: 12
-            color: Theme.muted
-        }
-    }
-
     Flickable {
         id: flick
         anchors.fill: parent
@@ -65,10 +46,10 @@ Page {
             spacing: 18
 
             Row {
-                Figure { value: page.deck ? page.deck.dueCount : 0; label: qsTr("due") }
-                Figure { value: page.deck ? page.deck.newCount : 0; label: qsTr("new") }
-                Figure { value: page.deck ? page.deck.learningCount : 0; label: qsTr("learning") }
-                Figure { value: page.deck ? page.deck.reviewCount : 0; label: qsTr("learned") }
+                StatsFigure { width: column.width / 4; value: page.deck ? page.deck.dueCount : 0; label: qsTr("due") }
+                StatsFigure { width: column.width / 4; value: page.deck ? page.deck.newCount : 0; label: qsTr("new") }
+                StatsFigure { width: column.width / 4; value: page.deck ? page.deck.learningCount : 0; label: qsTr("learning") }
+                StatsFigure { width: column.width / 4; value: page.deck ? page.deck.reviewCount : 0; label: qsTr("learned") }
             }
 
             Label {

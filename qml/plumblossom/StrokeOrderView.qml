@@ -211,24 +211,19 @@ ColumnLayout {
         visible: view.strokeCount > 0
         spacing: 0
 
-        component ControlButton: IconButton {
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-        }
-
-        ControlButton {
+        StrokeControlButton {
             objectName: "strokePlay"
             iconPath: view.playing ? "M6 5H10V19H6ZM14 5H18V19H14Z" : "M7 4.5L19.5 12L7 19.5Z"
             ToolTip.text: view.playing ? qsTr("Pause") : qsTr("Play the strokes")
             onClicked: view.togglePlay()
         }
-        ControlButton {
+        StrokeControlButton {
             objectName: "strokeStep"
             iconPath: "M5 5L14 12L5 19ZM15.5 5H19V19H15.5Z"
             ToolTip.text: qsTr("Next stroke")
             onClicked: view.step()
         }
-        ControlButton {
+        StrokeControlButton {
             objectName: "strokeReplay"
             // A circular arrow.
             iconPath: "M12 4.5A7.5 7.5 0 1 1 4.5 12H7A5 5 0 1 0 12 7V10L7.5 5.75L12 1.5Z"

@@ -23,14 +23,7 @@ ColumnLayout {
 
     spacing: 10
 
-    component Section: Label {
-        Layout.topMargin: 10
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Theme.muted
-    }
-
-    Section { text: qsTr("EXPORT TO ANKI") }
+    TransferSection { text: qsTr("EXPORT TO ANKI") }
     TextField {
         id: exportField
         objectName: "exportPathField"
@@ -67,7 +60,7 @@ ColumnLayout {
                    + "traditional, pinyin, pinyin with numbers, meaning, HSK level and measure words.")
     }
 
-    Section { text: qsTr("IMPORT A WORD LIST") }
+    TransferSection { text: qsTr("IMPORT A WORD LIST") }
     TextArea {
         id: wordsArea
         objectName: "importArea"

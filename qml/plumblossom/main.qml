@@ -136,7 +136,7 @@ Page {
             // leaving the stack (Back, then a tap at once): a page of its
             // own this time, since the leaving one is hidden when it is gone.
             if (page.StackView.status !== StackView.Inactive)
-                page = stack.push(detailsComponent)
+                page = stack.push(pageComponent("DetailsPage.qml"), { app: root })
             else if (page.StackView.index >= 0)
                 stack.pop(page)
             else
@@ -159,7 +159,8 @@ Page {
     }
     function prepareDetailsPage() {
         if (!detailsIncubator)
-            detailsIncubator = detailsComponent.incubateObject(detailsShelf, {}, Qt.Asynchronous)
+            detailsIncubator = pageComponent("DetailsPage.qml").incubateObject(detailsShelf, { app: root },
+                                                                                Qt.Asynchronous)
     }
     Item {
         id: detailsShelf
@@ -364,28 +365,37 @@ Page {
         }
     }
 
-    function showPage(component, name) {
+    // The pages beside the search page are compiled when first opened, not
+    // at start-up; each file's component is kept for the next time.
+    property var pageComponents: ({})
+    function pageComponent(file) {
+        if (!pageComponents[file])
+            pageComponents[file] = Qt.createComponent(file)
+        return pageComponents[file]
+    }
+
+    function showPage(file, name, properties) {
         if (stack.currentItem && stack.currentItem.objectName === name)
             return
         stack.pop(null, StackView.Immediate)
-        stack.push(component)
+        stack.push(pageComponent(file), Object.assign({ app: root }, properties || {}))
     }
 
-    function showFavourites() { showPage(favouritesComponent, "favouritesPage") }
+    function showFavourites() { showPage("FavouritesPage.qml", "favouritesPage") }
     // The words of an HSK level (1-6), most common first.
     function showHsk(level) {
         hskLevel = level >= 1 && level <= 6 ? level : 1
-        showPage(hskComponent, "hskPage")
+        showPage("HskPage.qml", "hskPage", { level: Qt.binding(function () { return root.hskLevel }) })
     }
     property int hskLevel: 1
-    function showSettings() { showPage(settingsComponent, "settingsPage") }
-    function showStudy() { showPage(studyComponent, "studyPage") }
-    function showReview() { stack.push(reviewComponent) }
-    function showStats() { stack.push(statsComponent) }
+    function showSettings() { showPage("SettingsPage.qml", "settingsPage") }
+    function showStudy() { showPage("StudyPage.qml", "studyPage") }
+    function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
+    function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
     function showHistory() {
         if (historyStore)
             historyStore.flush()
-        showPage(historyComponent, "historyPage")
+        showPage("HistoryPage.qml", "historyPage")
     }
 
     // Called by each page once it is on screen and has the keyboard.
@@ -419,35 +429,6 @@ Page {
     function toggleFavourite() {
         if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
             stack.currentItem.toggleFavourite()
-    }
-
-    // Marks the toolbar button of the page on screen.
-    component PageMark: Rectangle {
-        property bool shown: false
-        visible: shown
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 6
-        width: 18
-        height: 3
-        radius: 1.5
-        color: Theme.blossomStrong
-    }
-
-    // A toolbar button whose tooltip goes once it is pressed, so it never
-    // covers the page the button opens.
-    component TipButton: ToolButton {
-        id: tipButton
-        property string tip: ""
-        property bool tipDismissed: false
-        focusPolicy: Qt.NoFocus
-        font.pixelSize: 21
-        onPressedChanged: if (pressed) tipDismissed = true
-        onHoveredChanged: if (!hovered) tipDismissed = false
-        ToolTip.visible: hovered && !tipDismissed
-        ToolTip.text: tip
-        ToolTip.delay: 600
-        Accessible.name: tip
     }
 
     header: ToolBar {
@@ -569,44 +550,6 @@ Page {
         id: chooser
         objectName: "wordChooser"
         onChosen: function (picked) { root.openFromWord(picked) }
-    }
-
-    Component {
-        id: detailsComponent
-        DetailsPage { app: root }
-    }
-
-    Component {
-        id: hskComponent
-        HskPage { app: root; level: root.hskLevel }
-    }
-
-    Component {
-        id: favouritesComponent
-        FavouritesPage { app: root }
-    }
-
-    Component {
-        id: settingsComponent
-        SettingsPage { app: root }
-    }
-
-    Component {
-        id: studyComponent
-        StudyPage { app: root }
-    }
-    Component {
-        id: reviewComponent
-        ReviewPage { app: root }
-    }
-    Component {
-        id: statsComponent
-        StatsPage { app: root }
-    }
-
-    Component {
-        id: historyComponent
-        HistoryPage { app: root }
     }
 
     UndoBar {
