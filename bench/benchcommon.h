@@ -89,6 +89,10 @@ struct ProbeRun
     int lists = 0;
     std::string typedThrough;
     long typingHwmKb = -1;
+    // What the GUI thread did within the longest stall: the result list's
+    // reset (rows dropped and made) and the frame's polish, sync and render.
+    double stallResetMs = 0, stallPolishMs = 0, stallSyncMs = 0, stallRenderMs = 0;
+    int stallAfterList = 0; // lists delivered by the end of the longest stall
     std::string failure;
 };
 

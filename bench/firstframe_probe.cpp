@@ -7,7 +7,11 @@
 // With PB_PROBE_TYPE=<word> it first types: after the first frame, one
 // search per keystroke through the scene's own search function (so no
 // debounce), the word's prefixes, 20 keystrokes in a second, while a 1 ms
-// timer on the GUI thread notes the longest gap between its ticks.
+// timer on the GUI thread notes the longest gap between its ticks, and
+// what the GUI thread did within it: the result model's reset (the view
+// drops its rows and makes the new visible ones), and the frame's polish,
+// sync and render (the offscreen platform's software loop renders on the
+// GUI thread; a desktop's threaded loop renders on a thread of its own).
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -26,7 +30,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,10 +98,22 @@ public:
             QCoreApplication::quit();
             return;
         }
+        // Connected after the view: this runs once the view has rebuilt its rows.
+        connect(results, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] {
+                    m_phaseStart[Reset] = m_clock.nsecsElapsed();
+                    m_resetCpuStart = threadCpuNs();
+                });
         connect(results, &QAbstractItemModel::modelReset, this, [this] {
             ++m_lists;
             m_lastDelivery = m_clock.nsecsElapsed();
+            if (m_verbose)
+                std::fprintf(stderr, "pb-probe reset %d %.2f ms, cpu %.2f ms\n", m_lists,
+                             (m_lastDelivery - m_phaseStart[Reset]) / 1e6,
+                             (threadCpuNs() - m_resetCpuStart) / 1e6);
+            endPhase(Reset);
         });
+        watchFrame(m_view);
         m_ticker.setTimerType(Qt::PreciseTimer);
         m_ticker.setInterval(1);
         connect(&m_ticker, &QTimer::timeout, this, [this] {
@@ -104,9 +122,16 @@ public:
             if (m_lastTick >= 0 && now - m_lastTick > m_longest) {
                 m_longest = now - m_lastTick;
                 m_longestCpu = cpu - m_lastCpu;
+                std::copy(std::begin(m_inGap), std::end(m_inGap), std::begin(m_inLongest));
+                m_listsAtLongest = m_lists;
             }
+            if (m_verbose && m_lastTick >= 0 && now - m_lastTick > 4000000)
+                std::fprintf(stderr, "pb-probe gap %.1f ms (cpu %.1f) after list %d: reset %.1f polish %.1f sync %.1f render %.1f\n",
+                             (now - m_lastTick) / 1e6, (cpu - m_lastCpu) / 1e6, m_lists, m_inGap[Reset] / 1e6, m_inGap[Polish] / 1e6,
+                             m_inGap[Sync] / 1e6, m_inGap[Render] / 1e6);
             m_lastTick = now;
             m_lastCpu = cpu;
+            std::fill(std::begin(m_inGap), std::end(m_inGap), 0);
         });
         m_keys.setTimerType(Qt::PreciseTimer);
         m_keys.setInterval(50);
@@ -117,6 +142,35 @@ public:
     }
 
 private:
+    enum Phase { Reset, Polish, Sync, Render, PhaseCount };
+
+    void endPhase(Phase phase)
+    {
+        if (m_phaseStart[phase] >= 0)
+            m_inGap[phase] += m_clock.nsecsElapsed() - m_phaseStart[phase];
+        m_phaseStart[phase] = -1;
+    }
+
+    // afterAnimating comes right before polishing; the offscreen platform's
+    // software loop then syncs, renders and swaps, all on this thread (the
+    // stamps are not meant for a threaded loop's render thread).
+    void watchFrame(QQuickWindow *window)
+    {
+        auto stamp = [this](Phase phase) { m_phaseStart[phase] = m_clock.nsecsElapsed(); };
+        connect(window, &QQuickWindow::afterAnimating, this, [stamp] { stamp(Polish); },
+                Qt::DirectConnection);
+        connect(window, &QQuickWindow::beforeSynchronizing, this, [this, stamp] {
+            endPhase(Polish);
+            stamp(Sync);
+        }, Qt::DirectConnection);
+        connect(window, &QQuickWindow::afterSynchronizing, this, [this, stamp] {
+            endPhase(Sync);
+            stamp(Render);
+        }, Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] { endPhase(Render); },
+                Qt::DirectConnection);
+    }
+
     void keystroke(QObject *root)
     {
         if (m_typed == 20) {
@@ -145,6 +199,11 @@ private:
                                          statusKb("VmHWM:"));
         if (length > 0 && ::write(STDERR_FILENO, line, std::size_t(length)) < 0)
             return;
+        const int partsLength = std::snprintf(line, sizeof line, "pb-probe stallparts %lld %lld %lld %lld %d\n",
+                                              m_inLongest[Reset], m_inLongest[Polish],
+                                              m_inLongest[Sync], m_inLongest[Render], m_listsAtLongest);
+        if (partsLength > 0 && ::write(STDERR_FILENO, line, std::size_t(partsLength)) < 0)
+            return;
         QCoreApplication::quit();
     }
 
@@ -159,8 +218,15 @@ private:
     long long m_longestCpu = 0;
     qint64 m_lastKey = 0;
     qint64 m_lastDelivery = 0;
+    qint64 m_phaseStart[PhaseCount] = {-1, -1, -1, -1};
+    long long m_inGap[PhaseCount] = {};     // since the last tick
+    long long m_inLongest[PhaseCount] = {}; // within the longest gap
     int m_typed = 0;
     int m_lists = 0;
+    int m_listsAtLongest = 0;
+    long long m_resetCpuStart = 0;
+    // PB_PROBE_VERBOSE=1: every gap over 4 ms, with what filled it.
+    const bool m_verbose = qEnvironmentVariableIntValue("PB_PROBE_VERBOSE") > 0;
     bool m_direct = false;
 };
 

@@ -82,6 +82,14 @@ ProbeRun runApplicationOnce(const QString &home, const QString &typeWord)
             run.typingHwmKb = items[7].toLong();
             continue;
         }
+        if (items.size() == 7 && items[0] == "pb-probe" && items[1] == "stallparts") {
+            run.stallResetMs = items[2].toLongLong() / 1e6;
+            run.stallPolishMs = items[3].toLongLong() / 1e6;
+            run.stallSyncMs = items[4].toLongLong() / 1e6;
+            run.stallRenderMs = items[5].toLongLong() / 1e6;
+            run.stallAfterList = items[6].toInt();
+            continue;
+        }
         if (items.size() < 5 || items[0] != "pb-probe")
             continue;
         const double ms = double(items[2].toLongLong() - start) / 1e6;

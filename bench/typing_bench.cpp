@@ -97,6 +97,19 @@ TypingRun typeFast(DictDb *engine, const QString &word, bool english)
     return run;
 }
 
+// What the GUI thread did within the best run's longest stall. The
+// offscreen platform renders with the software loop on the GUI thread; a
+// desktop's threaded loop renders on a thread of its own while the GUI
+// thread goes on, so the stall less the render is printed beside it.
+void printStallParts(const ProbeRun &run)
+{
+    const double parts = run.stallResetMs + run.stallPolishMs + run.stallSyncMs + run.stallRenderMs;
+    std::printf("  longest stall (at list %d): list reset %.1f, polish %.1f, sync %.1f, render %.1f, other %.1f ms;"
+                " less the render %.1f ms\n",
+                run.stallAfterList, run.stallResetMs, run.stallPolishMs, run.stallSyncMs, run.stallRenderMs,
+                std::max(0.0, run.longestStallMs - parts), run.longestStallMs - run.stallRenderMs);
+}
+
 void printTyping(Verdicts &verdicts)
 {
     printSection("6. Typing fast: 20 keystrokes in 1 s, one query each");
@@ -124,31 +137,33 @@ void printTyping(Verdicts &verdicts)
     for (const char *word : appWords) {
         if (!QFileInfo::exists(QStringLiteral(PB_APP_BIN)))
             break;
-        std::vector<double> stalls, busy, lastKey;
-        int lists = 0;
-        long hwm = 0;
-        std::string through, failure;
+        std::vector<ProbeRun> runs;
+        std::string failure;
         for (int i = 0; i < kTimes; ++i) {
             QTemporaryDir home;
             const ProbeRun run = runApplicationOnce(home.path(), QString::fromUtf8(word));
-            if (run.longestStallMs < 0) {
+            if (run.longestStallMs < 0)
                 failure = run.failure;
-                continue;
-            }
-            stalls.push_back(run.longestStallMs);
-            busy.push_back(run.longestStallCpuMs);
-            lastKey.push_back(run.lastKeyToResultMs);
-            lists = run.lists;
-            hwm = std::max(hwm, run.typingHwmKb);
-            through = run.typedThrough;
+            else
+                runs.push_back(run);
         }
-        if (stalls.empty()) {
+        if (runs.empty()) {
             std::printf("application typing run failed: %s\n", failure.c_str());
             continue;
         }
-        row(std::string("application, \"") + word + "\"", stalls, busy, lastKey, lists);
+        std::vector<double> stalls, busy, lastKey;
+        long hwm = 0;
+        for (const ProbeRun &run : runs) {
+            stalls.push_back(run.longestStallMs);
+            busy.push_back(run.longestStallCpuMs);
+            lastKey.push_back(run.lastKeyToResultMs);
+            hwm = std::max(hwm, run.typingHwmKb);
+        }
+        row(std::string("application, \"") + word + "\"", stalls, busy, lastKey, runs.back().lists);
+        const ProbeRun &best = runs[std::size_t(std::min_element(stalls.begin(), stalls.end()) - stalls.begin())];
         std::printf("  (scene, results list shown; through the scene's %s; peak RSS %.1f MB)\n",
-                    through.c_str(), hwm / 1024.0);
+                    best.typedThrough.c_str(), hwm / 1024.0);
+        printStallParts(best);
     }
     struct Word { const char *label; QString text; bool english; };
     const Word words[] = {

@@ -1,11 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import "Theme.js" as Theme
 
 // One dictionary entry in a list: the word in the preferred script (the
 // other form beside it when different), its pinyin and up to two lines of
 // English. The row's object belongs to the model; nothing of it is kept.
+//
+// A new result list makes a new set of rows on every keystroke, so a row is
+// kept light: plain Text items placed by anchors (no layouts, no Labels),
+// and the parts few rows show (the HSK badge, the remove button) made only
+// where they are shown.
 ItemDelegate {
     id: row
 
@@ -18,19 +22,28 @@ ItemDelegate {
     signal removeClicked()
 
     readonly property bool trad: settings.useTraditional
-    readonly property var toneColors: settings.toneColorsEnabled
-                                      ? [settings.tone1Color, settings.tone2Color, settings.tone3Color,
-                                         settings.tone4Color, settings.tone5Color]
-                                      : null
     readonly property string word: row.object ? Theme.headword(row.object, trad) : ""
     readonly property string otherWord: row.object ? Theme.otherHeadword(row.object, trad) : ""
+    readonly property string preview: row.object ? Theme.previewText(row.object.english, row.trad) : ""
+
+    // What a search row matched, in the reader's words; favourites have no kind.
+    function kindName(kind) {
+        switch (kind) {
+        case "english": return qsTr("English")
+        case "pinyin": return qsTr("pinyin")
+        case "characters": return qsTr("characters")
+        case "measure word": return qsTr("measure word")
+        case "sentence": return qsTr("word of the sentence")
+        }
+        return kind
+    }
 
     leftPadding: 16
     rightPadding: removable ? 4 : 16
     topPadding: 9
     bottomPadding: 9
     focusPolicy: Qt.NoFocus
-    Accessible.name: row.object ? row.word + " " + row.object.pinyin + ", " + Theme.previewText(row.object.english, row.trad) : ""
+    Accessible.name: row.object ? row.word + " " + row.object.pinyin + ", " + row.preview : ""
 
     background: Rectangle {
         color: row.pressed ? Theme.blossomStrong
@@ -54,92 +67,110 @@ ItemDelegate {
         }
     }
 
-    contentItem: RowLayout {
-        spacing: 4
+    contentItem: Item {
+        implicitHeight: wordText.height + 1 + englishText.height
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 1
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-
-                Label {
-                    id: wordLabel
-                    text: row.word
-                    font.family: Theme.cjkFamily(row.trad)
-                    font.pixelSize: 23
-                    color: Theme.ink
-                    elide: Label.ElideRight
-                    Layout.maximumWidth: row.availableWidth * 0.62
-                }
-                Label {
-                    visible: row.otherWord.length > 0
-                    text: "\u3014" + row.otherWord + "\u3015"
-                    font.family: Theme.cjkFamily(!row.trad)
-                    font.pixelSize: 15
-                    color: Theme.muted
-                    elide: Label.ElideRight
-                    Layout.maximumWidth: row.availableWidth * 0.3
-                    Layout.alignment: Qt.AlignBaseline
-                }
-                Label {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignBaseline
-                    text: row.object ? Theme.pinyinHtml(row.object.pinyin, row.object.toneNums, row.toneColors) : ""
-                    textFormat: Text.StyledText
-                    font.pixelSize: 16
-                    color: Theme.plum
-                    elide: Label.ElideRight
-                }
-                // What a search row matched; favourites have no kind.
-                Label {
-                    objectName: "matchKind"
-                    readonly property var names: ({
-                        "english": qsTr("English"), "pinyin": qsTr("pinyin"),
-                        "characters": qsTr("characters"), "measure word": qsTr("measure word"),
-                        "sentence": qsTr("word of the sentence")
-                    })
-                    readonly property string kind: row.object && row.object.matchKind
-                                                   ? String(row.object.matchKind) : ""
-                    visible: kind.length > 0
-                    text: names[kind] || kind
-                    font.pixelSize: 11
-                    color: Theme.muted
-                    Layout.alignment: Qt.AlignBaseline
-                }
-                HskBadge {
-                    objectName: "hskBadge"
-                    level: typeof wordExtras !== "undefined" && wordExtras && wordExtras.hskReady && row.object
-                           ? wordExtras.hskLevel(row.object.wordsKey) : 0
-                    Layout.alignment: Qt.AlignVCenter
-                }
+        // The first line: word 〔other form〕 pinyin ... kind [HSK n] [✕]; the
+        // smaller texts sit on the word's baseline.
+        Text {
+            id: wordText
+            width: Math.min(implicitWidth, parent.width * 0.62)
+            text: row.word
+            font.family: Theme.cjkFamily(row.trad)
+            font.pixelSize: 23
+            color: Theme.ink
+            elide: Text.ElideRight
+        }
+        Text {
+            id: otherText
+            anchors.left: wordText.right
+            anchors.leftMargin: 8
+            anchors.baseline: wordText.baseline
+            readonly property bool shown: row.otherWord.length > 0
+            width: shown ? Math.min(implicitWidth, parent.width * 0.3) : 0
+            visible: shown
+            text: shown ? "\u3014" + row.otherWord + "\u3015" : ""
+            font.family: Theme.cjkFamily(!row.trad)
+            font.pixelSize: 15
+            color: Theme.muted
+            elide: Text.ElideRight
+        }
+        Text {
+            anchors.left: otherText.shown ? otherText.right : wordText.right
+            anchors.leftMargin: 8
+            anchors.right: kindText.left
+            anchors.rightMargin: 8
+            anchors.baseline: wordText.baseline
+            text: row.object ? Theme.pinyinHtml(row.object.pinyin, row.object.toneNums,
+                                                settings.toneColorsEnabled
+                                                ? [settings.tone1Color, settings.tone2Color, settings.tone3Color,
+                                                   settings.tone4Color, settings.tone5Color]
+                                                : null) : ""
+            textFormat: Text.StyledText
+            font.family: row.font.family
+            font.pixelSize: 16
+            color: Theme.plum
+            elide: Text.ElideRight
+        }
+        Text {
+            id: kindText
+            objectName: "matchKind"
+            readonly property string kind: row.object && row.object.matchKind ? String(row.object.matchKind) : ""
+            anchors.right: badge.left
+            anchors.rightMargin: badge.item ? 8 : 0
+            anchors.baseline: wordText.baseline
+            visible: kind.length > 0
+            text: kind.length > 0 ? row.kindName(kind) : ""
+            font.family: row.font.family
+            font.pixelSize: 11
+            color: Theme.muted
+        }
+        Loader {
+            id: badge
+            readonly property int level: typeof wordExtras !== "undefined" && wordExtras && wordExtras.hskReady
+                                         && row.object ? wordExtras.hskLevel(row.object.wordsKey) : 0
+            anchors.right: removeLoader.left
+            anchors.rightMargin: removeLoader.item ? 4 : 0
+            anchors.verticalCenter: wordText.verticalCenter
+            active: level >= 1 && level <= 6
+            sourceComponent: HskBadge {
+                objectName: "hskBadge"
+                level: badge.level
             }
-
-            Label {
-                objectName: "entryEnglish"
-                Layout.fillWidth: true
-                text: row.object ? Theme.previewText(row.object.english, row.trad) : ""
-                font.pixelSize: 14
-                color: "#4d3c47"
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Label.ElideRight
-                lineHeight: 1.1
+        }
+        Loader {
+            id: removeLoader
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            active: row.removable
+            sourceComponent: ToolButton {
+                text: "\u2715"
+                font.pixelSize: 16
+                focusPolicy: Qt.NoFocus
+                Material.foreground: Theme.muted
+                onClicked: row.removeClicked()
+                Accessible.name: qsTr("Remove %1").arg(row.word)
+                ToolTip.visible: hovered
+                ToolTip.text: row.removeText
+                ToolTip.delay: 600
             }
         }
 
-        ToolButton {
-            visible: row.removable
-            text: "\u2715"
-            font.pixelSize: 16
-            Material.foreground: Theme.muted
-            onClicked: row.removeClicked()
-            Accessible.name: qsTr("Remove %1").arg(row.word)
-            ToolTip.visible: hovered
-            ToolTip.text: row.removeText
-            ToolTip.delay: 600
+        Text {
+            id: englishText
+            objectName: "entryEnglish"
+            anchors.top: wordText.bottom
+            anchors.topMargin: 1
+            anchors.left: parent.left
+            anchors.right: removeLoader.item ? removeLoader.left : parent.right
+            text: row.preview
+            font.family: row.font.family
+            font.pixelSize: 14
+            color: "#4d3c47"
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            lineHeight: 1.1
         }
     }
 }

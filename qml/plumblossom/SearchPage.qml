@@ -218,7 +218,7 @@ Page {
         clip: true
         model: searchResults
         reuseItems: true
-        cacheBuffer: 1200
+        cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 0
         highlightFollowsCurrentItem: false
@@ -259,6 +259,32 @@ Page {
         Keys.onEnterPressed: page.openCurrent()
 
         ScrollBar.vertical: ScrollBar { }
+    }
+
+    // The first result list would pay for the first row ever made (its
+    // types, its fonts at their sizes, its bindings' code): one row is made
+    // off screen, piece by piece in idle time soon after start-up, then dropped.
+    Item {
+        id: rowShelf
+        visible: false
+    }
+    Component {
+        id: sampleRow
+        EntryDelegate { }
+    }
+    Timer {
+        interval: 100
+        running: page.app.loaded
+        onTriggered: {
+            var sample = { simplified: "学习", traditional: "學習", pinyin: "xué xí", toneNums: "2,2",
+                           english: "to learn/to study", matchKind: "english", wordsKey: 0 }
+            var incubator = sampleRow.incubateObject(rowShelf, { object: sample, index: 0, width: page.width },
+                                                     Qt.Asynchronous)
+            incubator.onStatusChanged = function (status) {
+                if (status === Component.Ready)
+                    incubator.object.destroy()
+            }
+        }
     }
 
     // Nothing typed yet: a short welcome with what can be searched.
