@@ -401,9 +401,9 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     // reached yet (English senses, see the misses). Until they are, these
     // floors keep the ranking from sliding back.
     std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
-    EXPECT_GE(chosen.top1Share(), 0.90);
+    EXPECT_GE(chosen.top1Share(), 0.93);
     EXPECT_GE(chosen.top3Share(), 0.97);
-    EXPECT_GE(automatic.top1Share(), 0.89);
+    EXPECT_GE(automatic.top1Share(), 0.93);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "sentences.h"
 #include "sqlwrite.h"
 #include "strokes.h"
+#include "translations.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ const char *const createTable =
     "notindexed=pinyin, notindexed=also_written, notindexed=also_pronounced, "
     "notindexed=tone_nums, notindexed=word_rank)";
 
-bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking)
+bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking,
+                   const TranslationLinks &links)
 {
     const QList<int> &ranks = ranking.ranks;
     QFile::remove(path);
@@ -86,7 +88,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && writeSearchTerms(db, rows, ranking);
+    ok = ok && writeSearchTerms(db, rows, ranking, links);
     ok = ok && runSql(db, "COMMIT") && runSql(db, "INSERT INTO words(words) VALUES('optimize')")
          && runSql(db, "VACUUM");
     sqlite3_close(db);
@@ -158,17 +160,22 @@ int main(int argc, char **argv)
     const WordRanking ranking = rankWords(rows, inputs);
     const QList<int> &ranks = ranking.ranks;
     const QList<HskWord> hskWords = parseHskWords(hsk);
+    const QList<SentencePair> sentencePairs = parseSentencePairs(sentences);
+    const Segmenter segment =
+        rememberingSegmenter(dictionarySegmenter(rows, inputs.movie, inputs.book));
+    const TranslationLinks links = sentencesPath.isEmpty()
+                                       ? TranslationLinks()
+                                       : TranslationLinks(sentencePairs, rows, segment);
 
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
     QString error;
-    if (!writeDatabase(partial, rows, ranking) || !addStrokeTable(partial, strokesPath)
+    if (!writeDatabase(partial, rows, ranking, links) || !addStrokeTable(partial, strokesPath)
         || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
-               return writeSentenceTables(db, parseSentencePairs(sentences), rows, ranks,
-                                          dictionarySegmenter(rows, inputs.movie, inputs.book), why);
+               return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why);
            }, &error))) {
         if (!error.isEmpty())
             err() << error << Qt::endl;

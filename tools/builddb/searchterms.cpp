@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "searchtext.h"
@@ -108,16 +109,43 @@ double fitFactor(const EnglishKey &key)
     return factor;
 }
 
-// Tier first, then rank. A sense counts as its entry's frequency times its
-// share of the entry's meaning; words only mentioned count by their place.
-qint64 weightOf(const EnglishKey &key, double score, int rank, double share, double fit,
-                const RankScale &scale)
+// How well a key fits its entry, before frequency: a sense by its share of
+// the entry's meaning, a word only mentioned by its place.
+struct FittedKey
 {
-    const KeyTier tier = key.tier == KeyTier::SenseItem ? KeyTier::WholeSense : key.tier;
-    const double factor = tier == KeyTier::WholeSense ? share * fit
-                                                      : fit * 4.0 / (4 + std::min(key.position, 12));
+    QString term;
+    KeyTier tier;
+    double fit;
+};
+
+QList<FittedKey> fittedKeys(const QString &englishText)
+{
+    const QList<EnglishKey> english = englishKeys(englishText);
+    QHash<QString, QList<const EnglishKey *>> senses;
+    for (const EnglishKey &key : english) {
+        if (key.tier <= KeyTier::SenseItem)
+            senses[key.term].append(&key);
+    }
+    const QList<int> meanings = meaningPositions(englishText);
+    QList<FittedKey> fitted;
+    fitted.reserve(english.size());
+    for (const EnglishKey &key : english) {
+        const KeyTier tier = key.tier == KeyTier::SenseItem ? KeyTier::WholeSense : key.tier;
+        double fit = fitFactor(key);
+        if (tier == KeyTier::WholeSense)
+            fit *= shareOf(senses.value(key.term), meanings);
+        else
+            fit *= 4.0 / (4 + std::min(key.position, 12));
+        fitted.append({key.term, tier, fit});
+    }
+    return fitted;
+}
+
+// Tier first, then rank: the entry's frequency times how well the key fits.
+qint64 weightOf(KeyTier tier, double fit, double score, int rank, const RankScale &scale)
+{
     return qint64(tier) * kKeyTierSpan
-           + std::clamp<qint64>(scale.rankOf(score, rank, factor), 1, kKeyTierSpan - 1);
+           + std::clamp<qint64>(scale.rankOf(score, rank, fit), 1, kKeyTierSpan - 1);
 }
 
 struct Key
@@ -132,9 +160,114 @@ size_t qHash(const Key &key, size_t seed = 0)
     return qHashMulti(seed, int(key.kind), key.term);
 }
 
-// One entry's keys, each with its best weight.
-QHash<Key, qint64> keysOf(const WordRow &row, int rank, double spokenScore, const RankScale &scale)
+// How the example sentences move entries within one English key's entries.
+// The frequencies say how likely each entry is the word meant (its prior
+// share); the sentences' links, counted as that many more observations, give
+// a posterior share: 月亮, not 月, is how they say "moon". The weight takes
+// the geometric mean of the two, so that neither the sentences' translators
+// (who favour 父亲 over 爸爸) nor a common character's many other senses
+// decide alone. Entries of a key no sentence links keep their weight.
+class SentenceEvidence
 {
+public:
+    SentenceEvidence(const QList<WordRow> &rows, const QList<double> &scores,
+                     const TranslationLinks &links)
+    {
+        if (links.isEmpty())
+            return;
+        QHash<Group, QList<Candidate>> groups;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (scores.at(row) <= 0)
+                continue;
+            for (const FittedKey &key : fittedKeys(rows.at(row).english)) {
+                if (key.tier > KeyTier::HeadWord || !links.linksWord(key.term))
+                    continue;
+                QList<Candidate> &candidates = groups[{key.term, key.tier}];
+                const double prior = scores.at(row) * key.fit;
+                // A row's keys come together, so its earlier one for this group is the last.
+                if (!candidates.isEmpty() && candidates.constLast().row == row)
+                    candidates.last().prior = std::max(candidates.constLast().prior, prior);
+                else
+                    candidates.append({row, prior});
+            }
+        }
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            weighGroup(it.key(), it.value(), rows, links);
+    }
+
+    // What to multiply the key's fit by (1 without evidence).
+    double factorOf(int row, const QString &term, KeyTier tier) const
+    {
+        return m_factors.value({row, term, tier}, 1.0);
+    }
+
+private:
+    struct Group
+    {
+        QString term;
+        KeyTier tier;
+        bool operator==(const Group &other) const { return tier == other.tier && term == other.term; }
+        friend size_t qHash(const Group &group, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(group.tier), group.term);
+        }
+    };
+    struct Candidate
+    {
+        int row;
+        double prior;
+    };
+    struct RowKey
+    {
+        int row;
+        QString term;
+        KeyTier tier;
+        bool operator==(const RowKey &other) const
+        {
+            return row == other.row && tier == other.tier && term == other.term;
+        }
+        friend size_t qHash(const RowKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.row, int(key.tier), key.term);
+        }
+    };
+
+    void weighGroup(const Group &group, const QList<Candidate> &candidates,
+                    const QList<WordRow> &rows, const TranslationLinks &links)
+    {
+        // Entries written alike (王 wáng, 王 Wáng) share their form's links by prior.
+        double priors = 0;
+        QHash<QString, double> formPriors;
+        for (const Candidate &candidate : candidates) {
+            priors += candidate.prior;
+            formPriors[rows.at(candidate.row).simplified] += candidate.prior;
+        }
+        double linked = 0;
+        for (auto it = formPriors.cbegin(); it != formPriors.cend(); ++it)
+            linked += links.links(group.term, it.key());
+        if (linked <= 0 || priors <= 0)
+            return;
+        for (const Candidate &candidate : candidates) {
+            const QString &form = rows.at(candidate.row).simplified;
+            const double prior = candidate.prior / priors;
+            const double observed =
+                links.links(group.term, form) * candidate.prior / formPriors.value(form);
+            const double posterior = (observed + kPriorWeight * prior) / (linked + kPriorWeight);
+            m_factors.insert({candidate.row, group.term, group.tier}, std::sqrt(posterior / prior));
+        }
+    }
+
+    // How many sentence links the frequencies' shares count for: a few, so
+    // that a handful of sentences can already move a rare word up.
+    static constexpr double kPriorWeight = 2.0;
+    QHash<RowKey, double> m_factors;
+};
+
+// One entry's keys, each with its best weight.
+QHash<Key, qint64> keysOf(int index, const WordRow &row, const WordRanking &ranking,
+                          const RankScale &scale, const SentenceEvidence &evidence)
+{
+    const int rank = ranking.ranks.at(index);
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
         if (term.isEmpty())
@@ -145,17 +278,10 @@ QHash<Key, qint64> keysOf(const WordRow &row, int rank, double spokenScore, cons
         else if (weight < *it)
             *it = weight;
     };
-    const QList<EnglishKey> english = englishKeys(row.english);
-    QHash<QString, QList<const EnglishKey *>> senses;
-    for (const EnglishKey &key : english) {
-        if (key.tier <= KeyTier::SenseItem)
-            senses[key.term].append(&key);
-    }
-    const QList<int> meanings = meaningPositions(row.english);
-    for (const EnglishKey &key : english) {
-        const auto it = senses.constFind(key.term);
-        const double share = it == senses.constEnd() ? 1.0 : shareOf(*it, meanings);
-        add(KeyKind::English, key.term, weightOf(key, spokenScore, rank, share, fitFactor(key), scale));
+    for (const FittedKey &key : fittedKeys(row.english)) {
+        const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
+        add(KeyKind::English, key.term,
+            weightOf(key.tier, fit, ranking.spokenScores.at(index), rank, scale));
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
     add(KeyKind::MarkedPinyin, row.pinyinSpaceless, rank);
@@ -172,9 +298,11 @@ QHash<Key, qint64> keysOf(const WordRow &row, int rank, double spokenScore, cons
 
 } // namespace
 
-bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking)
+bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
+                      const TranslationLinks &links)
 {
     const RankScale scale(ranking.spokenScores);
+    const SentenceEvidence evidence(rows, ranking.spokenScores, links);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -184,8 +312,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     }
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
-        const QHash<Key, qint64> keys =
-            keysOf(rows.at(i), ranking.ranks.at(i), ranking.spokenScores.at(i), scale);
+        const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking, scale, evidence);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "cedict.h"
+#include "translations.h"
 
 struct sqlite3;
 
@@ -11,6 +12,9 @@ struct sqlite3;
 // entry can be found by (English senses and words, pinyin with and without
 // tones, headwords and their characters), each with a weight that orders
 // the entries of one key, best first. Entry i is row i + 1 of `words`.
-bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking);
+// The sentence links, when there are any, reorder the entries of an
+// English key toward the words the sentences translate it by.
+bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
+                      const TranslationLinks &links = {});
 
 #endif // SEARCHTERMS_H

@@ -184,6 +184,17 @@ Segmenter dictionarySegmenter(const QList<WordRow> &rows, const QHash<QString, d
     };
 }
 
+Segmenter rememberingSegmenter(const Segmenter &segment)
+{
+    auto known = std::make_shared<QHash<QString, QStringList>>();
+    return [segment, known](const QString &sentence) {
+        auto it = known->constFind(sentence);
+        if (it == known->constEnd())
+            it = known->insert(sentence, segment(sentence));
+        return *it;
+    };
+}
+
 bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QList<WordRow> &rows,
                          const QList<int> &ranks, const Segmenter &segment, QString *error)
 {

@@ -44,6 +44,9 @@ using Segmenter = std::function<QStringList(const QString &sentence)>;
 Segmenter dictionarySegmenter(const QList<WordRow> &rows, const QHash<QString, double> &movie,
                               const QHash<QString, double> &book);
 
+// The same segmenter, each sentence split once however often it is asked for.
+Segmenter rememberingSegmenter(const Segmenter &segment);
+
 // Adds "sentences" (every pair, ids in order of the Chinese sentence's
 // length, so the shortest come first) and "sentence_words" (each
 // dictionary word of each distinct Chinese sentence with its UTF-16

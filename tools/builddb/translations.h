@@ -1,0 +1,37 @@
+#ifndef TRANSLATIONS_H
+#define TRANSLATIONS_H
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "cedict.h"
+#include "sentences.h"
+
+// How the example sentences translate English words: for each English word
+// and Chinese written form, in how many sentence pairs the one was linked to
+// the other. A pair's words are linked one to one, only where the dictionary
+// gives the English word as a sense of the Chinese one, the most strongly
+// associated pairs first, so "book" in "一本书" goes to 书, not to 本.
+class TranslationLinks
+{
+public:
+    TranslationLinks() = default;
+    TranslationLinks(const QList<SentencePair> &pairs, const QList<WordRow> &rows,
+                     const Segmenter &segment);
+
+    // Links between the English word and the simplified form.
+    int links(const QString &englishWord, const QString &simplified) const;
+    // Whether any sentence links the English word.
+    bool linksWord(const QString &englishWord) const { return m_links.contains(englishWord); }
+    bool isEmpty() const { return m_links.isEmpty(); }
+
+private:
+    QHash<QString, QHash<QString, int>> m_links;
+};
+
+// The English words a learner may look an entry up by in one word: its
+// senses and the head words of its longer senses.
+QStringList linkableWords(const WordRow &row);
+
+#endif // TRANSLATIONS_H
