@@ -89,10 +89,13 @@ struct ProbeRun
     int lists = 0;
     std::string typedThrough;
     long typingHwmKb = -1;
-    // What the GUI thread did within the longest stall: the result list's
-    // reset (rows dropped and made) and the frame's polish, sync and render.
-    double stallResetMs = 0, stallPolishMs = 0, stallSyncMs = 0, stallRenderMs = 0;
-    int stallAfterList = 0; // lists delivered by the end of the longest stall
+    // The gap between two ticks with the most CPU time of the GUI thread's
+    // own (and its wall time), and what the GUI thread did within it: the
+    // result list's reset (rows dropped and made) and the frame's polish,
+    // sync and render.
+    double busiestCpuMs = -1, busiestWallMs = -1;
+    double busiestResetMs = 0, busiestPolishMs = 0, busiestSyncMs = 0, busiestRenderMs = 0;
+    int busiestAfterList = 0; // lists delivered by the end of that gap
     std::string failure;
 };
 

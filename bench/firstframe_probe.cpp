@@ -7,8 +7,9 @@
 // With PB_PROBE_TYPE=<word> it first types: after the first frame, one
 // search per keystroke through the scene's own search function (so no
 // debounce), the word's prefixes, 20 keystrokes in a second, while a 1 ms
-// timer on the GUI thread notes the longest gap between its ticks, and
-// what the GUI thread did within it: the result model's reset (the view
+// timer on the GUI thread notes the longest gap between its ticks, the gap
+// with the most CPU time of the GUI thread's own, and what the GUI thread
+// did within that one: the result model's reset (the view
 // drops its rows and makes the new visible ones), and the frame's polish,
 // sync and render (the offscreen platform's software loop renders on the
 // GUI thread; a desktop's threaded loop renders on a thread of its own).
@@ -100,17 +101,13 @@ public:
         }
         // Connected after the view: this runs once the view has rebuilt its rows.
         connect(results, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] {
-                    m_phaseStart[Reset] = m_clock.nsecsElapsed();
-                    m_resetCpuStart = threadCpuNs();
-                });
+                [this] { m_phaseStart[Reset] = threadCpuNs(); });
         connect(results, &QAbstractItemModel::modelReset, this, [this] {
             ++m_lists;
             m_lastDelivery = m_clock.nsecsElapsed();
             if (m_verbose)
-                std::fprintf(stderr, "pb-probe reset %d %.2f ms, cpu %.2f ms\n", m_lists,
-                             (m_lastDelivery - m_phaseStart[Reset]) / 1e6,
-                             (threadCpuNs() - m_resetCpuStart) / 1e6);
+                std::fprintf(stderr, "pb-probe reset %d cpu %.2f ms\n", m_lists,
+                             (threadCpuNs() - m_phaseStart[Reset]) / 1e6);
             endPhase(Reset);
         });
         watchFrame(m_view);
@@ -122,8 +119,14 @@ public:
             if (m_lastTick >= 0 && now - m_lastTick > m_longest) {
                 m_longest = now - m_lastTick;
                 m_longestCpu = cpu - m_lastCpu;
-                std::copy(std::begin(m_inGap), std::end(m_inGap), std::begin(m_inLongest));
-                m_listsAtLongest = m_lists;
+            }
+            // The busiest gap: the most work of the GUI thread's own between
+            // two ticks, whatever the other programs on the machine do.
+            if (m_lastTick >= 0 && cpu - m_lastCpu > m_busiestCpu) {
+                m_busiestCpu = cpu - m_lastCpu;
+                m_busiestWall = now - m_lastTick;
+                std::copy(std::begin(m_inGap), std::end(m_inGap), std::begin(m_inBusiest));
+                m_listsAtBusiest = m_lists;
             }
             if (m_verbose && m_lastTick >= 0 && now - m_lastTick > 4000000)
                 std::fprintf(stderr, "pb-probe gap %.1f ms (cpu %.1f) after list %d: reset %.1f polish %.1f sync %.1f render %.1f\n",
@@ -147,7 +150,7 @@ private:
     void endPhase(Phase phase)
     {
         if (m_phaseStart[phase] >= 0)
-            m_inGap[phase] += m_clock.nsecsElapsed() - m_phaseStart[phase];
+            m_inGap[phase] += threadCpuNs() - m_phaseStart[phase];
         m_phaseStart[phase] = -1;
     }
 
@@ -156,7 +159,7 @@ private:
     // stamps are not meant for a threaded loop's render thread).
     void watchFrame(QQuickWindow *window)
     {
-        auto stamp = [this](Phase phase) { m_phaseStart[phase] = m_clock.nsecsElapsed(); };
+        auto stamp = [this](Phase phase) { m_phaseStart[phase] = threadCpuNs(); };
         connect(window, &QQuickWindow::afterAnimating, this, [stamp] { stamp(Polish); },
                 Qt::DirectConnection);
         connect(window, &QQuickWindow::beforeSynchronizing, this, [this, stamp] {
@@ -199,9 +202,10 @@ private:
                                          statusKb("VmHWM:"));
         if (length > 0 && ::write(STDERR_FILENO, line, std::size_t(length)) < 0)
             return;
-        const int partsLength = std::snprintf(line, sizeof line, "pb-probe stallparts %lld %lld %lld %lld %d\n",
-                                              m_inLongest[Reset], m_inLongest[Polish],
-                                              m_inLongest[Sync], m_inLongest[Render], m_listsAtLongest);
+        const int partsLength = std::snprintf(line, sizeof line, "pb-probe busiest %lld %lld %lld %lld %lld %lld %d\n",
+                                              m_busiestCpu, static_cast<long long>(m_busiestWall),
+                                              m_inBusiest[Reset], m_inBusiest[Polish],
+                                              m_inBusiest[Sync], m_inBusiest[Render], m_listsAtBusiest);
         if (partsLength > 0 && ::write(STDERR_FILENO, line, std::size_t(partsLength)) < 0)
             return;
         QCoreApplication::quit();
@@ -218,13 +222,14 @@ private:
     long long m_longestCpu = 0;
     qint64 m_lastKey = 0;
     qint64 m_lastDelivery = 0;
-    qint64 m_phaseStart[PhaseCount] = {-1, -1, -1, -1};
-    long long m_inGap[PhaseCount] = {};     // since the last tick
-    long long m_inLongest[PhaseCount] = {}; // within the longest gap
+    long long m_phaseStart[PhaseCount] = {-1, -1, -1, -1}; // the GUI thread's CPU time
+    long long m_inGap[PhaseCount] = {}; // CPU time since the last tick
+    long long m_busiestCpu = 0;
+    qint64 m_busiestWall = 0;
+    long long m_inBusiest[PhaseCount] = {}; // within the busiest gap
     int m_typed = 0;
     int m_lists = 0;
-    int m_listsAtLongest = 0;
-    long long m_resetCpuStart = 0;
+    int m_listsAtBusiest = 0;
     // PB_PROBE_VERBOSE=1: every gap over 4 ms, with what filled it.
     const bool m_verbose = qEnvironmentVariableIntValue("PB_PROBE_VERBOSE") > 0;
     bool m_direct = false;

@@ -82,12 +82,14 @@ ProbeRun runApplicationOnce(const QString &home, const QString &typeWord)
             run.typingHwmKb = items[7].toLong();
             continue;
         }
-        if (items.size() == 7 && items[0] == "pb-probe" && items[1] == "stallparts") {
-            run.stallResetMs = items[2].toLongLong() / 1e6;
-            run.stallPolishMs = items[3].toLongLong() / 1e6;
-            run.stallSyncMs = items[4].toLongLong() / 1e6;
-            run.stallRenderMs = items[5].toLongLong() / 1e6;
-            run.stallAfterList = items[6].toInt();
+        if (items.size() == 9 && items[0] == "pb-probe" && items[1] == "busiest") {
+            run.busiestCpuMs = items[2].toLongLong() / 1e6;
+            run.busiestWallMs = items[3].toLongLong() / 1e6;
+            run.busiestResetMs = items[4].toLongLong() / 1e6;
+            run.busiestPolishMs = items[5].toLongLong() / 1e6;
+            run.busiestSyncMs = items[6].toLongLong() / 1e6;
+            run.busiestRenderMs = items[7].toLongLong() / 1e6;
+            run.busiestAfterList = items[8].toInt();
             continue;
         }
         if (items.size() < 5 || items[0] != "pb-probe")

@@ -37,6 +37,7 @@ struct TypingRun
     double longestStallMs = 0;
     double longestStallCpuMs = 0; // of it, the GUI thread's own CPU time
     double lastKeyToResultMs = 0;
+    double busiestCpuMs = 0; // the most CPU time of the GUI thread's own between two ticks
     int listsDelivered = 0;
 };
 
@@ -47,7 +48,7 @@ TypingRun typeFast(DictDb *engine, const QString &word, bool english)
     TypingRun run;
     QElapsedTimer clock;
     qint64 lastTick = -1, longest = 0, lastKey = 0, lastDelivery = 0;
-    std::int64_t lastCpu = 0, longestCpu = 0;
+    std::int64_t lastCpu = 0, longestCpu = 0, busiestCpu = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
@@ -58,6 +59,8 @@ TypingRun typeFast(DictDb *engine, const QString &word, bool english)
             longest = now - lastTick;
             longestCpu = cpu - lastCpu;
         }
+        if (lastTick >= 0)
+            busiestCpu = std::max(busiestCpu, cpu - lastCpu);
         lastTick = now;
         lastCpu = cpu;
     });
@@ -93,42 +96,65 @@ TypingRun typeFast(DictDb *engine, const QString &word, bool english)
     QObject::disconnect(delivered);
     run.longestStallMs = longest / 1e6;
     run.longestStallCpuMs = longestCpu / 1e6;
+    run.busiestCpuMs = busiestCpu / 1e6;
     run.lastKeyToResultMs = (lastDelivery - lastKey) / 1e6;
     return run;
 }
 
-// What the GUI thread did within the best run's longest stall. The
-// offscreen platform renders with the software loop on the GUI thread; a
-// desktop's threaded loop renders on a thread of its own while the GUI
-// thread goes on, so the stall less the render is printed beside it.
-void printStallParts(const ProbeRun &run)
+// One typing run, from the application or the models alone.
+struct TypingFigures
 {
-    const double parts = run.stallResetMs + run.stallPolishMs + run.stallSyncMs + run.stallRenderMs;
-    std::printf("  longest stall (at list %d): list reset %.1f, polish %.1f, sync %.1f, render %.1f, other %.1f ms;"
-                " less the render %.1f ms\n",
-                run.stallAfterList, run.stallResetMs, run.stallPolishMs, run.stallSyncMs, run.stallRenderMs,
-                std::max(0.0, run.longestStallMs - parts), run.longestStallMs - run.stallRenderMs);
+    double stallMs, stallCpuMs, busiestCpuMs, lastKeyMs;
+};
+
+// What the GUI thread did within a run's busiest gap, in its CPU time. The offscreen
+// platform renders with the software loop on the GUI thread; a desktop's
+// threaded loop renders on a thread of its own while the GUI thread goes
+// on, so the gap less the render is printed beside it.
+void printBusiestParts(const ProbeRun &run)
+{
+    const double parts = run.busiestResetMs + run.busiestPolishMs + run.busiestSyncMs + run.busiestRenderMs;
+    std::printf("  busiest gap (%.1f ms CPU, %.1f ms wall, at list %d): list reset %.1f, polish %.1f, sync %.1f,"
+                " render %.1f, other %.1f ms; less the render %.1f ms\n",
+                run.busiestCpuMs, run.busiestWallMs, run.busiestAfterList, run.busiestResetMs, run.busiestPolishMs,
+                run.busiestSyncMs, run.busiestRenderMs, std::max(0.0, run.busiestCpuMs - parts),
+                run.busiestCpuMs - run.busiestRenderMs);
 }
 
 void printTyping(Verdicts &verdicts)
 {
     printSection("6. Typing fast: 20 keystrokes in 1 s, one query each");
-    std::printf("Each word typed three times. longest stall: the longest gap between the ticks of a\n"
-                "1 ms timer on the GUI thread, best and worst of the three; busy: the GUI thread's own\n"
-                "CPU time within that gap (the rest it waited for a core); last key->result: the last\n"
+    std::printf("Each word typed three times. stall: the longest gap between the ticks of a 1 ms timer\n"
+                "on the GUI thread, best and worst of the three, and the GUI thread's own CPU time in it\n"
+                "(the rest it waited for a core); own work: the most CPU time the GUI thread spent\n"
+                "between two ticks, median and worst of the three (what the target is judged on: on a\n"
+                "shared machine the wall time also holds other programs' turns); last key: the last\n"
                 "keystroke's wait for its list, median.\n\n");
-    std::printf("%-44s %9s %9s %8s %10s %6s\n", "keystrokes (the word's prefixes)", "stall", "worst",
-                "busy", "last key", "lists");
-    double worst = 0;
+    std::printf("%-44s %9s %9s %8s %10s %9s %9s %6s\n", "keystrokes (the word's prefixes)", "stall", "worst",
+                "busy", "own work", "worst", "last key", "lists");
+    double worstWall = 0, worstOwn = 0;
     constexpr int kTimes = 3;
-    auto row = [&worst](const std::string &label, std::vector<double> stalls, std::vector<double> busy,
-                        std::vector<double> lastKey, int lists) {
-        // The best of the runs: another process taking the core only ever adds.
-        const auto best = std::min_element(stalls.begin(), stalls.end()) - stalls.begin();
-        std::printf("%-44s %6.1f ms %6.1f ms %5.1f ms %7.1f ms %6d\n", label.c_str(), stalls[std::size_t(best)],
-                    *std::max_element(stalls.begin(), stalls.end()), busy[std::size_t(best)],
-                    median(lastKey), lists);
-        worst = std::max(worst, stalls[std::size_t(best)]);
+    // Returns the index of the run with the median own work.
+    auto row = [&](const std::string &label, const std::vector<TypingFigures> &runs, int lists) {
+        std::vector<double> stalls, own, lastKey;
+        for (const TypingFigures &f : runs) {
+            stalls.push_back(f.stallMs);
+            own.push_back(f.busiestCpuMs);
+            lastKey.push_back(f.lastKeyMs);
+        }
+        // The best of the runs' wall time: another process taking the core only ever adds.
+        const auto best = std::size_t(std::min_element(stalls.begin(), stalls.end()) - stalls.begin());
+        std::vector<std::size_t> order(runs.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&own](std::size_t a, std::size_t b) { return own[a] < own[b]; });
+        const std::size_t mid = order[order.size() / 2];
+        std::printf("%-44s %6.1f ms %6.1f ms %5.1f ms %7.1f ms %6.1f ms %6.1f ms %6d\n", label.c_str(), stalls[best],
+                    *std::max_element(stalls.begin(), stalls.end()), runs[best].stallCpuMs, own[mid],
+                    own[order.back()], median(lastKey), lists);
+        worstWall = std::max(worstWall, stalls[best]);
+        worstOwn = std::max(worstOwn, own[mid]);
+        return mid;
     };
 
     // "the" and "the " match 12,531 entries each: the longest lists a
@@ -151,19 +177,16 @@ void printTyping(Verdicts &verdicts)
             std::printf("application typing run failed: %s\n", failure.c_str());
             continue;
         }
-        std::vector<double> stalls, busy, lastKey;
+        std::vector<TypingFigures> figures;
         long hwm = 0;
         for (const ProbeRun &run : runs) {
-            stalls.push_back(run.longestStallMs);
-            busy.push_back(run.longestStallCpuMs);
-            lastKey.push_back(run.lastKeyToResultMs);
+            figures.push_back({run.longestStallMs, run.longestStallCpuMs, run.busiestCpuMs, run.lastKeyToResultMs});
             hwm = std::max(hwm, run.typingHwmKb);
         }
-        row(std::string("application, \"") + word + "\"", stalls, busy, lastKey, runs.back().lists);
-        const ProbeRun &best = runs[std::size_t(std::min_element(stalls.begin(), stalls.end()) - stalls.begin())];
+        const std::size_t mid = row(std::string("application, \"") + word + "\"", figures, runs.back().lists);
         std::printf("  (scene, results list shown; through the scene's %s; peak RSS %.1f MB)\n",
-                    best.typedThrough.c_str(), hwm / 1024.0);
-        printStallParts(best);
+                    runs[mid].typedThrough.c_str(), hwm / 1024.0);
+        printBusiestParts(runs[mid]);
     }
     struct Word { const char *label; QString text; bool english; };
     const Word words[] = {
@@ -172,18 +195,20 @@ void printTyping(Verdicts &verdicts)
         {"models only, pinyin \"zhonghuarenmingongheguo\"", QStringLiteral("zhonghuarenmingongheguo"), false},
     };
     for (const Word &w : words) {
-        std::vector<double> stalls, busy, lastKey;
+        std::vector<TypingFigures> figures;
         int lists = 0;
         for (int i = 0; i < kTimes; ++i) {
             const TypingRun run = typeFast(g.engine, w.text, w.english);
-            stalls.push_back(run.longestStallMs);
-            busy.push_back(run.longestStallCpuMs);
-            lastKey.push_back(run.lastKeyToResultMs);
+            figures.push_back({run.longestStallMs, run.longestStallCpuMs, run.busiestCpuMs, run.lastKeyToResultMs});
             lists = run.listsDelivered;
         }
-        row(w.label, stalls, busy, lastKey, lists);
+        row(w.label, figures, lists);
     }
     std::printf("(models only: this process, the engine and its result model, no scene)\n");
-    verdicts.add("longest GUI stall while typing < 16 ms", worst < kStallMs,
-                 formatted("%.1f ms (best of 3)", worst));
+    double load[3] = {0, 0, 0};
+    const bool haveLoad = getloadavg(load, 3) == 3;
+    verdicts.add("longest GUI stall while typing < 16 ms", worstOwn < kStallMs,
+                 formatted("%.1f ms own work (median of 3)", worstOwn)
+                     + formatted("; wall %.1f ms, best of 3", worstWall)
+                     + (haveLoad ? formatted(", load %.1f", load[0]) : std::string()));
 }

@@ -2,6 +2,9 @@
 
 #include <QQmlEngine>
 #include <QScopedPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 QObjectListModel::QObjectListModel(QObject *parent)
     : QAbstractListModel(parent), m_objects(new QObjectList)
@@ -11,6 +14,8 @@ QObjectListModel::QObjectListModel(QObject *parent)
 
 QObjectListModel::~QObjectListModel()
 {
+    for (qsizetype i = m_discardedFrom; i < m_discarded.size(); ++i)
+        delete m_discarded.at(i);
     clearAndDelete();
     delete m_objects;
 }
@@ -96,6 +101,36 @@ void QObjectListModel::onSetObjectListAsync(QObjectList *objects)
     replaceList(objects);
 }
 
+void QObjectListModel::discard(const QObjectList &objects)
+{
+    if (objects.size() <= kDeleteSlice && m_discardedFrom == m_discarded.size()) {
+        qDeleteAll(objects);
+        return;
+    }
+    m_discarded += objects;
+    if (!m_sliceQueued) {
+        m_sliceQueued = true;
+        // A zero timer, not a posted event: the loop handles the window's
+        // frames and other timers between two slices.
+        QTimer::singleShot(0, this, &QObjectListModel::deleteSlice);
+    }
+}
+
+void QObjectListModel::deleteSlice()
+{
+    m_sliceQueued = false;
+    const qsizetype end = std::min(m_discarded.size(), m_discardedFrom + kDeleteSlice);
+    for (; m_discardedFrom < end; ++m_discardedFrom)
+        delete m_discarded.at(m_discardedFrom);
+    if (m_discardedFrom < m_discarded.size()) {
+        m_sliceQueued = true;
+        QTimer::singleShot(0, this, &QObjectListModel::deleteSlice);
+        return;
+    }
+    m_discarded.clear();
+    m_discardedFrom = 0;
+}
+
 void QObjectListModel::onClearAndDeleteAsync()
 {
     replaceList(new QObjectList);
@@ -110,8 +145,7 @@ void QObjectListModel::replaceList(QObjectList *objects)
     endResetModel();
     // Views drop their delegates on the reset; only then do the objects go,
     // so no delegate is ever bound to a deleted object.
-    for (QObject *object : std::as_const(*old))
-        delete object;
+    discard(*old);
     if (count() > 0)
         emit dataChanged(index(0, 0), index(count() - 1, 0));
     if (count() != oldCount)

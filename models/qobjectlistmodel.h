@@ -56,11 +56,22 @@ public:
     void moveObject(int from, int to);
     void removeObjects(int row, int count);
 
+    // A replaced list longer than this is deleted a slice at a time, one
+    // slice per turn of the event loop, so the thread never stalls on it
+    // (12,000 objects take about 10 ms to delete).
+    static constexpr int kDeleteSlice = 500;
+
 private:
     // Resets to the new list, then deletes the old list and its objects.
     void replaceList(QObjectList *objects);
+    // Deletes replaced objects: a short list at once, a long one in slices.
+    void discard(const QObjectList &objects);
+    void deleteSlice();
 
     QObjectList *m_objects;
+    QObjectList m_discarded; // replaced, not yet deleted, oldest first
+    qsizetype m_discardedFrom = 0;
+    bool m_sliceQueued = false;
 };
 
 #endif // QOBJECTLISTMODEL_H

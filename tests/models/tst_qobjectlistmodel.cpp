@@ -44,6 +44,7 @@ private slots:
     void clearAndDeleteAsync_data();
     void clearAndDeleteAsync();
     void objectsOutliveTheReset();
+    void longListsAreDeletedInSlices();
     void oneRowChanges_data();
     void oneRowChanges();
     void appendNotifiesInsertion();
@@ -144,6 +145,45 @@ void TestQObjectListModel::objectsOutliveTheReset()
     model.onClearAndDeleteAsync();
     QCOMPARE(aliveAtReset, 1);
     QCOMPARE(alive(old), 0);
+}
+
+// A replaced list of thousands of entries is deleted a slice per turn of
+// the event loop, never in one go; what is left goes with the model.
+void TestQObjectListModel::longListsAreDeletedInSlices()
+{
+    constexpr int kLong = 3 * QObjectListModel::kDeleteSlice + 1;
+    QList<QPointer<QObject>> first, second;
+    int slices = 0;
+    {
+        QObjectListModel model;
+        model.onSetObjectListAsync(makeList(kLong, &first));
+        model.onSetObjectListAsync(makeList(kLong, &second));
+        model.onSetObjectListAsync(makeList(2));
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(alive(first), kLong);
+        int previous = alive(first) + alive(second);
+        while (previous > 0) {
+            QCoreApplication::processEvents();
+            const int now = alive(first) + alive(second);
+            QVERIFY2(previous - now <= QObjectListModel::kDeleteSlice, qPrintable(QString::number(previous - now)));
+            // The older list goes first.
+            QVERIFY(alive(first) == 0 || alive(second) == kLong);
+            slices += now < previous;
+            previous = now;
+            if (slices == 2)
+                break;
+        }
+        QVERIFY(alive(second) > 0);
+    }
+    QCOMPARE(slices, 2);
+    QCOMPARE(alive(first) + alive(second), 0);
+
+    // Left alone, the event loop deletes them all.
+    QObjectListModel model;
+    model.onSetObjectListAsync(makeList(kLong, &first));
+    model.onSetObjectListAsync(makeList(1));
+    QTRY_COMPARE(alive(first), 0);
+    QCOMPARE(model.count(), 1);
 }
 
 void TestQObjectListModel::oneRowChanges_data()
