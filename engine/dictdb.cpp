@@ -52,10 +52,6 @@ DictDb::DictDb(const QString &databasePath)
 
     moveToThread(&m_workerThread);
 
-    connect(this, &DictDb::clearAndDeleteComponentCharacters, &m_componentCharactersModel,
-            &QObjectListModel::onClearAndDeleteAsync, Qt::QueuedConnection);
-    connect(this, &DictDb::appendComponentCharacters, &m_componentCharactersModel,
-            &QObjectListModel::onAppendAsync, Qt::QueuedConnection);
     connect(this, &DictDb::clearAndDeleteResultList, &m_resultModel,
             &QObjectListModel::onClearAndDeleteAsync, Qt::QueuedConnection);
     connect(this, &DictDb::changeResultList, &m_resultModel,
@@ -164,13 +160,6 @@ void DictDb::setSearchInProgress(bool value)
 {
     changeFlag(m_searchInProgress, &DictDb::searchInProgressChanged,
                &DictDbStatus::m_searchInProgress, &DictDbStatus::searchInProgressChanged, value);
-}
-
-void DictDb::setUpdatingCharacterComponents(bool value)
-{
-    changeFlag(m_updatingCharacterComponents, &DictDb::updatingCharacterComponentsChanged,
-               &DictDbStatus::m_updatingCharacterComponents,
-               &DictDbStatus::updatingCharacterComponentsChanged, value);
 }
 
 int DictDb::collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list)
@@ -442,14 +431,33 @@ std::optional<QObjectList> DictDb::componentRecords(const QString &characters, c
 
 void DictDb::handOverComponentCharacters(const QObjectList &records)
 {
-    setUpdatingCharacterComponents(true);
+    // The signals go out step by step as ever; the model and the flag's
+    // mirror on the GUI thread take the same steps in one queued call, since
+    // every event posted to another thread wakes it, which costs more than
+    // a step.
+    m_updatingCharacterComponents = true;
+    emit updatingCharacterComponentsChanged();
     emit clearAndDeleteComponentCharacters();
     QThread *target = m_componentCharactersModel.thread();
     for (QObject *record : records) {
         record->moveToThread(target);
         emit appendComponentCharacters(record);
     }
-    setUpdatingCharacterComponents(false);
+    m_updatingCharacterComponents = false;
+    emit updatingCharacterComponentsChanged();
+
+    QObjectListModel *model = &m_componentCharactersModel;
+    DictDbStatus *status = &m_status;
+    QMetaObject::invokeMethod(model, [model, status, records] {
+        status->m_updatingCharacterComponents = true;
+        emit status->updatingCharacterComponentsChanged();
+        model->onClearAndDeleteAsync();
+        for (QObject *record : records)
+            model->onAppendAsync(record);
+        status->m_updatingCharacterComponents = false;
+        emit status->updatingCharacterComponentsChanged();
+    }, Qt::QueuedConnection);
+
     if (!m_recordPool.full())
         refillRecordPoolSoon();
 }

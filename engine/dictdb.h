@@ -137,7 +137,6 @@ private:
     void changeFlag(std::atomic<bool> &flag, void (DictDb::*changed)(), bool DictDbStatus::*mirror,
                     void (DictDbStatus::*mirrorChanged)(), bool value);
     void setSearchInProgress(bool value);
-    void setUpdatingCharacterComponents(bool value);
     // Component records are made between requests, not during one.
     void refillRecordPoolSoon();
     // Binds the term, steps every row into the list, resets; returns the row count.
@@ -151,7 +150,8 @@ private:
     // a diagnostic) when the pinyin has not one syllable per character.
     std::optional<QObjectList> componentRecords(const QString &characters, const QString &pinyin,
                                                 const QString &toneNums);
-    // Flag up, clear, one append per record, flag down.
+    // Flag up, clear, one append per record, flag down: as signals, and
+    // on the GUI thread as one call to the model and the mirror.
     void handOverComponentCharacters(const QObjectList &records);
     // For a measure word typed in simplified form: its traditional forms as
     // a prefix query ("個* OR 箇*"), or an empty string when there are none.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "utf16.h"
 
 QString jsonEscaped(const QString &text)
@@ -42,6 +44,18 @@ QString jsonEscaped(const QString &text)
     return out;
 }
 
+namespace {
+
+// Whether the text holds a character the reference pattern starts with;
+// most definitions hold none, and a scan costs far less than a match.
+bool hasPatternIdeograph(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fa5; });
+}
+
+} // namespace
+
 QRegularExpression makeInlineChinesePattern()
 {
     // The pair is tried first so that "A|B" is one reference, not "A" then "B".
@@ -63,7 +77,9 @@ QString buildExtraInfoPayload(int wordsKey, const QString &english, const QStrin
         definitions += escaped;
         definitions += QLatin1String("\", \"inlineChinese\": [");
         bool first = true;
-        QRegularExpressionMatchIterator it = inlineChinesePattern.globalMatch(escaped);
+        QRegularExpressionMatchIterator it = hasPatternIdeograph(escaped)
+                                                 ? inlineChinesePattern.globalMatch(escaped)
+                                                 : QRegularExpressionMatchIterator();
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             if (!first)

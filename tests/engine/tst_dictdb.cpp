@@ -245,9 +245,10 @@ private slots:
     void detailsArriveInOrder()
     {
         details(keyOf("人", "rén"));
-        QCOMPARE(recorder->events, (QStringList{"extraInfo", "classifiers", "updating",
-                                                "status updating=1", "clear", "append", "updating",
-                                                "status updating=0"}));
+        // The mirror the scene binds to changes with the model, in one call
+        // that follows the engine's signals.
+        QCOMPARE(recorder->events, (QStringList{"extraInfo", "classifiers", "updating", "clear", "append",
+                                                "updating", "status updating=1", "status updating=0"}));
         QCOMPARE(recorder->extraInfoType, int(QMetaType::QString));
         QCOMPARE(recorder->extraInfo,
                  QStringLiteral("{\"wordsKey\": %1,\n"
