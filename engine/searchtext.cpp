@@ -170,7 +170,8 @@ bool isVerbSense(const QString &text)
 bool isRestrictedUse(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "\\((?:bound form|literary|archaic|old|dialect|classical)\\)|\\(used (?:mostly |only )?in "));
+        "\\((?:bound form|literary|archaic|old|dialect|classical)\\)|\\(used (?:mostly |only )?in "
+        "|^\\s*\\((?:after|before|following|preceding) "));
     return lowered.contains(pattern);
 }
 
@@ -199,6 +200,15 @@ QString withoutParticle(const QString &sense)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^([a-z'-]+) (?:for|to|at|with|about|on|up|out|off|down)$"));
+    const QRegularExpressionMatch match = pattern.match(sense);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// "be angry", "get angry" -> "angry": the state a verb sense names.
+QString withoutCopula(const QString &sense)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:be|get|become|feel) ([a-z'-]+)$"));
     const QRegularExpressionMatch match = pattern.match(sense);
     return match.hasMatch() ? match.captured(1) : QString();
 }
@@ -284,9 +294,10 @@ QList<EnglishKey> englishKeys(const QString &english)
             if (items.size() > 1)
                 keys.append({normalized, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb});
             // "to wait for" is also what a learner means by "wait".
-            const QString particleless = withoutParticle(normalized);
-            if (verb && !particleless.isEmpty())
-                keys.append({particleless, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
+            for (const QString &loose : {withoutParticle(normalized), withoutCopula(normalized)}) {
+                if (verb && !loose.isEmpty())
+                    keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
+            }
             // "he or him": either word is the sense.
             const QStringList alternatives = normalized.split(QLatin1String(" or "));
             if (alternatives.size() > 1 && normalized.count(QLatin1Char(' ')) <= 4) {

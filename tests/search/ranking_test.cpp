@@ -155,7 +155,7 @@ TEST(SearchText, SensesAndSyllables)
 }
 
 // The sense keys an entry's English gives, as "term tier" (0 whole sense or
-// part, 2 head word), with the flags that weigh them: verb, loose.
+// part, 2 head word), with the flags that weigh them: verb, loose, bound.
 QStringList senseKeys(const char *english)
 {
     QStringList keys;
@@ -168,6 +168,8 @@ QStringList senseKeys(const char *english)
             text += QStringLiteral(" verb");
         if (key.loose)
             text += QStringLiteral(" loose");
+        if (key.boundForm)
+            text += QStringLiteral(" bound");
         if (!keys.contains(text))
             keys.append(text);
     }
@@ -191,6 +193,13 @@ TEST(SearchText, EnglishKeys)
          {"beijing, capital of the people's republic of china 0", "beijing 0", "beijing 2", "capital 2"}},
         {"train", {"train 0"}},
         {"to train", {"train 0 verb"}},
+        // A state named by a verb sense is also a looser key of the state.
+        {"to get angry; to be furious",
+         {"get angry; to be furious 0 verb", "get angry 0 verb", "angry 0 verb loose", "get 2", "angry 2",
+          "be furious 0 verb", "furious 0 verb loose", "furious 2"}},
+        // A sense only within a construction is rare on its own, as a bound form is.
+        {"(after a form of address) hello", {"hello 0 bound"}},
+        {"(bound form) tiger", {"tiger 0 bound"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(senseKeys(c.english).join(QLatin1String(" | ")), c.keys.join(QLatin1String(" | ")))
@@ -401,7 +410,7 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     // reached yet (English senses, see the misses). Until they are, these
     // floors keep the ranking from sliding back.
     std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
-    EXPECT_GE(chosen.top1Share(), 0.93);
+    EXPECT_GE(chosen.top1Share(), 0.94);
     EXPECT_GE(chosen.top3Share(), 0.97);
     EXPECT_GE(automatic.top1Share(), 0.93);
 }
