@@ -20,7 +20,8 @@ Rectangle {
     onTextChanged: dismissed = false
 
     visible: text.length > 0 && !dismissed
-    implicitHeight: visible ? Math.max(message.implicitHeight, close.implicitHeight) + 12 : 0
+    // From the row's own height: filling the banner would feed its height back.
+    implicitHeight: visible ? row.implicitHeight + 12 : 0
     color: "#fff4d6"
 
     Accessible.role: Accessible.AlertMessage
@@ -34,7 +35,10 @@ Rectangle {
     }
 
     RowLayout {
-        anchors.fill: parent
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 14
         anchors.rightMargin: 4
         spacing: 10

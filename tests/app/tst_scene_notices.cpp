@@ -57,6 +57,10 @@ void TestSceneNotices::unusableFileShowsDismissableBanner()
              QStringLiteral("Preferences and favourites can't be saved this session: "
                             "the settings file can't be opened"));
     QVERIFY(banner->height() > 0);
+    // The whole message shows, however it wraps.
+    QQuickItem *message = find(QStringLiteral("noticeText"));
+    QVERIFY(message);
+    QVERIFY(banner->height() >= message->height());
     QQuickItem *stack = find(QStringLiteral("stack"));
     QTRY_COMPARE(stack->y(), banner->height());
 
