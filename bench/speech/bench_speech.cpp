@@ -48,13 +48,18 @@ bool waitFor(QSignalSpy &spy, int timeoutMs = 20000)
     return !spy.isEmpty() || spy.wait(timeoutMs);
 }
 
-// The WAV made (or found) and loaded by QSoundEffect until it is ready to play.
-double toPlayableMs(SpeechSynthesizer &synthesizer, QSoundEffect &sound, const QString &text)
+// The WAV made (or found) and loaded by QSoundEffect until it is ready to
+// play. `requestMs` gets the tap's own wait: the request until it returns
+// (starting espeak-ng's process happens there, on the GUI thread);
+// `playingMs` the tap until the player reports playing (-1: never).
+double toPlayableMs(SpeechSynthesizer &synthesizer, QSoundEffect &sound, const QString &text, double *requestMs,
+                    double *playingMs)
 {
     QElapsedTimer timer;
     timer.start();
     QSignalSpy ready(&synthesizer, &SpeechSynthesizer::ready);
     synthesizer.request(text);
+    *requestMs = timer.nsecsElapsed() / 1e6;
     if (!waitFor(ready))
         return -1;
     sound.setSource(QUrl());
@@ -64,7 +69,19 @@ double toPlayableMs(SpeechSynthesizer &synthesizer, QSoundEffect &sound, const Q
         if (!status.wait(5000))
             break;
     }
-    return sound.status() == QSoundEffect::Ready ? timer.nsecsElapsed() / 1e6 : -1;
+    if (sound.status() != QSoundEffect::Ready)
+        return -1;
+    const double playableMs = timer.nsecsElapsed() / 1e6;
+    // Then played, as the speaker does: until the player says it plays.
+    QSignalSpy started(&sound, &QSoundEffect::playingChanged);
+    sound.play();
+    while (!sound.isPlaying()) {
+        if (!started.wait(2000))
+            break;
+    }
+    *playingMs = sound.isPlaying() ? timer.nsecsElapsed() / 1e6 : -1;
+    sound.stop();
+    return playableMs;
 }
 
 // Tap to the audio output playing, through the application's own speaker.
@@ -133,11 +150,25 @@ int main(int argc, char **argv)
     out() << "no audio output here: measuring tap to a playable sound (file made, loaded, decoded)\n";
     SpeechSynthesizer synthesizer(cache.path());
     QSoundEffect sound;
-    for (const char *w : words)
-        uncached.ms << toPlayableMs(synthesizer, sound, espeakPinyin(QString::fromUtf8(w)));
-    for (const char *w : words)
-        cached.ms << toPlayableMs(synthesizer, sound, espeakPinyin(QString::fromUtf8(w)));
+    Figures uncachedTap, cachedTap, uncachedPlaying, cachedPlaying;
+    for (Figures *playable : {&uncached, &cached}) {
+        const bool first = playable == &uncached;
+        for (const char *w : words) {
+            double tap = -1, playing = -1;
+            playable->ms << toPlayableMs(synthesizer, sound, espeakPinyin(QString::fromUtf8(w)), &tap, &playing);
+            (first ? uncachedTap : cachedTap).ms << tap;
+            (first ? uncachedPlaying : cachedPlaying).ms << playing;
+        }
+    }
     row("playable, not cached (espeak-ng + load)", uncached, 300);
     row("playable, cached (load)", cached, 50);
+    // Without a device the player still reaches its playing state, though
+    // nothing is heard: the device's own start is the one step not measured.
+    row("player playing, not cached (no sound)", uncachedPlaying, 300);
+    row("player playing, cached (no sound)", cachedPlaying, 50);
+    // The GUI thread's own wait within those, as a frame's budget.
+    row("  the tap's own wait, not cached", uncachedTap, 16);
+    row("  the tap's own wait, cached", cachedTap, 16);
+    out() << "not measured: the first sound from a device (there is none here)\n";
     return 0;
 }
