@@ -106,8 +106,8 @@ public:
             ++m_lists;
             m_lastDelivery = m_clock.nsecsElapsed();
             if (m_verbose)
-                std::fprintf(stderr, "pb-probe reset %d cpu %.2f ms\n", m_lists,
-                             (threadCpuNs() - m_phaseStart[Reset]) / 1e6);
+                std::fprintf(stderr, "pb-probe reset %d cpu %.2f ms, ended at %lld\n", m_lists,
+                             (threadCpuNs() - m_phaseStart[Reset]) / 1e6, monotonicNs());
             endPhase(Reset);
         });
         watchFrame(m_view);

@@ -261,9 +261,11 @@ Page {
         ScrollBar.vertical: ScrollBar { }
     }
 
-    // The first result list would pay for the first row ever made (its
-    // types, its fonts at their sizes, its bindings' code): one row is made
-    // off screen, piece by piece in idle time soon after start-up, then dropped.
+    // The first result list would pay for the first rows ever made: their
+    // types, their fonts at their sizes, and the compiling of their bindings'
+    // code, which is compiled once it has run a few times. A few rows are
+    // made off screen, piece by piece in idle time soon after start-up, then
+    // dropped.
     Item {
         id: rowShelf
         visible: false
@@ -273,8 +275,10 @@ Page {
         EntryDelegate { }
     }
     Timer {
+        property int made: 0
         interval: 100
-        running: page.app.loaded
+        repeat: true
+        running: page.app.loaded && made < 4
         onTriggered: {
             var sample = { simplified: "学习", traditional: "學習", pinyin: "xué xí", toneNums: "2,2",
                            english: "to learn/to study", matchKind: "english", wordsKey: 0 }
@@ -284,6 +288,7 @@ Page {
                 if (status === Component.Ready)
                     incubator.object.destroy()
             }
+            ++made
         }
     }
 
