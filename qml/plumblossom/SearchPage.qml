@@ -275,20 +275,19 @@ Page {
         EntryDelegate { }
     }
     Timer {
-        property int made: 0
         interval: 100
-        repeat: true
-        running: page.app.loaded && made < 4
+        running: page.app.loaded
         onTriggered: {
             var sample = { simplified: "学习", traditional: "學習", pinyin: "xué xí", toneNums: "2,2",
                            english: "to learn/to study", matchKind: "english", wordsKey: 0 }
-            var incubator = sampleRow.incubateObject(rowShelf, { object: sample, index: 0, width: page.width },
-                                                     Qt.Asynchronous)
-            incubator.onStatusChanged = function (status) {
-                if (status === Component.Ready)
-                    incubator.object.destroy()
+            for (var i = 0; i < 4; ++i) {
+                let incubator = sampleRow.incubateObject(rowShelf, { object: sample, index: i, width: page.width },
+                                                         Qt.Asynchronous)
+                incubator.onStatusChanged = function (status) {
+                    if (status === Component.Ready)
+                        incubator.object.destroy()
+                }
             }
-            ++made
         }
     }
 
