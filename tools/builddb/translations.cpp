@@ -6,6 +6,10 @@
 
 #include "searchtext.h"
 
+namespace {
+
+// The English words a learner may look an entry up by in one word: its
+// senses and the head words of its longer senses.
 QStringList linkableWords(const WordRow &row)
 {
     QStringList words;
@@ -16,8 +20,6 @@ QStringList linkableWords(const WordRow &row)
     }
     return words;
 }
-
-namespace {
 
 // The sentence's words with their singulars, so "three months" can link
 // "month" to 月: "boxes" gives "box", "cities" "city", "books" "book".
@@ -63,8 +65,7 @@ public:
     }
 
     // (English word, simplified form) pairs a sentence pair allows.
-    Candidates candidatesOf(const QSet<QString> &english,
-                                                     const QStringList &pieces) const
+    Candidates candidatesOf(const QSet<QString> &english, const QStringList &pieces) const
     {
         QSet<std::pair<QString, QString>> found;
         for (const QString &piece : pieces) {
@@ -85,8 +86,8 @@ private:
     QHash<QString, QHash<QString, QStringList>> m_forms;
 };
 
-// Dice's coefficient of each candidate pair over all sentence pairs: how
-// much more often the two occur together than apart.
+// Dice's coefficient of each candidate pair: how often the two occur
+// together against how often each occurs where it could be linked at all.
 QHash<std::pair<QString, QString>, double> associations(const QList<Candidates> &sentences)
 {
     QHash<QString, int> english, chinese;

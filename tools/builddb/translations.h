@@ -30,8 +30,4 @@ private:
     QHash<QString, QHash<QString, int>> m_links;
 };
 
-// The English words a learner may look an entry up by in one word: its
-// senses and the head words of its longer senses.
-QStringList linkableWords(const WordRow &row);
-
 #endif // TRANSLATIONS_H
