@@ -96,7 +96,14 @@ HOME=$work/home QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="plumblossom.*.info=true" \
 pid=$!
 
 wait_for "plumblossom.scene: ready"
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Plum Blossom$' | head -1)
+# xdotool gives up when a window it is looking at goes away mid-search (a
+# short-lived helper window at start-up), so search again until it answers.
+wid=
+for _ in $(seq 60); do
+    wid=$(xdotool search --onlyvisible --name '^Plum Blossom$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.5
+done
 [ -n "$wid" ] || fail "no window"
 xdotool windowfocus --sync "$wid"
 xdotool mousemove 590 890
