@@ -406,13 +406,14 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     for (const QString &miss : std::as_const(misses))
         std::printf("  miss: %s\n", qPrintable(miss));
 
-    // The targets are top-1 95%, top-3 99% and Auto top-1 90%; they are not
-    // reached yet (English senses, see the misses). Until they are, these
-    // floors keep the ranking from sliding back.
+    // The targets are top-1 95%, top-3 99% and Auto top-1 90%. Top-3 stays
+    // below 99%: eight expected entries have no sense equal to their query
+    // (美国 is "United States", 牛奶 "cow's milk"), so entries that do come
+    // first. Its floor keeps the ranking from sliding back.
     std::printf("  targets: top-1 95%%, top-3 99%%, Auto top-1 90%%\n");
-    EXPECT_GE(chosen.top1Share(), 0.94);
+    EXPECT_GE(chosen.top1Share(), 0.95);
     EXPECT_GE(chosen.top3Share(), 0.97);
-    EXPECT_GE(automatic.top1Share(), 0.93);
+    EXPECT_GE(automatic.top1Share(), 0.94);
 }
 
 } // namespace

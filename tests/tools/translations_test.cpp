@@ -77,12 +77,11 @@ TEST(TranslationLinks, LinksEachWordOnceToItsStrongestTranslation)
 namespace {
 
 // Entries of the English key, best first, as the ranked search reads them.
-QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links, const char *term)
+QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links, const char *term,
+                       const QHash<QString, double> &movie)
 {
     RankInputs inputs;
-    inputs.movie = {{QStringLiteral("月"), 1000}, {QStringLiteral("月亮"), 400},
-                    {QStringLiteral("书"), 3000}, {QStringLiteral("本"), 4000},
-                    {QStringLiteral("旧"), 500}};
+    inputs.movie = movie;
     sqlite3 *db = nullptr;
     sqlite3_open(":memory:", &db);
     EXPECT_TRUE(writeSearchTerms(db, rows, rankWords(rows, inputs), links));
@@ -98,6 +97,14 @@ QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links
     return entries;
 }
 
+QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links, const char *term)
+{
+    return entriesFor(rows, links, term,
+                      {{QStringLiteral("月"), 1000}, {QStringLiteral("月亮"), 400},
+                       {QStringLiteral("书"), 3000}, {QStringLiteral("本"), 4000},
+                       {QStringLiteral("旧"), 500}});
+}
+
 } // namespace
 
 TEST(TranslationLinks, MoveTheWordTheSentencesUseFirst)
@@ -109,4 +116,34 @@ TEST(TranslationLinks, MoveTheWordTheSentencesUseFirst)
     EXPECT_EQ(entriesFor(rows, links, "moon"), (QStringList{"月亮", "月"}));
     // A key no sentence links keeps its order.
     EXPECT_EQ(entriesFor(rows, links, "origin"), entriesFor(rows, {}, "origin"));
+}
+
+TEST(TranslationLinks, CountTheWordsTheSentencesUse)
+{
+    const TranslationLinks links(kPairs, rowsOf(kLines), kBySpaces);
+    EXPECT_EQ(links.occurrences(QStringLiteral("月亮")), 6);
+    EXPECT_EQ(links.occurrences(QStringLiteral("月")), 1);
+    EXPECT_EQ(links.occurrences(QStringLiteral("象")), 0);
+    EXPECT_EQ(links.words(), 41); // punctuation included, as the segmenter gives it
+}
+
+// Subtitles that write 象 for 像 "like" count it as often as 大象
+// "elephant"; sentences that never use it on its own move it down, even
+// where no sentence links "elephant" at all.
+TEST(TranslationLinks, WeighFrequenciesAgainstTheSentences)
+{
+    const QList<WordRow> rows = rowsOf({QStringLiteral("象 象 [xiang4] /elephant/shape/"),
+                                        QStringLiteral("大象 大象 [da4 xiang4] /elephant/"),
+                                        QStringLiteral("像 像 [xiang4] /to resemble/like/")});
+    const QHash<QString, double> movie{{QStringLiteral("象"), 800},
+                                       {QStringLiteral("大象"), 500},
+                                       {QStringLiteral("像"), 3000}};
+    QList<SentencePair> pairs;
+    for (int i = 0; i < 10; ++i) {
+        pairs.append(pair("Look at that!", "看 那 头 大象 ！"));
+        pairs.append(pair("It looks like rain.", "好 像 要 下雨 。"));
+    }
+    EXPECT_EQ(entriesFor(rows, {}, "elephant", movie), (QStringList{"象", "大象"}));
+    EXPECT_EQ(entriesFor(rows, TranslationLinks(pairs, rows, kBySpaces), "elephant", movie),
+              (QStringList{"大象", "象"}));
 }

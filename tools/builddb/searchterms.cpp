@@ -263,11 +263,40 @@ private:
     QHash<RowKey, double> m_factors;
 };
 
+// The subtitles' frequencies, checked against how often the example
+// sentences use each word. Each score is multiplied by the square root of
+// how much more or less often the sentences use the word than the subtitles
+// predict, with ten uses added to either side so that a few sentences do not
+// decide. The subtitles count 象 "elephant" as often as 大象, because they
+// write it for 像 "like"; the sentences use it on its own hardly ever.
+QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<double> &scores,
+                                      const TranslationLinks &links)
+{
+    if (links.isEmpty())
+        return scores;
+    constexpr double added = 10;
+    QHash<QString, double> byForm;
+    double all = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        byForm[rows.at(i).simplified] += scores.at(i);
+        all += scores.at(i);
+    }
+    QList<double> checked = scores;
+    for (int i = 0; i < rows.size(); ++i) {
+        const WordRow &row = rows.at(i);
+        const double expected = links.words() * byForm.value(row.simplified) / all;
+        double observed = links.occurrences(row.simplified);
+        if (row.traditional != row.simplified)
+            observed += links.occurrences(row.traditional);
+        checked[i] *= std::sqrt((observed + added) / (expected + added));
+    }
+    return checked;
+}
+
 // One entry's keys, each with its best weight.
-QHash<Key, qint64> keysOf(int index, const WordRow &row, const WordRanking &ranking,
+QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence)
 {
-    const int rank = ranking.ranks.at(index);
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
         if (term.isEmpty())
@@ -281,7 +310,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, const WordRanking &rank
     for (const FittedKey &key : fittedKeys(row.english)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
-            weightOf(key.tier, fit, ranking.spokenScores.at(index), rank, scale));
+            weightOf(key.tier, fit, spokenScore, rank, scale));
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
     add(KeyKind::MarkedPinyin, row.pinyinSpaceless, rank);
@@ -301,8 +330,9 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, const WordRanking &rank
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
                       const TranslationLinks &links)
 {
-    const RankScale scale(ranking.spokenScores);
-    const SentenceEvidence evidence(rows, ranking.spokenScores, links);
+    const QList<double> spokenScores = checkedAgainstSentences(rows, ranking.spokenScores, links);
+    const RankScale scale(spokenScores);
+    const SentenceEvidence evidence(rows, spokenScores, links);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -312,7 +342,8 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     }
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
-        const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking, scale, evidence);
+        const QHash<Key, qint64> keys =
+            keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale, evidence);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

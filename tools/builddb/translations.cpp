@@ -120,7 +120,11 @@ TranslationLinks::TranslationLinks(const QList<SentencePair> &pairs, const QList
     QList<Candidates> sentences;
     sentences.reserve(pairs.size());
     for (const SentencePair &pair : pairs) {
-        sentences.append(forms.candidatesOf(wordsWithSingulars(pair.english), segment(pair.chinese)));
+        const QStringList pieces = segment(pair.chinese);
+        for (const QString &piece : pieces)
+            ++m_occurrences[piece];
+        m_words += pieces.size();
+        sentences.append(forms.candidatesOf(wordsWithSingulars(pair.english), pieces));
     }
     const auto dice = associations(sentences);
     for (Candidates &sentence : sentences) {

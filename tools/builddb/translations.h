@@ -13,6 +13,7 @@
 // the other. A pair's words are linked one to one, only where the dictionary
 // gives the English word as a sense of the Chinese one, the most strongly
 // associated pairs first, so "book" in "一本书" goes to 书, not to 本.
+// It also counts the words the sentences use.
 class TranslationLinks
 {
 public:
@@ -26,8 +27,15 @@ public:
     bool linksWord(const QString &englishWord) const { return m_links.contains(englishWord); }
     bool isEmpty() const { return m_links.isEmpty(); }
 
+    // How often the written form stands as a word of its own in the
+    // sentences, and how many words they hold in all.
+    int occurrences(const QString &form) const { return m_occurrences.value(form); }
+    qint64 words() const { return m_words; }
+
 private:
     QHash<QString, QHash<QString, int>> m_links;
+    QHash<QString, int> m_occurrences;
+    qint64 m_words = 0;
 };
 
 #endif // TRANSLATIONS_H
