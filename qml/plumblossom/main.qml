@@ -149,18 +149,35 @@ Page {
     // instead of building a page, so the word shows in the next frame. It is
     // built in idle time soon after start-up (or at the first tap, if that
     // comes sooner) and rests, hidden, on the shelf while off the stack.
+    // In idle time its file is loaded in the background too: loading it at
+    // once would hold the GUI thread while the type loader reads it and the
+    // files it uses, among the first keystrokes.
     property var detailsIncubator: null
+    property var detailsLoading: null
     function sharedDetailsPage() {
         if (!detailsIncubator)
-            prepareDetailsPage()
+            incubateDetailsPage(pageComponent("DetailsPage.qml"))
         if (detailsIncubator.status !== Component.Ready)
             detailsIncubator.forceCompletion()
         return detailsIncubator.object
     }
     function prepareDetailsPage() {
-        if (!detailsIncubator)
-            detailsIncubator = pageComponent("DetailsPage.qml").incubateObject(detailsShelf, { app: root },
-                                                                                Qt.Asynchronous)
+        if (detailsIncubator || detailsLoading)
+            return
+        detailsLoading = Qt.createComponent("DetailsPage.qml", Component.Asynchronous)
+        if (detailsLoading.status === Component.Loading)
+            detailsLoading.statusChanged.connect(detailsPageLoaded)
+        else
+            detailsPageLoaded()
+    }
+    function detailsPageLoaded() {
+        if (detailsIncubator || detailsLoading.status !== Component.Ready)
+            return
+        pageComponents["DetailsPage.qml"] = detailsLoading
+        incubateDetailsPage(detailsLoading)
+    }
+    function incubateDetailsPage(component) {
+        detailsIncubator = component.incubateObject(detailsShelf, { app: root }, Qt.Asynchronous)
     }
     Item {
         id: detailsShelf
