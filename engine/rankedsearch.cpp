@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "englishforms.h"
 #include "rankedresult.h"
 #include "searchtext.h"
 #include "segmenter.h"
@@ -17,6 +18,9 @@ namespace {
 
 // Offsets on top of the stored weights (tier * span + rank).
 constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start with the text
+// English: a sense equal to the word's dictionary form, between the senses
+// equal to the word as typed and the head words (the builder stores none here).
+constexpr qint64 kDictionaryForm = kKeyTierSpan;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
@@ -253,8 +257,34 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
                        MatchKind::English, limit, out);
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, true), kPrefixOnly,
                        MatchKind::English, limit, out);
-    } else if (plan.english.size() >= 3) {
-        lookUpPrefix(english, plan.english, kPrefixOnly, MatchKind::English, limit, out);
+    } else {
+        searchDictionaryForm(plan.english, limit, out);
+        if (plan.english.size() >= 3)
+            lookUpPrefix(english, plan.english, kPrefixOnly, MatchKind::English, limit, out);
+    }
+}
+
+// An inflected word ("dogs", "went", "making") also finds the senses equal
+// to its dictionary form (狗, 去, 做): after the senses equal to the word as
+// typed ("news", "glasses", "friends" have their own), before the rest. Of
+// the forms its spelling allows ("using": use, us), the one whose best
+// entry is commonest.
+void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collector *out)
+{
+    const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
+    QList<SearchHit> best;
+    for (const QString &form : dictionaryForms(word)) {
+        Collector found;
+        lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
+        QList<SearchHit> senses = found.hits;
+        senses.removeIf([&](const SearchHit &hit) { return !isSense(hit); });
+        // The statement gives each form's entries best first.
+        if (!senses.isEmpty() && (best.isEmpty() || senses.first().weight < best.first().weight))
+            best = senses;
+    }
+    for (SearchHit hit : std::as_const(best)) {
+        hit.weight += kDictionaryForm;
+        out->add(hit);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     void searchCharacters(const QString &characters, int limit, Collector *out);
     void searchMeasureWord(const QString &measureWord, Collector *out);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
+    void searchDictionaryForm(const QString &word, int limit, Collector *out);
     void searchPinyin(const QueryPlan &plan, int limit, Collector *out);
     QList<SearchHit> splitSentence(const QString &characters);
     QString headwordOf(int wordsKey, bool traditional);

@@ -33,7 +33,8 @@ QString withoutBracketed(const QString &text)
 }
 
 // Labels a definition may start with that say how, not what.
-const char *const kLeadingLabels[] = {"lit. ", "fig. ", "coll. ", "old ", "also "};
+// ("old " is not one: "old friends" means friends of long standing.)
+const char *const kLeadingLabels[] = {"lit. ", "fig. ", "coll. ", "also "};
 
 QString withoutLeadingLabels(QString s)
 {
@@ -61,7 +62,9 @@ bool isFunctionWord(const QString &word)
 bool isReferenceDefinition(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(?:old |erhua |archaic |japanese )?variant of|^see |^see also|^used in|^abbr\\. for|^surname "));
+        "^(?:old |erhua |archaic |japanese )?variant of|^see |^see also|^abbr\\. for|^surname "
+        // How the character is used, not what it means: "used in 老挝", "used 老挝".
+        "|^used (?:in|erroneously|esp\\.|narrowly|broadly|with) |^used [\\x{3400}-\\x{9fff}]"));
     return lowered.contains(pattern);
 }
 
@@ -298,9 +301,11 @@ QList<EnglishKey> englishKeys(const QString &english)
                 if (verb && !loose.isEmpty())
                     keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
             }
-            // "he or him": either word is the sense.
+            // "he or him": either word is the sense. Only single words: "or"
+            // in "looking or feeling sickly" joins less than the whole.
             const QStringList alternatives = normalized.split(QLatin1String(" or "));
-            if (alternatives.size() > 1 && normalized.count(QLatin1Char(' ')) <= 4) {
+            if (alternatives.size() > 1
+                && normalized.count(QLatin1Char(' ')) == 2 * (alternatives.size() - 1)) {
                 for (const QString &alternative : alternatives)
                     keys.append({alternative, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound});
             }

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "englishforms.h"
 #include "queryplan.h"
 #include "rankedsearch.h"
 #include "searchtext.h"
@@ -200,10 +201,48 @@ TEST(SearchText, EnglishKeys)
         // A sense only within a construction is rare on its own, as a bound form is.
         {"(after a form of address) hello", {"hello 0 bound"}},
         {"(bound form) tiger", {"tiger 0 bound"}},
+        // "old" is a word here, not a label; "or" joins single words only.
+        {"old friends", {"old friends 0", "old 2", "friends 2"}},
+        {"he or him", {"he or him 0", "he 0", "him 0", "he 2", "him 2"}},
+        {"looking or feeling sickly", {"looking or feeling sickly 0", "looking 2", "sickly 2"}},
+        // How a character is used is no sense of it.
+        {"used 老撾|老挝 [Lǎo wō]", {}},
+        {"used in 老撾|老挝 [Lǎo wō]", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(senseKeys(c.english).join(QLatin1String(" | ")), c.keys.join(QLatin1String(" | ")))
             << c.english;
+}
+
+// The dictionary forms an inflected English word is read as, likeliest
+// first; the search keeps those the dictionary has.
+TEST(EnglishForms, ReadsInflections)
+{
+    const struct
+    {
+        const char *word;
+        QStringList forms;
+    } cases[] = {
+        {"went", {"go"}},
+        {"children", {"child"}},
+        {"dogs", {"dog"}},
+        {"cities", {"city"}},
+        {"boxes", {"box", "boxe"}},
+        {"making", {"make", "mak"}},
+        {"running", {"runne", "runn", "run"}},
+        {"studied", {"studie", "study", "studi"}},
+        {"died", {"die"}},
+        {"used", {"use"}}, // not "us": too short a stem to trust
+        {"bigger", {"bigge", "bigg", "big"}},
+        {"happiest", {"happie", "happy", "happi"}},
+        // Not inflected, or too short to tell.
+        {"glass", {}},
+        {"bus", {}},
+        {"dog", {}},
+        {"is", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dictionaryForms(QString::fromLatin1(c.word)), c.forms) << c.word;
 }
 
 // ------------------------------------------------------------ ranking
@@ -277,6 +316,15 @@ TEST(Ranking, RealDictionary)
     EXPECT_EQ(dictionary.rows(QStringLiteral("he")).value(0), QStringLiteral("他 tā english"));
     EXPECT_EQ(dictionary.rows(QStringLiteral("ma")).value(0), QStringLiteral("吗 ma pinyin"));
     EXPECT_TRUE(dictionary.rows(QStringLiteral("ma"), SearchMode::Auto, 200).contains(QStringLiteral("妈妈 mā ma pinyin")));
+
+    // An inflected word finds its dictionary form's senses, after the
+    // senses equal to it as typed.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("dogs")).value(0), QStringLiteral("狗 gǒu english"));
+    EXPECT_EQ(dictionary.rows(QStringLiteral("went")).value(0), QStringLiteral("去 qù english"));
+    EXPECT_EQ(dictionary.rows(QStringLiteral("apples")).value(0), QStringLiteral("苹果 píng guǒ english"));
+    const QStringList news = dictionary.rows(QStringLiteral("news"), SearchMode::English, 100);
+    EXPECT_TRUE(news.mid(0, 2).contains(QStringLiteral("新闻 xīn wén english"))) << qPrintable(news.join(" | "));
+    EXPECT_GT(news.indexOf(QStringLiteral("新 xīn english")), news.indexOf(QStringLiteral("新闻 xīn wén english")));
 
     // A measure word lists first the nouns it is the measure word of: not
     // a verb's (报道 "to report"), nor one that takes several (菜).

@@ -1,0 +1,14 @@
+#ifndef ENGLISHFORMS_H
+#define ENGLISHFORMS_H
+
+#include <QString>
+#include <QStringList>
+
+// The dictionary forms an inflected English word may come from, likeliest
+// first: "went" -> "go", "children" -> "child", "dogs" -> "dog", "making"
+// -> "make", "make", "mak"... Spelling alone cannot tell "using" (use)
+// from "us", so the rules give every reading; the caller keeps those the
+// dictionary has. Empty for a word that is no inflection of another.
+QStringList dictionaryForms(const QString &word);
+
+#endif // ENGLISHFORMS_H
