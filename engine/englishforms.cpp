@@ -100,13 +100,15 @@ void addPluralReadings(const QString &word, QStringList *forms)
     if (word.endsWith(QLatin1String("ss")) || word.endsWith(QLatin1String("us"))
         || word.endsWith(QLatin1String("is")))
         return;
-    if (word.endsWith(QLatin1String("ies"))) {
-        forms->append(word.chopped(3) + QLatin1Char('y')); // cities
-        return;
-    }
-    if (word.endsWith(QLatin1String("es")))
-        forms->append(word.chopped(2)); // boxes, watches, potatoes
-    forms->append(word.chopped(1));     // dogs, changes
+    auto add = [forms](const QString &form) {
+        if (form.size() >= kShortestStem)
+            forms->append(form);
+    };
+    if (word.endsWith(QLatin1String("ies")))
+        add(word.chopped(3) + QLatin1Char('y')); // cities
+    else if (word.endsWith(QLatin1String("es")))
+        add(word.chopped(2)); // boxes, watches, potatoes
+    add(word.chopped(1)); // dogs, changes, ties
 }
 
 } // namespace
