@@ -94,24 +94,26 @@ void addStemReadings(const QString &stem, QStringList *forms)
     add(undoubled(stem));
 }
 
-void addPluralReadings(const QString &word, QStringList *forms)
+} // namespace
+
+QStringList singularForms(const QString &word)
 {
-    // "glass", "bus", "analysis": no plural "s".
-    if (word.endsWith(QLatin1String("ss")) || word.endsWith(QLatin1String("us"))
-        || word.endsWith(QLatin1String("is")))
-        return;
-    auto add = [forms](const QString &form) {
+    QStringList forms;
+    // "glass", "campus": no plural "s" ("taxis" has one).
+    if (word.size() <= kShortestStem || !word.endsWith(QLatin1Char('s'))
+        || word.endsWith(QLatin1String("ss")) || word.endsWith(QLatin1String("us")))
+        return forms;
+    auto add = [&forms](const QString &form) {
         if (form.size() >= kShortestStem)
-            forms->append(form);
+            forms.append(form);
     };
     if (word.endsWith(QLatin1String("ies")))
         add(word.chopped(3) + QLatin1Char('y')); // cities
     else if (word.endsWith(QLatin1String("es")))
         add(word.chopped(2)); // boxes, watches, potatoes
     add(word.chopped(1)); // dogs, changes, ties
+    return forms;
 }
-
-} // namespace
 
 QStringList dictionaryForms(const QString &word)
 {
@@ -121,7 +123,7 @@ QStringList dictionaryForms(const QString &word)
     if (word.size() <= kShortestStem)
         return forms;
     if (word.endsWith(QLatin1Char('s')))
-        addPluralReadings(word, &forms);
+        forms += singularForms(word);
     else if (word.endsWith(QLatin1String("ing")))
         addStemReadings(word.chopped(3), &forms);
     else if (word.endsWith(QLatin1String("ied")))

@@ -11,4 +11,9 @@
 // dictionary has. Empty for a word that is no inflection of another.
 QStringList dictionaryForms(const QString &word);
 
+// The singulars a word ending in "s" may be the plural of, by spelling
+// alone: "boxes" -> "box", "boxe"; "cities" -> "city", "citie"; "dogs" ->
+// "dog". Empty for "glass", "campus" and words too short to tell.
+QStringList singularForms(const QString &word);
+
 #endif // ENGLISHFORMS_H

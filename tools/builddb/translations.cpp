@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "englishforms.h"
 #include "searchtext.h"
 
 namespace {
@@ -28,13 +29,8 @@ QSet<QString> wordsWithSingulars(const QString &english)
     QSet<QString> words;
     for (const QString &word : englishWords(english)) {
         words.insert(word);
-        if (word.size() < 4 || !word.endsWith(QLatin1Char('s')) || word.endsWith(QLatin1String("ss")))
-            continue;
-        words.insert(word.chopped(1));
-        if (word.endsWith(QLatin1String("ies")))
-            words.insert(word.chopped(3) + QLatin1Char('y'));
-        else if (word.endsWith(QLatin1String("es")))
-            words.insert(word.chopped(2));
+        for (const QString &singular : singularForms(word))
+            words.insert(singular);
     }
     return words;
 }
