@@ -192,7 +192,7 @@ void DictDb::onMatchEnglishAsync(QString search)
 {
     if (queuedFromOtherThread([this, search] { onMatchEnglishAsync(search); }))
         return;
-    search = replaceLoneSurrogates(search);
+    search = replaceLoneSurrogates(boundedQuery(search));
 
     sqlite3_stmt *stmt = search.size() <= 2 ? m_limitedEnglishStmt : m_englishStmt;
     setSearchInProgress(true);
@@ -211,7 +211,7 @@ void DictDb::onMatchChineseAsync(QString search)
     setSearchInProgress(true);
 
     const ChineseQuery query =
-        classifyChineseQuery(search, m_cjkPattern, m_toneDigitPattern, m_toneMarkPattern);
+        classifyChineseQuery(boundedQuery(search), m_cjkPattern, m_toneDigitPattern, m_toneMarkPattern);
     switch (query.kind) {
     case ChineseQuery::MeasureWord: {
         // Entries store the traditional measure word; people often type the

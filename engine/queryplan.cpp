@@ -62,10 +62,18 @@ void planEnglish(const QString &text, QueryPlan *plan)
 
 } // namespace
 
+QString boundedQuery(const QString &text)
+{
+    if (text.size() <= kMaxQueryLength)
+        return text;
+    const bool splitsPair = text.at(kMaxQueryLength - 1).isHighSurrogate();
+    return text.left(splitsPair ? kMaxQueryLength - 1 : kMaxQueryLength);
+}
+
 QueryPlan planQuery(const QString &text, SearchMode mode)
 {
     QueryPlan plan;
-    const QString query = text.simplified();
+    const QString query = boundedQuery(text).simplified();
     if (query.isEmpty())
         return plan;
 

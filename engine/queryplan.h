@@ -28,7 +28,14 @@ struct QueryPlan
     }
 };
 
-// Reads a query as typed. Auto detects characters, measure words, pinyin in
+// The most of a query any search reads: a long sentence fits, while pasted
+// pages cannot make a search run for seconds.
+constexpr int kMaxQueryLength = 256;
+
+// The text cut to kMaxQueryLength UTF-16 units, never inside a surrogate pair.
+QString boundedQuery(const QString &text);
+
+// Reads a query as typed (bounded first). Auto detects characters, measure words, pinyin in
 // any notation and English; English and Chinese force the kind (characters
 // and measure words are still read as such: they can mean nothing else).
 QueryPlan planQuery(const QString &text, SearchMode mode);

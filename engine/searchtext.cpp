@@ -1,9 +1,11 @@
 #include "searchtext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,20 @@ const QStringList &pinyinSyllables()
     return syllables;
 }
 
+// The syllables that start with a letter, longest first.
+const QStringList &syllablesStartingWith(QChar letter)
+{
+    static const QHash<QChar, QStringList> byLetter = [] {
+        QHash<QChar, QStringList> map;
+        for (const QString &syllable : pinyinSyllables())
+            map[syllable.front()].append(syllable);
+        return map;
+    }();
+    static const QStringList none;
+    const auto it = byLetter.constFind(letter);
+    return it == byLetter.constEnd() ? none : *it;
+}
+
 bool startsSomeSyllable(QStringView piece)
 {
     for (const QString &syllable : pinyinSyllables()) {
@@ -134,31 +150,42 @@ bool startsSomeSyllable(QStringView piece)
     return false;
 }
 
-// Depth-first split of `text` from `from`; whole syllables preferred, a
-// syllable's start allowed only at the very end. Positions known not to
-// split are remembered, so the search stays linear in the text's length.
-bool splitSyllables(const QString &text, int from, PinyinReading *reading, QSet<int> *dead)
+// Splits `text` into syllables, whole syllables preferred (longest first),
+// a syllable's start allowed only at the very end. Worked from the end
+// backwards, so any length takes one pass and no recursion: whether the text
+// from each position splits is known before that position is tried.
+bool splitSyllables(const QString &text, PinyinReading *reading)
 {
-    if (from == text.size())
-        return true;
-    if (dead->contains(from))
+    const int length = int(text.size());
+    std::vector<bool> splits(size_t(length) + 1, false);
+    splits[size_t(length)] = true;
+    auto partialAt = [&](int from) {
+        const QStringView rest = QStringView(text).mid(from);
+        return rest.size() <= 5 && startsSomeSyllable(rest);
+    };
+    auto wholeAt = [&](int from) -> const QString * {
+        for (const QString &syllable : syllablesStartingWith(text.at(from))) {
+            if (QStringView(text).mid(from).startsWith(syllable)
+                && splits[size_t(from + syllable.size())])
+                return &syllable;
+        }
+        return nullptr;
+    };
+    for (int from = length - 1; from >= 0; --from)
+        splits[size_t(from)] = wholeAt(from) != nullptr || partialAt(from);
+    if (!splits[0])
         return false;
-    for (const QString &syllable : pinyinSyllables()) {
-        if (QStringView(text).mid(from).startsWith(syllable)) {
-            reading->syllables.append(syllable);
-            if (splitSyllables(text, from + int(syllable.size()), reading, dead))
-                return true;
-            reading->syllables.removeLast();
+    for (int from = 0; from < length;) {
+        if (const QString *syllable = wholeAt(from)) {
+            reading->syllables.append(*syllable);
+            from += int(syllable->size());
+        } else {
+            reading->syllables.append(text.mid(from));
+            reading->lastIsPartial = true;
+            break;
         }
     }
-    const QStringView rest = QStringView(text).mid(from);
-    if (rest.size() <= 5 && startsSomeSyllable(rest)) {
-        reading->syllables.append(rest.toString());
-        reading->lastIsPartial = true;
-        return true;
-    }
-    dead->insert(from);
-    return false;
+    return true;
 }
 
 // "to run", "(coll.) to run": a verb's sense.
@@ -354,8 +381,7 @@ PinyinReading readPinyin(const QString &text)
                 return reading;
         }
         PinyinReading part;
-        QSet<int> dead;
-        if (!splitSyllables(piece, 0, &part, &dead))
+        if (!splitSyllables(piece, &part))
             return reading;
         // A syllable's start is allowed only where the typing is.
         if (part.lastIsPartial && i + 1 < pieces.size())

@@ -52,12 +52,15 @@ for t in $TARGETS; do
     [ -d "$seeds" ] || seeds=""
     dict=""
     [ -f "$ROOT/tests/fuzz/$t.dict" ] && dict="-dict=$ROOT/tests/fuzz/$t.dict"
+    # Extra libFuzzer flags of one target (fuzz_NAME's in tests/fuzz/NAME.options).
+    options=""
+    [ -f "$ROOT/tests/fuzz/$t.options" ] && options=$(cat "$ROOT/tests/fuzz/$t.options")
     log="$BUILD/fuzz_$t.log"
     start=$(date +%s)
     # New inputs go to the work corpus; the committed seeds stay as they are.
     # shellcheck disable=SC2086
     if "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
-        -timeout=30 -artifact_prefix="$BUILD/artifacts/$t-" $dict \
+        -timeout=30 -artifact_prefix="$BUILD/artifacts/$t-" $dict $options \
         "$work" $seeds >"$log" 2>&1; then
         result=ok
     else

@@ -138,6 +138,7 @@ Page {
                 placeholderText: [qsTr("English, 汉字 or pinyin…"), qsTr("Search English…"),
                                   qsTr("汉字 or pinyin: hǎo, hao3, hao")][page.searchMode]
                 selectByMouse: true
+                maximumLength: 256 // what the engine reads of a query
                 inputMethodHints: Qt.ImhNoPredictiveText
                 rightPadding: clearButton.visible ? clearButton.width + 4 : 6
 

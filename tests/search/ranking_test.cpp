@@ -153,6 +153,28 @@ TEST(SearchText, SensesAndSyllables)
     EXPECT_FALSE(readPinyin(QStringLiteral("zh ong")).valid); // a partial syllable only at the end
     // Long text that never splits stays quick (no exponential backtracking).
     EXPECT_FALSE(readPinyin(QString(QStringLiteral("xian")).repeated(200) + QLatin1Char('v')).valid);
+    // Any length splits without recursion: 64 KB of "a" overflowed the stack.
+    const PinyinReading long_ = readPinyin(QString(65536, QLatin1Char('a')));
+    EXPECT_TRUE(long_.valid);
+    EXPECT_EQ(long_.syllables.size(), 65536);
+}
+
+// A query longer than any search reads is cut, never inside a character,
+// and the search of a pasted page answers from its start.
+TEST(PlanQuery, BoundsTheQuery)
+{
+    const QString pair = QString::fromUtf8("\xf0\xa0\x80\x80"); // one character, two units
+    const QString nearlyFull = QString(kMaxQueryLength - 1, QLatin1Char('a'));
+    EXPECT_EQ(boundedQuery(nearlyFull + pair), nearlyFull);
+    EXPECT_EQ(boundedQuery(QString(kMaxQueryLength + 9, QLatin1Char('b'))).size(), kMaxQueryLength);
+    EXPECT_EQ(planQuery(QString(65536, QLatin1Char('a')), SearchMode::Chinese).tonelessPinyin.size(),
+              kMaxQueryLength);
+
+    Dictionary dictionary(PB_FIXTURE_DB);
+    for (SearchMode mode : {SearchMode::Auto, SearchMode::English, SearchMode::Chinese}) {
+        dictionary.search().search(QString(65536, QLatin1Char('a')), mode);
+        dictionary.search().search(QString(20000, QChar(0x4e2d)), mode);
+    }
 }
 
 // The sense keys an entry's English gives, as "term tier" (0 whole sense or

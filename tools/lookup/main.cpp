@@ -139,7 +139,8 @@ int main(int argc, char **argv)
     }
     if (words.isEmpty() || say != !wavPath.isEmpty())
         return usage();
-    const QString query = words.join(QLatin1Char(' '));
+    // The engine reads no more than this either; a pasted page is cut, not searched.
+    const QString query = boundedQuery(words.join(QLatin1Char(' ')));
 
     if (databasePath.isEmpty())
         databasePath = DictDb::installedDatabasePath();
