@@ -42,6 +42,21 @@ bool publish(const QString &partial, const QString &wavPath, QString *error)
     return true;
 }
 
+// Why `wavPath` cannot take the sound, or empty when it can: a device or a
+// folder in its place is never replaced, and a folder that cannot be
+// written is said so now rather than as "no sound" afterwards.
+QString targetProblem(const QString &wavPath)
+{
+    const QFileInfo target(wavPath);
+    if (target.exists() && !target.isFile())
+        return QStringLiteral("cannot write %1: not a regular file").arg(wavPath);
+    QFile probe(partialPath(wavPath));
+    if (!probe.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(wavPath, probe.errorString());
+    probe.close();
+    return QString();
+}
+
 QString processFailure(QProcess &process)
 {
     if (process.error() == QProcess::FailedToStart)
@@ -97,6 +112,10 @@ bool SpeechSynthesizer::synthesizeNow(const QString &text, const QString &wavPat
     }
     if (text.isEmpty()) {
         *error = QStringLiteral("nothing to say");
+        return false;
+    }
+    if (const QString problem = targetProblem(wavPath); !problem.isEmpty()) {
+        *error = problem;
         return false;
     }
     QProcess process;

@@ -1,5 +1,6 @@
 #include "ankiexport.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -75,6 +76,23 @@ QStringList ankiFields(const StudyWord &word, WordLookup *lookup)
     };
 }
 
+QString spreadsheetSafe(const QString &field)
+{
+    // A spreadsheet runs a cell starting with = + - @ as a formula; a
+    // leading apostrophe keeps it text. A field that starts with an
+    // apostrophe gets one too, so readers can always take one away.
+    static const QString risky = QStringLiteral("=+-@'");
+    return !field.isEmpty() && risky.contains(field.front()) ? QLatin1Char('\'') + field : field;
+}
+
+QString fromSpreadsheetSafe(const QString &field)
+{
+    static const QString risky = QStringLiteral("=+-@'");
+    return field.size() >= 2 && field.front() == QLatin1Char('\'') && risky.contains(field.at(1))
+               ? field.mid(1)
+               : field;
+}
+
 QString ankiQuoted(const QString &field)
 {
     if (!field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\t'))
@@ -88,12 +106,19 @@ QString ankiQuoted(const QString &field)
 int writeAnkiFile(const QString &path, const QVector<StudyWord> &words, WordLookup *lookup,
                   QString *error)
 {
+    // The file is replaced by a rename: a device or a folder of that name
+    // would be replaced too.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        *error = QStringLiteral("not a regular file");
+        return -1;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return -1;
     }
-    file.write(ankiHeader().toUtf8());
+    QByteArray text = ankiHeader().toUtf8();
     QSet<int> written;
     for (const StudyWord &word : words) {
         if (written.contains(word.wordsKey))
@@ -101,8 +126,20 @@ int writeAnkiFile(const QString &path, const QVector<StudyWord> &words, WordLook
         written.insert(word.wordsKey);
         QStringList fields = ankiFields(word, lookup);
         for (QString &field : fields)
-            field = ankiQuoted(field);
-        file.write((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+            field = ankiQuoted(spreadsheetSafe(field));
+        text += (fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
+    }
+    if (lookup && !lookup->error().isEmpty()) {
+        file.cancelWriting();
+        *error = lookup->error();
+        return -1;
+    }
+    // QSaveFile::commit() renames even when its final flush failed (a full
+    // disk): the whole text is written and flushed first, and checked.
+    if (file.write(text) != text.size() || !file.flush()) {
+        *error = file.errorString();
+        file.cancelWriting(); // the temporary file goes with `file`
+        return -1;
     }
     if (!file.commit()) {
         *error = file.errorString();

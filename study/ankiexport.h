@@ -19,13 +19,19 @@ QString ankiHeader();
 // numbers, meaning, HSK level, measure words. `lookup` may be null or
 // closed: the last two columns are then empty.
 QStringList ankiFields(const StudyWord &word, WordLookup *lookup);
+// A field a spreadsheet opening the file reads as text, never as a formula:
+// one starting with = + - @ or ' gets a leading apostrophe.
+QString spreadsheetSafe(const QString &field);
+// The field spreadsheetSafe() was given.
+QString fromSpreadsheetSafe(const QString &field);
 // A field as it can stand in a tab-separated line: quoted, with its quotes
 // doubled, when it holds a quote, tab or line break.
 QString ankiQuoted(const QString &field);
 
 // Writes the header and one line per word (a word listed twice is written
 // once). Returns the number of words written, or -1 with the reason in
-// `error`; the file is replaced only when every line was written.
+// `error`; the file is replaced only when every line was written and every
+// answer of `lookup` was real. Anything but a regular file is never replaced.
 int writeAnkiFile(const QString &path, const QVector<StudyWord> &words, WordLookup *lookup,
                   QString *error);
 

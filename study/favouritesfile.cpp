@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "sqlitetext.h"
+#include "usertable.h"
 
 FavouritesFile::FavouritesFile(const QString &settingsPath, bool writable)
 {
@@ -13,16 +14,21 @@ FavouritesFile::FavouritesFile(const QString &settingsPath, bool writable)
         return;
     }
     const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(settingsPath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK
+    const bool opened = sqlite3_open_v2(settingsPath.toUtf8().constData(), &m_db, flags, nullptr) == SQLITE_OK;
+    // Another program's write lock is waited out as the application waits.
+    if (opened)
+        sqlite3_busy_timeout(m_db, UserTable::kBusyTimeoutMs);
+    if (!opened
         || sqlite3_exec(m_db, "SELECT words_key, traditional, simplified, pinyin, toneNums, english "
                               "FROM favourites LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        m_error = QStringLiteral("%1 has no favourites table: %2")
+        const int code = sqlite3_errcode(m_db);
+        m_error = (code == SQLITE_BUSY || code == SQLITE_LOCKED
+                       ? QStringLiteral("%1 is in use by another program: %2")
+                       : QStringLiteral("%1 has no favourites table: %2"))
                       .arg(settingsPath, QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_close(m_db);
         m_db = nullptr;
-        return;
     }
-    sqlite3_busy_timeout(m_db, 2000);
 }
 
 FavouritesFile::~FavouritesFile()
@@ -66,6 +72,8 @@ AddOutcome FavouritesFile::add(const StudyWord &word)
                 outcome = AddOutcome::Added;
         }
     }
+    if (outcome == AddOutcome::Failed && m_db)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_finalize(lookup);
     sqlite3_finalize(insert);
     return outcome;

@@ -22,6 +22,7 @@ public:
     FavouritesFile &operator=(const FavouritesFile &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // Why the file did not open, or why the last add() failed.
     QString error() const { return m_error; }
 
     // Oldest first, as the favourites page lists them.

@@ -114,7 +114,7 @@ int Study::addFavourites()
 {
     int added = 0;
     for (const StudyWord &word : favourites())
-        added += m_store->addWord(word, now());
+        added += qMax(0, m_store->addWord(word, now()));
     refresh();
     return added;
 }
@@ -258,7 +258,7 @@ QVariantMap Study::importText(const QString &text, bool toStudy)
         if (toStudy) {
             if (!available())
                 return AddOutcome::Failed;
-            return m_store->addWord(word, at) > 0 ? AddOutcome::Added : AddOutcome::AlreadyThere;
+            return cardsOutcome(m_store->addWord(word, at));
         }
         if (!m_settings)
             return AddOutcome::Failed;

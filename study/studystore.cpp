@@ -113,16 +113,23 @@ int StudyStore::addWord(const StudyWord &word, std::int64_t now)
                 "reps, lapses, learning_steps, state, last_review) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
     if (!s.ok())
-        return 0;
+        return -1;
     int added = 0;
     for (int kind : {int(CardKind::Recognition), int(CardKind::Recall)}) {
         s.bind(1, word.wordsKey).bind(2, kind).bind(3, word.traditional).bind(4, word.simplified);
         s.bind(5, word.pinyin).bind(6, word.toneNums).bind(7, word.english).bind(8, now);
-        if (s.done())
-            added += sqlite3_changes(m_db);
+        // A read-only, locked or full file is a failure, never "already there".
+        if (!s.done())
+            return -1;
+        added += sqlite3_changes(m_db);
         s.reset();
     }
     return added;
+}
+
+QString StudyStore::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : reason();
 }
 
 bool StudyStore::hasWord(int wordsKey)

@@ -69,8 +69,11 @@ public:
     // Why the store is unusable; empty when it is usable.
     QString reason() const { return m_cards.reason(); }
 
-    // Adds the cards of both kinds the word does not have yet; returns how many.
+    // Adds the cards of both kinds the word does not have yet; returns how
+    // many, or -1 when they could not be stored (lastError() says why).
     int addWord(const StudyWord &word, std::int64_t now);
+    // The file's last error, for a failed write.
+    QString lastError() const;
     bool hasWord(int wordsKey);
     void removeWord(int wordsKey);
 

@@ -18,6 +18,12 @@ struct UnmatchedLine
 
 enum class AddOutcome { Added, AlreadyThere, Failed };
 
+// What StudyStore::addWord's count means for an import.
+inline AddOutcome cardsOutcome(int added)
+{
+    return added < 0 ? AddOutcome::Failed : added > 0 ? AddOutcome::Added : AddOutcome::AlreadyThere;
+}
+
 struct ImportResult
 {
     int added = 0;
@@ -29,7 +35,8 @@ struct ImportResult
 
 // Reads a word list: one word per line, in characters or pinyin. Blank
 // lines and lines starting with '#' are skipped. Each other line's best
-// match goes to `add`.
+// match goes to `add`. A file writeAnkiFile() wrote reads back as the very
+// entries it lists; of other tab-separated lines the first field is the word.
 ImportResult importWordList(const QString &text, WordLookup &lookup,
                             const std::function<AddOutcome(const StudyWord &)> &add);
 

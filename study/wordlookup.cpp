@@ -22,11 +22,22 @@ QString phrase(QString term)
 
 WordLookup::WordLookup(const QString &wordsDbPath)
 {
-    if (sqlite3_open_v2(wordsDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
+    // Every column the questions read, so a file that is no word database
+    // is refused here rather than answering every question with nothing.
+    sqlite3_stmt *probe = nullptr;
+    if (sqlite3_open_v2(wordsDbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(m_db, "SELECT rowid, traditional, simplified, pinyin, tone_nums, english, "
+                                    "classifiers, word_rank FROM words WHERE simplified MATCH '\"好\"' LIMIT 1",
+                              -1, &probe, nullptr) != SQLITE_OK
+        || sqlite3_step(probe) == SQLITE_ERROR) {
+        m_error = QStringLiteral("cannot read the word database %1: %2")
+                      .arg(wordsDbPath, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(probe);
         sqlite3_close(m_db);
         m_db = nullptr;
+        return;
     }
+    sqlite3_finalize(probe);
 }
 
 WordLookup::~WordLookup()
@@ -40,13 +51,53 @@ std::optional<StudyWord> WordLookup::firstMatch(const char *column, const QStrin
                                       "FROM words WHERE ")
                            + column + " MATCH ? ORDER BY word_rank LIMIT 1";
     sqlite3_stmt *stmt = nullptr;
-    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        if (m_db)
+            noteError();
         return std::nullopt;
+    }
     bindText(stmt, 1, phrase(term));
     std::optional<StudyWord> word;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
+    const int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW)
         word = StudyWord{sqlite3_column_int(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
                          columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5)};
+    else if (step != SQLITE_DONE)
+        noteError();
+    sqlite3_finalize(stmt);
+    return word;
+}
+
+void WordLookup::noteError()
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("cannot read the word database: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+std::optional<StudyWord> WordLookup::entry(const QString &simplified, const QString &traditional,
+                                           const QString &pinyin)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (!m_db
+        || sqlite3_prepare_v2(m_db, "SELECT rowid, traditional, simplified, pinyin, tone_nums, english "
+                                    "FROM words WHERE simplified MATCH ?1 AND simplified = ?2 "
+                                    "AND traditional = ?3 AND pinyin = ?4 ORDER BY word_rank LIMIT 1",
+                              -1, &stmt, nullptr) != SQLITE_OK) {
+        if (m_db)
+            noteError();
+        return std::nullopt;
+    }
+    bindText(stmt, 1, phrase(simplified));
+    bindText(stmt, 2, simplified);
+    bindText(stmt, 3, traditional);
+    bindText(stmt, 4, pinyin);
+    std::optional<StudyWord> word;
+    const int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW)
+        word = StudyWord{sqlite3_column_int(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
+                         columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5)};
+    else if (step != SQLITE_DONE)
+        noteError();
     sqlite3_finalize(stmt);
     return word;
 }
@@ -87,9 +138,14 @@ QString WordLookup::measureWords(int wordsKey)
     if (m_db && sqlite3_prepare_v2(m_db, "SELECT classifiers FROM words WHERE rowid = ?", -1, &stmt,
                                    nullptr) == SQLITE_OK) {
         sqlite3_bind_int(stmt, 1, wordsKey);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_ROW)
             classifiers = columnText(stmt, 0);
+        else if (step != SQLITE_DONE)
+            noteError();
         sqlite3_finalize(stmt);
+    } else if (m_db) {
+        noteError();
     }
 
     // Stored in traditional form; each is shown with its simplified form
@@ -117,8 +173,11 @@ QString WordLookup::hskLevel(int wordsKey)
     if (m_db && sqlite3_prepare_v2(m_db, "SELECT level FROM hsk_entries WHERE word_rowid = ?", -1,
                                    &stmt, nullptr) == SQLITE_OK) {
         sqlite3_bind_int(stmt, 1, wordsKey);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_ROW)
             level = QString::number(sqlite3_column_int(stmt, 0));
+        else if (step != SQLITE_DONE)
+            noteError();
     }
     sqlite3_finalize(stmt);
     return level;

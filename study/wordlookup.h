@@ -19,12 +19,20 @@ public:
     WordLookup(const WordLookup &) = delete;
     WordLookup &operator=(const WordLookup &) = delete;
 
+    // False when the file is missing or is no word database (error() says why).
     bool isOpen() const { return m_db != nullptr; }
+    // Why the database did not open, or the first question it could not
+    // answer (a damaged page); empty while every answer was real.
+    QString error() const { return m_error; }
 
     // The entry a learner most likely means by one line of a word list:
     // characters (simplified or traditional, whole word) or pinyin in any
     // notation; the most common entry when several match.
     std::optional<StudyWord> bestMatch(const QString &text);
+
+    // The entry with exactly these characters and tone-mark reading.
+    std::optional<StudyWord> entry(const QString &simplified, const QString &traditional,
+                                   const QString &pinyin);
 
     // The word's measure words as a learner reads them: "本 běn, 册|冊 cè".
     QString measureWords(int wordsKey);
@@ -33,8 +41,10 @@ public:
 
 private:
     std::optional<StudyWord> firstMatch(const char *column, const QString &term);
+    void noteError();
 
     sqlite3 *m_db = nullptr;
+    QString m_error;
 };
 
 #endif // WORDLOOKUP_H

@@ -127,6 +127,64 @@ TEST(AnkiExport, ReadBackGivesEveryColumnOfEveryWordOnce)
     EXPECT_EQ(file.rows[1][6], QString());
 }
 
+// A field a spreadsheet would run as a formula is written as text (a
+// leading apostrophe), and the import takes the apostrophe away again.
+TEST(AnkiExport, FormulaLikeFieldsAreTextInASpreadsheet)
+{
+    const struct { const char *field; const char *written; } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+1 555", "'+1 555"},
+        {"-ism (suffix)", "'-ism (suffix)"},
+        {"@home", "'@home"},
+        {"'=already quoted", "''=already quoted"},
+        {"'", "''"},
+        {"plain", "plain"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        EXPECT_EQ(spreadsheetSafe(field), QString::fromUtf8(c.written)) << c.field;
+        EXPECT_EQ(fromSpreadsheetSafe(spreadsheetSafe(field)), field) << c.field;
+    }
+    EXPECT_EQ(fromSpreadsheetSafe(QStringLiteral("'hello")), QStringLiteral("'hello"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anki.txt"));
+    const StudyWord word{7, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("@"), QStringLiteral("5"),
+                         QStringLiteral("=1+1/-ism")};
+    QString error;
+    ASSERT_EQ(writeAnkiFile(path, {word}, nullptr, &error), 1);
+    const TsvFile file = parseTsv(readText(path));
+    ASSERT_EQ(file.rows.size(), 1);
+    EXPECT_EQ(file.rows[0].mid(0, 5), (QStringList{QStringLiteral("'-"), QStringLiteral("'-"), QStringLiteral("'@"),
+                                                   QStringLiteral("'@"), QStringLiteral("'=1+1; -ism")}));
+}
+
+// The import reads the export's records, a quoted field over several lines
+// included: an entry the dictionary has comes back, one it lacks is one
+// unmatched line.
+TEST(WordImport, ReadsTheExportFormat)
+{
+    WordLookup lookup(QStringLiteral(PB_FIXTURE_DB));
+    const StudyWord good = *lookup.entry(QStringLiteral("好"), QStringLiteral("好"), QStringLiteral("hào"));
+    const StudyWord unknown{999999, QStringLiteral("\"引\""), QStringLiteral("\"引\""), QStringLiteral("yǐn"),
+                            QStringLiteral("3"), QStringLiteral("a \"quote\"/line\nbreak")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anki.txt"));
+    QString error;
+    ASSERT_EQ(writeAnkiFile(path, {unknown, good}, &lookup, &error), 2);
+    QVector<int> keys;
+    const ImportResult result = importWordList(readText(path), lookup, [&](const StudyWord &word) {
+        keys.append(word.wordsKey);
+        return AddOutcome::Added;
+    });
+    EXPECT_EQ(keys, QVector<int>{good.wordsKey});
+    ASSERT_EQ(result.unmatched.size(), 1);
+    EXPECT_EQ(result.unmatched[0].number, 4);
+    EXPECT_TRUE(lookup.error().isEmpty());
+}
+
 TEST(AnkiExport, UnwritablePathIsAnErrorAndWritesNothing)
 {
     QString error;

@@ -166,7 +166,7 @@ TEST(StudyStore, ForeignTablesTurnStudyOffAndLeaveTheFileAlone)
         StudyStore store(path);
         EXPECT_FALSE(store.isUsable());
         EXPECT_TRUE(store.reason().contains(QLatin1String(c.reason))) << store.reason().toStdString();
-        EXPECT_EQ(store.addWord(kNiHao, kNoon), 0);
+        EXPECT_EQ(store.addWord(kNiHao, kNoon), -1); // refused, never "already there"
         const QStringList after = contents(path);
         for (const QString &line : before)
             EXPECT_TRUE(after.contains(line)) << line.toStdString();

@@ -1,8 +1,10 @@
 #include "handwritinglookup.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QTextStream>
 
+#include "command.h"
 #include "recognizer.h"
 #include "strokes.h"
 
@@ -37,19 +39,37 @@ bool readInput(const QString &name, QByteArray *data, QString *error)
     return true;
 }
 
+const QString kOption = QStringLiteral("handwriting");
+
+void addHandwritingOptions(QCommandLineParser &parser)
+{
+    parser.addOption({kOption,
+                      QStringLiteral("Recognise handwriting: FILE holds strokes as JSON, "
+                                     "[[[x,y],...],...], in a 1000x1000 box with y down (\"-\" "
+                                     "reads standard input). Prints the candidates, best first."),
+                      QStringLiteral("FILE")});
+}
+
+std::optional<int> runHandwriting(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(kOption))
+        return std::nullopt;
+    if (!optionsBeyond(parser, {kOption}).isEmpty() || !parser.positionalArguments().isEmpty()
+        || parser.values(kOption).size() != 1)
+        return usageError(parser, QStringLiteral("--handwriting FILE goes alone"));
+    return lookupHandwriting(parser.value(kOption));
+}
+
 } // namespace
 
-int lookupHandwriting(const QStringList &arguments)
+LookupCommand handwritingCommand()
+{
+    return {addHandwritingOptions, runHandwriting};
+}
+
+int lookupHandwriting(const QString &name)
 {
     QTextStream err(stderr);
-    const qsizetype flag = arguments.indexOf(QLatin1String("--handwriting"));
-    if (flag < 0 || flag + 1 >= arguments.size() || arguments.size() != 2) {
-        err << "usage: plumblossom-lookup --handwriting FILE\n"
-               "  FILE holds strokes as JSON, [[[x,y],...],...], in a 1000x1000 box with y\n"
-               "  down (\"-\" reads standard input). Prints the candidates, best first.\n";
-        return 2;
-    }
-    const QString name = arguments.at(flag + 1);
 
     QByteArray json;
     QString error;

@@ -24,6 +24,28 @@ QJsonArray toneNumbers(const QString &toneNums)
     return tones;
 }
 
+// Every "toneNums" under `value`, as the results print them: an array of
+// numbers, never the payload's "3,4" text.
+QJsonValue withToneArrays(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(withToneArrays(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == QLatin1String("toneNums") && it.value().isString())
+            it.value() = toneNumbers(it.value().toString());
+        else
+            it.value() = withToneArrays(it.value());
+    }
+    return object;
+}
+
 QJsonArray definitions(const QString &english)
 {
     return QJsonArray::fromStringList(english.split(QLatin1Char('/'), Qt::SkipEmptyParts));
@@ -56,7 +78,7 @@ void printComponentsJson(QTextStream &out, QObjectListModel *components)
         QJsonObject component;
         for (const QString &key : record->keys())
             component.insert(key, QJsonValue::fromVariant(record->value(key)));
-        printLine(out, {{"component", component}});
+        printLine(out, {{"component", withToneArrays(component)}});
     }
     out.flush();
 }
@@ -67,5 +89,5 @@ void printPayloadJson(QTextStream &out, const char *name, const QVariant &payloa
     const QJsonValue value = document.isArray() ? QJsonValue(document.array())
                              : document.isObject() ? QJsonValue(document.object())
                                                    : QJsonValue(payload.toString());
-    printLine(out, {{QLatin1String(name), value}});
+    printLine(out, {{QLatin1String(name), withToneArrays(value)}});
 }

@@ -7,7 +7,8 @@
 class QObjectListModel;
 class QTextStream;
 
-// --json: every line of output is one JSON object, for scripts.
+// --json: every line of output is one JSON object, for scripts. Tone
+// numbers ("toneNums") are always an array of numbers.
 
 // One object per entry: wordsKey, simplified, traditional, pinyin,
 // toneNums (numbers), english (the definitions).

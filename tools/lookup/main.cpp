@@ -1,5 +1,13 @@
 // plumblossom-lookup: the dictionary from a terminal, on the application's
 // own engine and slots.
+//
+// Adding a command: write tools/lookup/<feature>.cpp with a function that
+// returns a LookupCommand (command.h): its options, and a run() that answers
+// when they are set. Add that function to commands() below, one line, and the
+// file to tools/CMakeLists.txt. Options are parsed by QCommandLineParser:
+// unknown options and missing values are usage errors (status 2), --help
+// prints the usage (status 0).
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QQmlPropertyMap>
 #include <QRegularExpression>
@@ -7,7 +15,9 @@
 #include <QTextStream>
 
 #include <functional>
+#include <vector>
 
+#include "command.h"
 #include "dictdb.h"
 #include "extras.h"
 #include "jsonoutput.h"
@@ -82,27 +92,50 @@ void printComponents(QObjectListModel *model)
     out().flush();
 }
 
-int usage()
+// The tool's features beside the query, one line each; the first whose
+// options are set runs.
+const std::vector<LookupCommand> &commands()
 {
-    QTextStream(stderr)
-        << "usage: plumblossom-lookup [--english|--chinese] [--by-frequency] [--details]\n"
-           "                          [--words-db PATH] QUERY\n"
-           "       plumblossom-lookup --version\n"
-           "       plumblossom-lookup --say QUERY --wav FILE\n"
-           "       plumblossom-lookup --handwriting FILE\n"
-           "  Prints one entry per line, best match first: characters, pinyin, English and\n"
-           "  what it matched (english, pinyin, characters, measure word, sentence).\n"
-           "  The query may be English, characters, pinyin in any notation, CL: and a\n"
-           "  measure word, or a Chinese sentence (split into its words).\n"
-           "  --english, --chinese  search only that kind of text.\n"
-           "  --by-frequency        the plain frequency order of the English or Chinese search\n"
-           "                        (characters, tone marks, tone digits and CL: search\n"
-           "                        Chinese; other text English, then pinyin).\n"
-           "  --details             the details of the first entry found.\n"
-           "  --say                 writes the pronunciation of the first entry found to FILE (WAV).\n"
-           "  --json                every entry, payload and character as a JSON object per line.\n"
-        << studyCommandUsage();
-    return 2;
+    static const std::vector<LookupCommand> list = {
+        studyCommand(),
+        handwritingCommand(),
+    };
+    return list;
+}
+
+void addQueryOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints one entry per line, best match first: characters, pinyin, English and\n"
+        "what it matched (english, pinyin, characters, measure word, sentence).\n"
+        "The query may be English, characters, pinyin in any notation, CL: and a\n"
+        "measure word, or a Chinese sentence (split into its words)."));
+    parser.addPositionalArgument(QStringLiteral("query"), QStringLiteral("The text to look up."),
+                                 QStringLiteral("QUERY..."));
+    parser.addOptions({
+        {QStringLiteral("english"), QStringLiteral("Search only English.")},
+        {QStringLiteral("chinese"), QStringLiteral("Search only characters and pinyin.")},
+        {QStringLiteral("by-frequency"),
+         QStringLiteral("The plain frequency order of the English or Chinese search (characters, "
+                        "tone marks, tone digits and CL: search Chinese; other text English, then pinyin).")},
+        {QStringLiteral("details"), QStringLiteral("The details of the first entry found.")},
+        {QStringLiteral("say"), QStringLiteral("Write the pronunciation of the first entry found to the --wav file.")},
+        {QStringLiteral("wav"), QStringLiteral("The WAV file --say writes."), QStringLiteral("FILE")},
+    });
+}
+
+void addSharedOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print this help and exit.")},
+        {QStringLiteral("version"), QStringLiteral("Print the version and exit.")},
+        {LookupOption::wordsDb, QStringLiteral("The word database (default: the installed one)."),
+         QStringLiteral("PATH")},
+        {LookupOption::settingsDb,
+         QStringLiteral("The settings file (default ~/MyDocs/.plumblossom.settings.1.db)."),
+         QStringLiteral("PATH")},
+        {LookupOption::json, QStringLiteral("Every output line is a JSON object.")},
+    });
 }
 
 } // namespace
@@ -110,40 +143,48 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (const std::optional<int> status = runStudyCommand(app.arguments()))
-        return *status;
-    enum Mode { Auto, English, Chinese } mode = Auto;
-    bool details = false;
-    bool say = false;
-    bool json = false;
-    bool byFrequency = false;
-    QString databasePath, wavPath;
-    QStringList words;
-    const QStringList args = app.arguments();
-    if (args.contains(QLatin1String("--handwriting")))
-        return lookupHandwriting(args.mid(1));
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--english")) mode = English;
-        else if (arg == QLatin1String("--chinese")) mode = Chinese;
-        else if (arg == QLatin1String("--details")) details = true;
-        else if (arg == QLatin1String("--json")) json = true;
-        else if (arg == QLatin1String("--by-frequency")) byFrequency = true;
-        else if (arg == QLatin1String("--words-db") && i + 1 < args.size()) databasePath = args.at(++i);
-        else if (arg == QLatin1String("--say")) say = true;
-        else if (arg == QLatin1String("--wav") && i + 1 < args.size()) wavPath = args.at(++i);
-        else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage();
-        else if (arg == QLatin1String("--version")) { out() << "plumblossom-lookup " PLUMBLOSSOM_VERSION "\n"; return 0; }
-        else if (arg == QLatin1String("--")) { words += args.mid(i + 1); break; }
-        else words.append(arg);
+    QCommandLineParser parser;
+    addSharedOptions(parser);
+    addQueryOptions(parser);
+    for (const LookupCommand &command : commands())
+        command.addOptions(parser);
+    if (!parser.parse(app.arguments()))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << helpText(parser);
+        out().flush();
+        return 0;
     }
-    if (words.isEmpty() || say != !wavPath.isEmpty())
-        return usage();
+    if (parser.isSet(QStringLiteral("version"))) {
+        out() << "plumblossom-lookup " PLUMBLOSSOM_VERSION "\n";
+        return 0;
+    }
+    for (const LookupCommand &command : commands()) {
+        if (const std::optional<int> status = command.run(parser))
+            return *status;
+    }
+
+    enum Mode { Auto, English, Chinese } mode = Auto;
+    if (parser.isSet(QStringLiteral("english")) && parser.isSet(QStringLiteral("chinese")))
+        return usageError(parser, QStringLiteral("--english and --chinese exclude each other"));
+    if (parser.isSet(QStringLiteral("english")))
+        mode = English;
+    else if (parser.isSet(QStringLiteral("chinese")))
+        mode = Chinese;
+    const bool details = parser.isSet(QStringLiteral("details"));
+    const bool say = parser.isSet(QStringLiteral("say"));
+    const bool json = parser.isSet(LookupOption::json);
+    const bool byFrequency = parser.isSet(QStringLiteral("by-frequency"));
+    const QString wavPath = parser.value(QStringLiteral("wav"));
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return usageError(parser, QStringLiteral("no query"));
+    if (say != parser.isSet(QStringLiteral("wav")) || (say && wavPath.isEmpty()))
+        return usageError(parser, QStringLiteral("--say and --wav FILE go together"));
     // The engine reads no more than this either; a pasted page is cut, not searched.
     const QString query = boundedQuery(words.join(QLatin1Char(' ')));
 
-    if (databasePath.isEmpty())
-        databasePath = DictDb::installedDatabasePath();
+    const QString databasePath = wordsDatabasePath(parser);
     // The engine's start-up lines are diagnostics, not results.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
         QTextStream(stderr) << message << '\n';
