@@ -354,6 +354,28 @@ TEST(Ranking, RealDictionary)
     EXPECT_EQ(dictionary.rows(QStringLiteral("CL:篇")).value(0), QStringLiteral("文章 wén zhāng measure word"));
     EXPECT_EQ(dictionary.rows(QStringLiteral("CL:棵")).value(0), QStringLiteral("树 shù measure word"));
 
+    // A character's readings in the order of use: a reading met mostly
+    // inside words ("(bound form)") after the one that stands alone, and a
+    // traditional form is no rare variant of a character read otherwise (幾 jǐ, 几 jī).
+    const struct
+    {
+        const char *query;
+        const char *first;
+        const char *later;
+    } readings[] = {
+        {"几", "几 jǐ characters", "几 jī characters"},
+        {"行", "行 xíng characters", "行 háng characters"},
+        {"着", "着 zhe characters", "着 zhāo characters"},
+        {"教", "教 jiāo characters", "教 jiào characters"},
+        {"给", "给 gěi characters", "给 jǐ characters"},
+        {"ji3", "几 jǐ pinyin", "给 jǐ pinyin"},
+    };
+    for (const auto &c : readings) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::Auto, 30);
+        EXPECT_EQ(rows.value(0), QString::fromUtf8(c.first)) << c.query;
+        EXPECT_GT(rows.indexOf(QString::fromUtf8(c.later)), 0) << c.query << qPrintable(rows.join(" | "));
+    }
+
     // A sentence: its words in order.
     EXPECT_EQ(dictionary.rows(QStringLiteral("我想学习中文"), SearchMode::Auto, 10),
               (QStringList{QStringLiteral("我 wǒ sentence"), QStringLiteral("想 xiǎng sentence"),

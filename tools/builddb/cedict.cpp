@@ -264,6 +264,19 @@ double total(const QHash<QString, double> &counts)
     return sum > 0 ? sum : 1;
 }
 
+// How much less a character counts in a reading it has mostly inside words.
+constexpr double kBoundReadingFactor = 0.1;
+
+bool isSingleCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+bool startsBound(const QString &english)
+{
+    return english.startsWith(QLatin1String("(bound form)"));
+}
+
 QString firstCodePoint(const QString &text)
 {
     if (text.isEmpty())
@@ -291,12 +304,22 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         int definitions;
         int index;
     };
-    QSet<QString> traditionalForms;
+    // Entries written alike in both scripts that mean something themselves,
+    // by form and reading: 你 nǐ, whose counts 妳 nǐ would otherwise borrow.
+    QSet<QString> ownReadings;
     QSet<QString> commonWords; // written so in some entry that is not a name
+    QSet<QString> freeCharacters; // characters with a reading whose first sense stands alone
+    QSet<QString> boundReadings;  // character + reading whose first sense is a bound form
     for (const WordRow &row : rows) {
-        traditionalForms.insert(row.traditional);
+        if (isSingleCharacter(row.simplified) && startsBound(row.english))
+            boundReadings.insert(row.simplified + row.pinyin.toLower());
+        if (row.traditional == row.simplified && !row.onlyReferences)
+            ownReadings.insert(row.simplified + row.pinyin.toLower());
         if (!row.properNoun)
             commonWords.insert(row.simplified);
+        if (isSingleCharacter(row.simplified) && !row.properNoun && !row.onlyReferences
+            && !startsBound(row.english))
+            freeCharacters.insert(row.simplified);
     }
     // Relative frequency in speech (subtitles) and writing (books), averaged.
     auto frequency = [&](const QString &form) {
@@ -320,9 +343,11 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         double score = 1.0;
         // The counts are of simplified text, so a rare traditional form (妳,
         // 纔) would borrow all of its common partner's (你, 才). Where the
-        // simplified form is also written that way in an entry of its own,
-        // this entry gets only its traditional form's share.
-        if (row.traditional != row.simplified && traditionalForms.contains(row.simplified)) {
+        // simplified form is also written that way in an entry of its own
+        // with the same reading, this entry gets only its traditional form's
+        // share. Another reading is another word: 幾 jǐ is not 几 jī's variant.
+        if (row.traditional != row.simplified
+            && ownReadings.contains(row.simplified + row.pinyin.toLower())) {
             const double own = frequency(row.traditional);
             const double partner = frequency(row.simplified);
             score *= std::max(0.05, own / std::max(own + partner, 1e-12));
@@ -336,6 +361,14 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
             const double share = inputs.readings.value(key) / readingTotal;
             score *= 0.05 + share;
         }
+        // The reading counts are of the character in any word. A reading
+        // whose first sense is a bound form is met inside words (教育 jiào,
+        // 给予 jǐ), hardly alone, so where another reading stands alone (教
+        // jiāo "to teach", 给 gěi) that one comes first.
+        // A name read alike borrows the same counts (教 Jiào).
+        if (boundReadings.contains(row.simplified + row.pinyin.toLower())
+            && freeCharacters.contains(row.simplified))
+            score *= kBoundReadingFactor;
         // Among the entries of one word: common readings first, then names,
         // then entries that only point to another word.
         const int tier = (row.onlyReferences ? 2 : 0) + (row.properNoun ? 1 : 0);
