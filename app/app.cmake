@@ -4,7 +4,8 @@ include(GNUInstallDirs)
 
 add_library(pb_app_viewer STATIC
     qmlapplicationviewer.cpp qmlapplicationviewer.h
-    mdeclarativecache.cpp mdeclarativecache.h)
+    mdeclarativecache.cpp mdeclarativecache.h
+    quitonsignal.cpp quitonsignal.h)
 target_include_directories(pb_app_viewer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(pb_app_viewer PUBLIC Qt6::Gui Qt6::Qml Qt6::Quick)
 

@@ -13,6 +13,7 @@
 #include "navigationwiring.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
+#include "quitonsignal.h"
 #include "searchresult.h"
 #include "settings.h"
 #include "wordextras.h"
@@ -118,7 +119,11 @@ int main(int argc, char **argv)
                      SLOT(classifiersChanged(QVariant)), Qt::QueuedConnection);
     connectWordNavigation(root, dict);
 
+    // SIGTERM and SIGINT shut down as Ctrl+Q does: History writes the words
+    // it still holds, and nothing else is cut short.
+    auto *quitOnSignal = new QuitOnSignal;
     const int result = app->exec();
+    delete quitOnSignal;
 
     // The scene goes first, while everything it binds to still exists.
     view->setSource(QUrl());

@@ -178,19 +178,28 @@ bool History::write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere)
     // One transaction: the insertion and the trimming reach the disk
     // together. The version is read under the write lock, so no other
     // connection can commit between the look and the write.
-    bool ok = m_table.exec("BEGIN IMMEDIATE");
+    // The reason is read where the write failed: ROLLBACK resets SQLite's
+    // error text to "not an error".
+    QString error;
+    const auto failed = [&] {
+        error = QString::fromUtf8(sqlite3_errmsg(m_table.handle()));
+        return false;
+    };
+    bool ok = m_table.exec("BEGIN IMMEDIATE") || failed();
     if (ok) {
         if (sqlite3_step(m_dataVersion) == SQLITE_ROW) {
             const int version = sqlite3_column_int(m_dataVersion, 0);
             *changedElsewhere = version != m_seenVersion;
             m_seenVersion = version;
         }
-        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        ok = sqlite3_step(stmt) == SQLITE_DONE || failed();
         if (ok && trim)
-            ok = sqlite3_step(m_trim) == SQLITE_DONE;
-        ok = m_table.exec(ok ? "COMMIT" : "ROLLBACK") && ok;
+            ok = sqlite3_step(m_trim) == SQLITE_DONE || failed();
+        if (ok)
+            ok = m_table.exec("COMMIT") || failed();
+        if (!ok)
+            m_table.exec("ROLLBACK");
     }
-    const QString error = QString::fromUtf8(sqlite3_errmsg(m_table.handle()));
     sqlite3_reset(m_dataVersion);
     sqlite3_reset(stmt);
     sqlite3_reset(m_trim);

@@ -11,9 +11,11 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "searchresult.h"
 #include "sqlitetext.h"
+#include "settingstables.h"
 #include "usertable.h"
 
 namespace {
@@ -28,20 +30,17 @@ const char kCreatePreferences[] =
 const char kInsertDefaults[] =
     "INSERT INTO preferences VALUES (0, 0, 0, '#ff0000', '#ff8a21', '#218c17', '#1764cb', "
     "'#323332', 0);";
+// The same row, put back into a table that has lost it (another program
+// emptied it): every change would otherwise update no row and be lost.
+const char kRestoreDefaults[] =
+    "INSERT INTO preferences SELECT 0, 0, 0, '#ff0000', '#ff8a21', '#218c17', '#1764cb', "
+    "'#323332', 0 WHERE NOT EXISTS (SELECT 1 FROM preferences);";
+// The session's values as the row, when it went missing while running.
+const char kInsertCurrent[] = "INSERT INTO preferences VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0);";
+// The default colours, also shown when no row can be read or restored.
+const char *const kDefaultColours[] = {"#ff0000", "#ff8a21", "#218c17", "#1764cb", "#323332"};
 
 const QString kPreferencesQuery = QStringLiteral("SELECT * FROM preferences");
-
-// The row is read by column position, so a table whose columns differ from
-// these would be misread and written to in the wrong places.
-const char *const kPreferenceColumns[] = {
-    "search_by_chinese", "use_traditional", "use_tone_colours",
-    "tone1_colour",      "tone2_colour",    "tone3_colour",
-    "tone4_colour",      "tone5_colour",    "spare1",
-};
-// Likewise for favourites: a row is inserted and read back by position.
-const char *const kFavouriteColumns[] = {
-    "words_key", "traditional", "simplified", "pinyin", "toneNums", "english",
-};
 
 // Runs one statement; on failure writes errorText with SQLite's error text.
 bool execReporting(sqlite3 *db, const char *sql, const char *errorText)
@@ -235,6 +234,8 @@ Settings::Settings(const QString &databasePath)
         useInMemoryDatabase(faultReason(SQLITE_SCHEMA));
     else if (sqlite3_db_readonly(m_db, "main") == 1)
         setUnsavedReason(faultReason(SQLITE_READONLY));
+    if (usable)
+        restoreMissingPreferences();
 
     readPreferences();
     refreshFavourites();
@@ -363,7 +364,9 @@ void Settings::readPreferences()
         m_tone5Color = columnText(m_preferencesQuery, 7);
     } else {
         m_searchByChinese = m_useTraditional = m_toneColorsEnabled = false;
-        m_tone1Color = m_tone2Color = m_tone3Color = m_tone4Color = m_tone5Color = QString();
+        QString *colours[] = {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color};
+        for (int i = 0; i < 5; ++i)
+            *colours[i] = QLatin1String(kDefaultColours[i]);
     }
 
     if (m_preferencesQuery)
@@ -374,16 +377,8 @@ void Settings::readPreferences()
 // fails: the file keeps its old value, which the next start reads back.
 void Settings::changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)())
 {
-    // Only the digit is ever put into the statement text.
-    const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + '=' + (value ? '1' : '0') + ';';
-    char *error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        qDebug() << errorText(column).constData() << (error ? error : sqlite3_errmsg(m_db));
-        noteFailedWrite(rc);
-    }
-    sqlite3_free(error);
     member = value;
+    writePreference(column, [value](sqlite3_stmt *stmt) { sqlite3_bind_int(stmt, 1, value ? 1 : 0); });
     emit (this->*changed)();
 }
 
@@ -392,21 +387,69 @@ void Settings::changeColor(QString &member, const char *column, const QString &c
 {
     if (color == member)
         return;
+    member = color;
     // The colour is bound, never pasted in, so quotes and semicolons are stored as given.
+    writePreference(column, [&color](sqlite3_stmt *stmt) { bindText(stmt, 1, color); });
+    emit (this->*changed)();
+}
+
+// The column is one of ours, never the user's text; the value is bound. An
+// update that found no row (the table was emptied while running) writes
+// the session's values as the row instead, so the change is kept.
+void Settings::writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue)
+{
     const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + "=?;";
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        bindText(stmt, 1, color);
+        bindValue(stmt);
         rc = sqlite3_step(stmt);
     }
+    if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 0)
+        rc = insertCurrentPreferences();
     if (rc != SQLITE_DONE) {
         qDebug() << errorText(column).constData() << sqlite3_errmsg(m_db);
         noteFailedWrite(rc);
     }
     sqlite3_finalize(stmt);
-    member = color;
-    emit (this->*changed)();
+}
+
+int Settings::insertCurrentPreferences()
+{
+    qDebug() << "preferences row missing, writing this session's values";
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, kInsertCurrent, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(stmt, 1, m_searchByChinese ? 1 : 0);
+        sqlite3_bind_int(stmt, 2, m_useTraditional ? 1 : 0);
+        sqlite3_bind_int(stmt, 3, m_toneColorsEnabled ? 1 : 0);
+        int parameter = 4;
+        for (const QString *colour : {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color})
+            bindText(stmt, parameter++, *colour);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// A preferences table without its row (emptied by another program) gets
+// the default row back; when that cannot be written the banner says why.
+void Settings::restoreMissingPreferences()
+{
+    // Looked at first: a file with its row is not written to at start.
+    const int found = sqlite3_step(m_preferencesQuery);
+    sqlite3_reset(m_preferencesQuery);
+    if (found != SQLITE_DONE)
+        return;
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, kRestoreDefaults, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        qDebug() << "Error restoring the preferences row: " << (error ? error : sqlite3_errmsg(m_db));
+        noteFailedWrite(rc);
+    } else if (sqlite3_changes(m_db) > 0) {
+        qDebug() << "preferences row was missing: restored the defaults";
+    }
+    sqlite3_free(error);
 }
 
 // The first fault stays the reason shown: the change it lost stays lost,

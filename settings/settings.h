@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "qobjectlistmodel.h"
@@ -122,6 +123,9 @@ private:
     void changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)());
     void changeColor(QString &member, const char *column, const QString &color,
                      void (Settings::*changed)());
+    void writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue);
+    int insertCurrentPreferences();
+    void restoreMissingPreferences();
     static QByteArray errorText(const char *column);
 
     sqlite3 *m_db = nullptr;

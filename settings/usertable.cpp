@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "settingstables.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -24,6 +25,18 @@ UserTable::UserTable(const QString &databasePath, const QString &table, const QS
 {
     if (!open(databasePath))
         return;
+    // A file the settings would refuse (another program's, a later
+    // version's) is never written to, not even to add this table.
+    if (!isOurSettingsFile(m_db)) {
+        const int code = sqlite3_errcode(m_db);
+        disable(code == SQLITE_BUSY || code == SQLITE_LOCKED
+                    ? QStringLiteral("another program is holding the settings file locked")
+                    : code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                    ? QStringLiteral("the settings file is damaged or is not a database")
+                    : QStringLiteral("the settings file %1 is not one this program made; it is left as it is")
+                          .arg(QFileInfo(databasePath).fileName()));
+        return;
+    }
     bool exists = false;
     if (!tableExists(table, &exists))
         return;

@@ -13,7 +13,8 @@ struct sqlite3_stmt;
 // The file belongs to the user: it is opened, never created here (the
 // settings object creates it at start-up), the only change ever made to
 // its schema is creating this feature's table when it is missing, and a
-// table of another shape is left exactly as found. When the table cannot
+// table of another shape is left exactly as found. A file whose preferences
+// and favourites tables are not this program's is not used at all. When the table cannot
 // be used, usable() is false and reason() says why in words for the user;
 // the feature then stays off for the session and the rest of the app works.
 //

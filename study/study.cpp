@@ -74,8 +74,32 @@ std::int64_t Study::now() const
 
 void Study::refresh()
 {
-    m_counts = m_store->counts(now());
+    const StudyCounts counts = m_store->counts(now());
+    // Counts that could not be read are no "0 cards": the last ones stay,
+    // and the reason shows.
+    if (counts.read || !available()) {
+        m_counts = counts;
+        if (available())
+            setProblem(QString());
+    } else {
+        setProblem(tr("the cards could not be counted (%1)").arg(m_store->lastError()));
+    }
     emit countsChanged();
+}
+
+void Study::setProblem(const QString &problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    if (!problem.isEmpty())
+        qWarning("Study: %s", qPrintable(problem));
+    emit problemChanged();
+}
+
+void Study::writeFailed(const QString &what)
+{
+    setProblem(what.arg(available() ? m_store->lastError() : reason()));
 }
 
 bool Study::hasWord(int wordsKey)
@@ -89,13 +113,17 @@ int Study::addWord(int wordsKey, const QString &traditional, const QString &simp
     const int added =
         m_store->addWord({wordsKey, traditional, simplified, pinyin, toneNums, english}, now());
     refresh();
+    if (added < 0)
+        writeFailed(tr("the word could not be added to the flashcards (%1)"));
     return added;
 }
 
 void Study::removeWord(int wordsKey)
 {
-    m_store->removeWord(wordsKey);
+    const bool removed = m_store->removeWord(wordsKey);
     refresh();
+    if (!removed)
+        writeFailed(tr("the word's cards could not be removed (%1)"));
 }
 
 QVector<StudyWord> Study::favourites() const
@@ -113,9 +141,15 @@ QVector<StudyWord> Study::favourites() const
 int Study::addFavourites()
 {
     int added = 0;
-    for (const StudyWord &word : favourites())
-        added += qMax(0, m_store->addWord(word, now()));
+    int failed = 0;
+    for (const StudyWord &word : favourites()) {
+        const int cards = m_store->addWord(word, now());
+        added += qMax(0, cards);
+        failed += cards < 0;
+    }
     refresh();
+    if (failed)
+        writeFailed(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, failed));
     return added;
 }
 
@@ -176,7 +210,7 @@ bool Study::rate(int rating)
     const fsrs::Card next = m_scheduler.review(card.schedule, at, fsrs::Rating(rating));
     // Not saved, not moved on: the card stays on screen to be rated again.
     if (!m_store->saveReview(card, next, fsrs::Rating(rating), at)) {
-        qWarning("Study: the rating could not be saved");
+        writeFailed(tr("the rating could not be saved (%1)"));
         return false;
     }
     ++m_position;

@@ -35,6 +35,10 @@ class Study : public QObject
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY sessionChanged)
     Q_PROPERTY(int sessionRemaining READ sessionRemaining NOTIFY sessionChanged)
     Q_PROPERTY(int sessionReviewed READ sessionReviewed NOTIFY sessionChanged)
+    // Why the last rating, addition, removal or count did not reach the file
+    // (locked, read-only, full); empty once the file answers again. The
+    // scene shows it, so nothing fails without a word.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     // `settings` (not owned) gives the favourites; the word database gives
@@ -53,9 +57,11 @@ public:
     QVariantMap currentCard() const;
     int sessionRemaining() const { return int(m_queue.size()) - m_position; }
     int sessionReviewed() const { return m_reviewed; }
+    QString problem() const { return m_problem; }
 
     Q_INVOKABLE bool hasWord(int wordsKey);
-    // Both cards of the word (recognition and recall); returns how many were new.
+    // Both cards of the word (recognition and recall); returns how many were
+    // new, or -1 when they could not be stored (problem says why).
     Q_INVOKABLE int addWord(int wordsKey, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english);
     Q_INVOKABLE void removeWord(int wordsKey);
@@ -87,11 +93,16 @@ public:
 signals:
     void countsChanged();
     void sessionChanged();
+    void problemChanged();
 
 private:
     QVector<StudyWord> favourites() const;
     QVariantMap importReport(const ImportResult &result) const;
     std::int64_t now() const;
+    // Sets or (with an empty text) clears the problem shown.
+    void setProblem(const QString &problem);
+    // The problem for a write that failed, with the file's reason.
+    void writeFailed(const QString &what);
 
     std::unique_ptr<StudyStore> m_store;
     std::unique_ptr<WordLookup> m_words;
@@ -101,6 +112,7 @@ private:
     QVector<StudyCard> m_queue;
     int m_position = 0;
     int m_reviewed = 0;
+    QString m_problem;
 };
 
 #endif // STUDY_H

@@ -107,6 +107,7 @@ StudyStore::StudyStore(const QString &settingsPath)
 
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 {
+    m_failure.clear();
     Statement s(m_db,
                 "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
                 "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
@@ -129,6 +130,8 @@ int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 
 QString StudyStore::lastError() const
 {
+    if (!m_failure.isEmpty())
+        return m_failure;
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : reason();
 }
 
@@ -138,19 +141,21 @@ bool StudyStore::hasWord(int wordsKey)
     return s.bind(1, wordsKey).row();
 }
 
-void StudyStore::removeWord(int wordsKey)
+bool StudyStore::removeWord(int wordsKey)
 {
+    m_failure.clear();
     Statement s(m_db, "DELETE FROM study_cards WHERE words_key = ?");
-    s.bind(1, wordsKey).done();
+    return s.bind(1, wordsKey).done();
 }
 
 StudyCounts StudyStore::counts(std::int64_t now)
 {
+    m_failure.clear();
     Statement s(m_db, "SELECT count(*), sum(due <= ?1), sum(state = 0), sum(state IN (1, 3)), "
                       "sum(state = 2) FROM study_cards");
     StudyCounts counts;
     if (s.bind(1, now).row())
-        counts = {s.integer(0), s.integer(1), s.integer(2), s.integer(3), s.integer(4)};
+        counts = {s.integer(0), s.integer(1), s.integer(2), s.integer(3), s.integer(4), true};
     return counts;
 }
 
@@ -179,6 +184,7 @@ QVector<StudyCard> StudyStore::allCards()
 bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fsrs::Rating rating,
                             std::int64_t now)
 {
+    m_failure.clear();
     if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return false;
     Statement update(m_db, "UPDATE study_cards SET due = ?, stability = ?, difficulty = ?, "
@@ -198,6 +204,8 @@ bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fs
 
     if (update.done() && sqlite3_changes(m_db) == 1 && log.done() && m_cards.exec("COMMIT"))
         return true;
+    // Read before ROLLBACK, which resets the text to "not an error".
+    m_failure = QString::fromUtf8(sqlite3_errmsg(m_db));
     m_cards.exec("ROLLBACK");
     return false;
 }

@@ -51,6 +51,8 @@ struct StudyCounts
     int fresh = 0;
     int learning = 0;
     int review = 0;
+    // False when the file could not be read (locked, damaged): the figures are then no answer.
+    bool read = false;
 };
 
 // Cards and their review log in two tables of the user's settings file
@@ -75,7 +77,8 @@ public:
     // The file's last error, for a failed write.
     QString lastError() const;
     bool hasWord(int wordsKey);
-    void removeWord(int wordsKey);
+    // False when the cards could not be deleted (lastError() says why).
+    bool removeWord(int wordsKey);
 
     StudyCounts counts(std::int64_t now);
     // Cards due by `until`, earliest first.
@@ -92,6 +95,8 @@ private:
     // The cards' connection also writes the log, so a rating is one transaction.
     UserTable m_cards;
     sqlite3 *m_db;
+    // Why the last rating failed, kept past its ROLLBACK.
+    QString m_failure;
 };
 
 #endif // STUDYSTORE_H

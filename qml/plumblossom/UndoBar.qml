@@ -11,11 +11,18 @@ Rectangle {
     property string message: ""
     property var action: null
     readonly property bool offering: action !== null
+    property bool shown: false
 
     function offer(text, undo) {
         message = text
         action = undo
+        shown = true
         timer.restart()
+    }
+
+    // A message with nothing to undo (a removal that failed).
+    function tell(text) {
+        offer(text, null)
     }
 
     function undo() {
@@ -29,9 +36,10 @@ Rectangle {
     function dismiss() {
         timer.stop()
         action = null
+        shown = false
     }
 
-    visible: offering
+    visible: shown
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.bottom: parent.bottom
     anchors.bottomMargin: 16
@@ -57,6 +65,7 @@ Rectangle {
         }
         Button {
             objectName: "undoButton"
+            visible: bar.offering
             flat: true
             text: qsTr("Undo")
             Material.foreground: Theme.blossomStrong

@@ -437,6 +437,14 @@ Page {
         var removed = entryOf(object)
         var place = settings.favouritePlace(removed.wordsKey)
         settings.removeFavourite(removed.wordsKey)
+        // A removal the file refused (read-only, locked) leaves the word listed: say so.
+        if (settings.isFavourite(removed.wordsKey)) {
+            undoBar.tell(qsTr("%1 could not be removed from favourites: %2")
+                         .arg(Theme.headword(removed, useTraditional))
+                         .arg(settings.unsavedReason.length > 0 ? settings.unsavedReason
+                                                                 : qsTr("the settings file can't be written")))
+            return
+        }
         undoBar.offer(qsTr("Removed %1 from favourites").arg(Theme.headword(removed, useTraditional)), function () {
             settings.restoreFavourite(place, removed.wordsKey, removed.traditional, removed.simplified,
                                       removed.pinyin, removed.toneNums, removed.english)
@@ -547,6 +555,11 @@ Page {
             text: settings.unsavedReason.length > 0
                   ? qsTr("Preferences and favourites can't be saved this session: %1").arg(settings.unsavedReason)
                   : ""
+        }
+        NoticeBanner {
+            objectName: "studyNotice"
+            width: parent.width
+            text: root.flashcards && root.flashcards.problem ? qsTr("Flashcards: %1.").arg(root.flashcards.problem) : ""
         }
     }
 

@@ -8,8 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "usertable.h"
+#include "settings.h"
 #include "settingsfiles.h"
+#include "usertable.h"
 
 namespace {
 
@@ -19,13 +20,15 @@ const QStringList kColumns = {QStringLiteral("words_key"), QStringLiteral("seen"
 class UserTableTest : public ::testing::Test
 {
 protected:
+    // A settings file as the application makes it on first start.
+    void makeSettingsFile() { Settings settings(path); }
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("settings.db"));
 };
 
 TEST_F(UserTableTest, CreatesAMissingTableInAnExistingFile)
 {
-    runSql(path, "CREATE TABLE favourites (words_key integer)");
+    makeSettingsFile();
     {
         UserTable table(path, QStringLiteral("notes"), kCreate, kColumns);
         ASSERT_TRUE(table.usable()) << table.reason().toStdString();
@@ -39,7 +42,7 @@ TEST_F(UserTableTest, CreatesAMissingTableInAnExistingFile)
 // used, not refused as "already exists".
 TEST_F(UserTableTest, TableCreatedMeanwhileByAnotherCopy)
 {
-    runSql(path, "CREATE TABLE favourites (words_key integer)");
+    makeSettingsFile();
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, UserTable::kBusyTimeoutMs);
@@ -73,6 +76,7 @@ TEST_F(UserTableTest, LeavesUnusableFilesAndTablesUntouched)
     for (const auto &c : cases) {
         QFile::remove(path);
         if (c.setup) {
+            makeSettingsFile();
             runSql(path, c.setup);
         } else {
             QFile file(path);

@@ -1,0 +1,78 @@
+#!/bin/bash
+# The real program in a virtual X server, ended by a signal right after a
+# word was opened: for SIGTERM and SIGINT alike, the word is in History on
+# disk afterwards (History writes opened words a moment later; a signal
+# must not lose them), and the program ends with status 0.
+#
+# usage: app_signals.sh PROGRAM WORDS_DB
+# Exits 77 (skipped) when xvfb-run, xdotool or sqlite3 is missing.
+set -u
+
+program=$1
+words_db=$2
+
+skip() { echo "SKIP: $*"; exit 77; }
+
+if [ "${PB_SIGNALS_INNER:-}" != 1 ]; then
+    [ -x "$program" ] || skip "no program at $program"
+    for tool in xvfb-run xdotool sqlite3; do
+        command -v $tool >/dev/null || skip "$tool not installed (packages xvfb, xdotool, sqlite3)"
+    done
+    PB_SIGNALS_INNER=1 exec xvfb-run -a -s "-screen 0 600x900x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output ---"
+    cat "$log"
+    exit 1
+}
+
+# Waits up to 30 s for a line matching the pattern in the program's output.
+wait_for() {
+    for _ in $(seq 300); do
+        grep -Eq "$1" "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $1"
+        sleep 0.1
+    done
+    fail "timed out waiting for: $1"
+}
+
+for signal in TERM INT; do
+    home=$work/$signal
+    log=$work/$signal.log
+    mkdir -p "$home"
+    HOME=$home QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="plumblossom.*.info=true" \
+        "$program" --words-db "$words_db" >"$log" 2>&1 &
+    pid=$!
+    wait_for "plumblossom.scene: ready"
+    wid=
+    for _ in $(seq 60); do
+        wid=$(xdotool search --onlyvisible --name '^Plum Blossom$' 2>/dev/null | head -1)
+        [ -n "$wid" ] && break
+        sleep 0.5
+    done
+    [ -n "$wid" ] || fail "no window"
+    xdotool windowfocus --sync "$wid"
+    xdotool type --delay 60 "hao"
+    wait_for 'results [1-9][0-9]* for "hao"'
+    xdotool key Return
+    wait_for "page detailsPage"
+    # At once: History holds the word back for a moment before writing it.
+    kill -s $signal "$pid"
+    wait "$pid"
+    status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "SIG$signal: status $status, not a clean quit"
+    rows=$(sqlite3 "$home/MyDocs/.plumblossom.settings.1.db" "SELECT count(*) FROM history")
+    [ "$rows" = 1 ] || fail "SIG$signal: the opened word is not in History ($rows rows)"
+    echo "SIG$signal: quit cleanly, the opened word kept"
+done
