@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "settingstables.h"
 #include "sqlitetext.h"
 #include "usertable.h"
 
@@ -26,6 +27,14 @@ FavouritesFile::FavouritesFile(const QString &settingsPath, bool writable)
                        ? QStringLiteral("%1 is in use by another program: %2")
                        : QStringLiteral("%1 has no favourites table: %2"))
                       .arg(settingsPath, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return;
+    }
+    // Only a file the application would use is written to.
+    if (writable && !isOurSettingsFile(m_db)) {
+        m_error = QStringLiteral("%1 is not a settings file this program made; it is left as it is")
+                      .arg(settingsPath);
         sqlite3_close(m_db);
         m_db = nullptr;
     }

@@ -97,9 +97,9 @@ void Study::setProblem(const QString &problem)
     emit problemChanged();
 }
 
-void Study::writeFailed(const QString &what)
+QString Study::failure() const
 {
-    setProblem(what.arg(available() ? m_store->lastError() : reason()));
+    return available() ? m_store->lastError() : reason();
 }
 
 bool Study::hasWord(int wordsKey)
@@ -112,18 +112,20 @@ int Study::addWord(int wordsKey, const QString &traditional, const QString &simp
 {
     const int added =
         m_store->addWord({wordsKey, traditional, simplified, pinyin, toneNums, english}, now());
+    const QString error = failure();
     refresh();
     if (added < 0)
-        writeFailed(tr("the word could not be added to the flashcards (%1)"));
+        setProblem(tr("the word could not be added to the flashcards (%1)").arg(error));
     return added;
 }
 
 void Study::removeWord(int wordsKey)
 {
     const bool removed = m_store->removeWord(wordsKey);
+    const QString error = failure();
     refresh();
     if (!removed)
-        writeFailed(tr("the word's cards could not be removed (%1)"));
+        setProblem(tr("the word's cards could not be removed (%1)").arg(error));
 }
 
 QVector<StudyWord> Study::favourites() const
@@ -142,14 +144,16 @@ int Study::addFavourites()
 {
     int added = 0;
     int failed = 0;
+    QString error;
     for (const StudyWord &word : favourites()) {
         const int cards = m_store->addWord(word, now());
         added += qMax(0, cards);
-        failed += cards < 0;
+        if (cards < 0 && failed++ == 0)
+            error = failure();
     }
     refresh();
     if (failed)
-        writeFailed(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, failed));
+        setProblem(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, failed).arg(error));
     return added;
 }
 
@@ -210,7 +214,7 @@ bool Study::rate(int rating)
     const fsrs::Card next = m_scheduler.review(card.schedule, at, fsrs::Rating(rating));
     // Not saved, not moved on: the card stays on screen to be rated again.
     if (!m_store->saveReview(card, next, fsrs::Rating(rating), at)) {
-        writeFailed(tr("the rating could not be saved (%1)"));
+        setProblem(tr("the rating could not be saved (%1)").arg(failure()));
         return false;
     }
     ++m_position;

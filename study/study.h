@@ -101,8 +101,8 @@ private:
     std::int64_t now() const;
     // Sets or (with an empty text) clears the problem shown.
     void setProblem(const QString &problem);
-    // The problem for a write that failed, with the file's reason.
-    void writeFailed(const QString &what);
+    // Why the last write failed: read at once, as the next statement resets it.
+    QString failure() const;
 
     std::unique_ptr<StudyStore> m_store;
     std::unique_ptr<WordLookup> m_words;

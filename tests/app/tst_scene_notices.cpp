@@ -18,6 +18,7 @@ private slots:
     void usableFileShowsNoBanner();
     void unusableFileShowsDismissableBanner();
     void failedWriteShowsBanner();
+    void failedRemovalIsNotReportedAsDone();
 
 private:
     void load(const QString &settingsPath) { QVERIFY2(h.start(settingsPath), "the scene did not load"); }
@@ -89,6 +90,35 @@ void TestSceneNotices::failedWriteShowsBanner()
     QCOMPARE(banner->property("text").toString(),
              QStringLiteral("Preferences and favourites can't be saved this session: "
                             "another program is holding the settings file locked"));
+}
+
+// A removal the file refuses leaves the favourite listed: the bar says it
+// could not be removed, with no Undo, never "Removed".
+void TestSceneNotices::failedRemovalIsNotReportedAsDone()
+{
+    const QString path = m_home.filePath(QStringLiteral("removal/settings.db"));
+    QDir().mkpath(m_home.filePath(QStringLiteral("removal")));
+    load(path);
+    h.settings->addFavourite(7, QStringLiteral("書"), QStringLiteral("书"), QStringLiteral("shū"),
+                             QStringLiteral("1"), QStringLiteral("book"));
+    QCOMPARE(h.settings->favouritesList()->count(), 1);
+
+    // Another program writing: reads go on, writes wait and then fail.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY(QMetaObject::invokeMethod(h.root(), "removeFavourite",
+                                      Q_ARG(QVariant, QVariant::fromValue(h.settings->favouritesList()->get(0)))));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    QCOMPARE(h.settings->favouritesList()->count(), 1);
+    QQuickItem *bar = find(QStringLiteral("undoBar"));
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->property("message").toString(),
+             QStringLiteral("书 could not be removed from favourites: "
+                            "another program is holding the settings file locked"));
+    QVERIFY(!find(QStringLiteral("undoButton"))->isVisible());
 }
 
 QTEST_MAIN(TestSceneNotices)
