@@ -349,8 +349,10 @@ void Settings::readPreferences()
     int rc = SQLITE_DONE;
     if (m_preferencesQuery) {
         rc = sqlite3_step(m_preferencesQuery);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             qDebug() << "Error reading from preferences table " << rc;
+            noteFailedWrite(rc); // the defaults show, and the banner says why
+        }
     }
 
     if (rc == SQLITE_ROW) {

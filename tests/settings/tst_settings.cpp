@@ -381,15 +381,14 @@ private slots:
         query(m_path, "CREATE TABLE preferences ( search_by_chinese integer,use_traditional integer,"
                       "use_tone_colours integer,tone1_colour text,tone2_colour text,tone3_colour text,"
                       "tone4_colour text,tone5_colour text,spare1 integer);");
+        // The row is put back: without it every change would be lost.
         MessageLog log;
         auto settings = start();
-        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path)}));
-        QVERIFY(!settings->searchByChinese());
-        QVERIFY(!settings->useTraditional());
-        QVERIFY(!settings->toneColorsEnabled());
-        for (const QString &colour : {settings->tone1Color(), settings->tone2Color(), settings->tone3Color(),
-                                      settings->tone4Color(), settings->tone5Color()})
-            QCOMPARE(colour, QString());
+        QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path),
+                                          "preferences row was missing: restored the defaults"}));
+        QCOMPARE(settings->unsavedReason(), QString());
+        verifyOtherDefaults(*settings, QByteArray());
+        QCOMPARE(query(m_path, "SELECT count(*) FROM preferences"), QList<QStringList>({{"1"}}));
     }
 
     void unreadablePreferencesRow()
@@ -413,7 +412,8 @@ private slots:
         QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path),
                                           "Error reading from preferences table  11"}));
         QVERIFY(!settings->searchByChinese());
-        QCOMPARE(settings->tone1Color(), QString());
+        QCOMPARE(settings->tone1Color(), QStringLiteral("#ff0000"));
+        QCOMPARE(settings->unsavedReason(), QStringLiteral("the settings file is damaged or is not a database"));
         QCOMPARE(keys(*settings), QList<int>({3}));
     }
 
