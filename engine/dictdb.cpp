@@ -192,14 +192,18 @@ void DictDb::onMatchEnglishAsync(QString search)
 {
     if (queuedFromOtherThread([this, search] { onMatchEnglishAsync(search); }))
         return;
-    search = replaceLoneSurrogates(boundedQuery(search));
-
-    sqlite3_stmt *stmt = search.size() <= 2 ? m_limitedEnglishStmt : m_englishStmt;
     setSearchInProgress(true);
     auto *results = new QObjectList;
-    collectRows(stmt, search, results);
+    collectEnglish(search, results);
     handOverResults(results);
     setSearchInProgress(false);
+}
+
+void DictDb::collectEnglish(QString search, QObjectList *results)
+{
+    search = replaceLoneSurrogates(boundedQuery(search));
+    sqlite3_stmt *stmt = search.size() <= 2 ? m_limitedEnglishStmt : m_englishStmt;
+    collectRows(stmt, search, results);
 }
 
 void DictDb::onMatchChineseAsync(QString search)
@@ -209,7 +213,13 @@ void DictDb::onMatchChineseAsync(QString search)
 
     auto *results = new QObjectList;
     setSearchInProgress(true);
+    collectChinese(search, results);
+    handOverResults(results);
+    setSearchInProgress(false);
+}
 
+void DictDb::collectChinese(const QString &search, QObjectList *results)
+{
     const ChineseQuery query =
         classifyChineseQuery(boundedQuery(search), m_cjkPattern, m_toneDigitPattern, m_toneMarkPattern);
     switch (query.kind) {
@@ -236,9 +246,6 @@ void DictDb::onMatchChineseAsync(QString search)
         collectRows(m_tonelessPinyinStmt, query.term, results);
         break;
     }
-
-    handOverResults(results);
-    setSearchInProgress(false);
 }
 
 QString DictDb::traditionalMeasureWordTerm(const QString &measureWord)
@@ -266,15 +273,36 @@ void DictDb::onSearchAsync(QString text, int mode)
     // A database from an older builder has no search keys: the plain
     // searches still answer.
     if (!m_rankedSearch->available()) {
-        const bool chinese = mode == int(SearchMode::Chinese)
-                             || (mode == int(SearchMode::Auto) && text.contains(m_cjkPattern));
-        chinese ? onMatchChineseAsync(text) : onMatchEnglishAsync(text);
         qDebug() << "ranked search unavailable:" << m_rankedSearch->unavailableReason();
+        plainSearch(text, mode);
         return;
     }
     setSearchInProgress(true);
     const QList<SearchHit> hits = m_rankedSearch->search(text, SearchMode(mode));
     auto *results = new QObjectList(m_rankedSearch->materialize(hits));
+    handOverResults(results);
+    setSearchInProgress(false);
+}
+
+// Every kind of query without the ranked search: characters, tone marks,
+// tone digits and CL: go to the Chinese statements; other text to English,
+// then (Auto, nothing found) to pinyin, so "nihao" still finds 你好.
+void DictDb::plainSearch(const QString &text, int searchMode)
+{
+    const SearchMode mode = SearchMode(searchMode);
+    const bool chinese = mode == SearchMode::Chinese
+                         || (mode == SearchMode::Auto
+                             && (text.contains(m_cjkPattern) || text.contains(m_toneMarkPattern)
+                                 || text.contains(m_toneDigitPattern)
+                                 || text.trimmed().startsWith(QLatin1String("CL:"))));
+    setSearchInProgress(true);
+    auto *results = new QObjectList;
+    if (chinese)
+        collectChinese(text, results);
+    else
+        collectEnglish(text, results);
+    if (!chinese && mode == SearchMode::Auto && results->isEmpty())
+        collectChinese(text, results);
     handOverResults(results);
     setSearchInProgress(false);
 }

@@ -141,6 +141,10 @@ private:
     void refillRecordPoolSoon();
     // Binds the term, steps every row into the list, resets; returns the row count.
     int collectRows(sqlite3_stmt *stmt, const QString &term, QObjectList *list);
+    // The plain statements' answers, appended to `results`.
+    void collectEnglish(QString search, QObjectList *results);
+    void collectChinese(const QString &search, QObjectList *results);
+    void plainSearch(const QString &text, int mode);
     void handOverResults(QObjectList *list);
     void sendExtraInfo(int wordsKey, const QString &english, const QString &alsoWritten,
                        const QString &alsoPronounced);

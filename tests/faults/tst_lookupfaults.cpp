@@ -175,6 +175,33 @@ private slots:
         QVERIFY(QFileInfo::exists(QFileInfo(file).path()) || kind == QLatin1String("missing directory"));
     }
 
+    // A database from an older builder, without the search keys: every kind
+    // of query still finds its words, by the plain search.
+    void withoutSearchKeys_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("first"); // the start of the first line
+        QTest::newRow("English") << "hello" << "你好\tnǐ hǎo";
+        QTest::newRow("characters") << "你好" << "你好\tnǐ hǎo";
+        QTest::newRow("spaceless pinyin") << "nihao" << "你好\tnǐ hǎo";
+        QTest::newRow("tone digits") << "ni3hao3" << "你好\tnǐ hǎo";
+        QTest::newRow("tone marks") << "nǐhǎo" << "你好\tnǐ hǎo";
+        QTest::newRow("measure word") << "CL:只" << "鸡|雞\tjī";
+    }
+    void withoutSearchKeys()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, first);
+        const QString file = dir.filePath(QStringLiteral("no-search-keys.db"));
+        if (!QFileInfo::exists(file)) {
+            QVERIFY(writeFile(file, fixtureBytes()));
+            QVERIFY(runSql(file, "DROP TABLE search_terms"));
+        }
+        const Run run = lookup({QStringLiteral("--words-db"), file, query});
+        QCOMPARE(run.code, 0);
+        QVERIFY2(run.out.startsWith(first), qPrintable(run.out + run.errLines.join(QLatin1Char('\n'))));
+    }
+
     void healthyDatabaseStillAnswers()
     {
         // The harness itself: the same call on the fixture succeeds.
