@@ -3,8 +3,8 @@
 //
 // Adding a command: write tools/lookup/<feature>.cpp with a function that
 // returns a LookupCommand (command.h): its options, and a run() that answers
-// when they are set. Add that function to commands() below, one line, and the
-// file to tools/CMakeLists.txt. Options are parsed by QCommandLineParser:
+// when they are set. Add that function to lookupCommands() in options.cpp,
+// one line, and the file to tools/CMakeLists.txt. Options are parsed by QCommandLineParser:
 // unknown options and missing values are usage errors (status 2), --help
 // prints the usage (status 0).
 #include <QCommandLineParser>
@@ -21,13 +21,12 @@
 #include "dictdb.h"
 #include "extras.h"
 #include "jsonoutput.h"
+#include "options.h"
 #include "say.h"
-#include "handwritinglookup.h"
 #include "queryplan.h"
 #include "rankedresult.h"
 #include "searchresult.h"
 #include "strokes.h"
-#include "studycommands.h"
 #include "wordextras.h"
 
 namespace {
@@ -92,62 +91,13 @@ void printComponents(QObjectListModel *model)
     out().flush();
 }
 
-// The tool's features beside the query, one line each; the first whose
-// options are set runs.
-const std::vector<LookupCommand> &commands()
-{
-    static const std::vector<LookupCommand> list = {
-        studyCommand(),
-        handwritingCommand(),
-    };
-    return list;
-}
-
-void addQueryOptions(QCommandLineParser &parser)
-{
-    parser.setApplicationDescription(QStringLiteral(
-        "Prints one entry per line, best match first: characters, pinyin, English and\n"
-        "what it matched (english, pinyin, characters, measure word, sentence).\n"
-        "The query may be English, characters, pinyin in any notation, CL: and a\n"
-        "measure word, or a Chinese sentence (split into its words)."));
-    parser.addPositionalArgument(QStringLiteral("query"), QStringLiteral("The text to look up."),
-                                 QStringLiteral("QUERY..."));
-    parser.addOptions({
-        {QStringLiteral("english"), QStringLiteral("Search only English.")},
-        {QStringLiteral("chinese"), QStringLiteral("Search only characters and pinyin.")},
-        {QStringLiteral("by-frequency"),
-         QStringLiteral("The plain frequency order of the English or Chinese search (characters, "
-                        "tone marks, tone digits and CL: search Chinese; other text English, then pinyin).")},
-        {QStringLiteral("details"), QStringLiteral("The details of the first entry found.")},
-        {QStringLiteral("say"), QStringLiteral("Write the pronunciation of the first entry found to the --wav file.")},
-        {QStringLiteral("wav"), QStringLiteral("The WAV file --say writes."), QStringLiteral("FILE")},
-    });
-}
-
-void addSharedOptions(QCommandLineParser &parser)
-{
-    parser.addOptions({
-        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print this help and exit.")},
-        {QStringLiteral("version"), QStringLiteral("Print the version and exit.")},
-        {LookupOption::wordsDb, QStringLiteral("The word database (default: the installed one)."),
-         QStringLiteral("PATH")},
-        {LookupOption::settingsDb,
-         QStringLiteral("The settings file (default ~/MyDocs/.plumblossom.settings.1.db)."),
-         QStringLiteral("PATH")},
-        {LookupOption::json, QStringLiteral("Every output line is a JSON object.")},
-    });
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    addSharedOptions(parser);
-    addQueryOptions(parser);
-    for (const LookupCommand &command : commands())
-        command.addOptions(parser);
+    addLookupOptions(parser);
     if (!parser.parse(app.arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -159,7 +109,7 @@ int main(int argc, char **argv)
         out() << "plumblossom-lookup " PLUMBLOSSOM_VERSION "\n";
         return 0;
     }
-    for (const LookupCommand &command : commands()) {
+    for (const LookupCommand &command : lookupCommands()) {
         if (const std::optional<int> status = command.run(parser))
             return *status;
     }
