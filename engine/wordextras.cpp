@@ -45,8 +45,24 @@ void WordExtrasClient::requestSentences(int wordsKey, int offset)
 
 void WordExtrasClient::requestHskList(int level)
 {
-    QMetaObject::invokeMethod(m_engine, "onRequestHskListAsync", Qt::QueuedConnection,
-                              Q_ARG(int, level));
+    requestHskListOf(m_chosenList, level);
+}
+
+void WordExtrasClient::requestHskListOf(int list, int level)
+{
+    QMetaObject::invokeMethod(m_engine, "onRequestHskListOfAsync", Qt::QueuedConnection,
+                              Q_ARG(int, list), Q_ARG(int, level));
+}
+
+void WordExtrasClient::setChosenList(int list)
+{
+    if ((list != 2 && list != 3) || list == m_chosenList)
+        return;
+    m_chosenList = list;
+    m_engine->setChosenList(list);
+    emit chosenListChanged();
+    // The badges' bindings read hskReady: they look again.
+    emit hskReadyChanged();
 }
 
 WordExtras::WordExtras(const QString &databasePath)
@@ -76,17 +92,22 @@ void WordExtras::prepareAll()
     QStringList missing;
     if (!prepare("SELECT simplified, word_rank FROM words WHERE rowid = ?", &m_entryStmt))
         missing << QStringLiteral("words");
-    if (!prepare("SELECT level FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
-        || !prepare("SELECT word_rowid, level FROM hsk_entries", &m_hskAllStmt)
+    if (!prepare("SELECT hsk2, hsk3 FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
+        || !prepare("SELECT word_rowid, hsk2, hsk3 FROM hsk_entries", &m_hskAllStmt)
         || !prepare("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
-                    "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE level = ? "
+                    "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE list = ?1 AND level = ?2 "
                     "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
                     "ORDER BY w.word_rank",
-                    &m_hskListStmt)) {
+                    &m_hskListStmt)
+        || !prepare("SELECT list, level, count(DISTINCT word_rowid) FROM hsk_words "
+                    "GROUP BY list, level", &m_hskCountStmt)) {
         missing << QStringLiteral("HSK list");
         sqlite3_finalize(m_hskLevelStmt);
         m_hskLevelStmt = nullptr;
     }
+    // Optional: a database without it shows no parts of speech from the list.
+    prepare("SELECT parts_of_speech, measure_words FROM hsk_word_info WHERE word_rowid = ?",
+            &m_hskInfoStmt);
     // Sentence ids run from the shortest sentence up, so the first rows are the shortest.
     if (!prepare("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
                  "group_concat(w.position) FROM sentence_words w JOIN sentences s "
@@ -111,7 +132,7 @@ WordExtras::~WordExtras()
     QCoreApplication::removePostedEvents(this);
     m_workerThread.wait();
     for (sqlite3_stmt *stmt : {m_entryStmt, m_hskLevelStmt, m_hskAllStmt, m_hskListStmt,
-                               m_sentencesStmt, m_sentenceCountStmt})
+                               m_hskCountStmt, m_hskInfoStmt, m_sentencesStmt, m_sentenceCountStmt})
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
@@ -137,17 +158,34 @@ QString WordExtras::frequencyBand(int wordRank)
     return QStringLiteral("rare");
 }
 
+void WordExtras::setChosenList(int list)
+{
+    if (list == 2 || list == 3)
+        m_chosenList = list;
+}
+
 void WordExtras::loadHskLevels()
 {
-    QHash<int, int> levels;
-    if (m_hskAllStmt) {
-        while (sqlite3_step(m_hskAllStmt) == SQLITE_ROW)
-            levels.insert(sqlite3_column_int(m_hskAllStmt, 0), sqlite3_column_int(m_hskAllStmt, 1));
+    QHash<int, int> levels2, levels3, counts;
+    if (m_hskAllStmt && m_hskCountStmt) {
+        while (sqlite3_step(m_hskAllStmt) == SQLITE_ROW) {
+            const int key = sqlite3_column_int(m_hskAllStmt, 0);
+            if (const int level = sqlite3_column_int(m_hskAllStmt, 1))
+                levels2.insert(key, level);
+            if (const int level = sqlite3_column_int(m_hskAllStmt, 2))
+                levels3.insert(key, level);
+        }
         sqlite3_reset(m_hskAllStmt);
+        while (sqlite3_step(m_hskCountStmt) == SQLITE_ROW)
+            counts.insert(sqlite3_column_int(m_hskCountStmt, 0) * 100 + sqlite3_column_int(m_hskCountStmt, 1),
+                          sqlite3_column_int(m_hskCountStmt, 2));
+        sqlite3_reset(m_hskCountStmt);
     }
     WordExtrasClient *client = &m_client;
-    QMetaObject::invokeMethod(client, [client, levels] {
-        client->m_levels = levels;
+    QMetaObject::invokeMethod(client, [client, levels2, levels3, counts] {
+        client->m_levels2 = levels2;
+        client->m_levels3 = levels3;
+        client->m_counts = counts;
         client->m_hskReady = true;
         emit client->hskReadyChanged();
     }, Qt::QueuedConnection);
@@ -167,14 +205,29 @@ bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
     return found;
 }
 
-int WordExtras::hskLevel(int wordsKey)
+void WordExtras::hskLevels(int wordsKey, int *hsk2, int *hsk3)
 {
+    *hsk2 = *hsk3 = 0;
     if (!m_hskLevelStmt)
-        return 0;
+        return;
     sqlite3_bind_int(m_hskLevelStmt, 1, wordsKey);
-    const int level = sqlite3_step(m_hskLevelStmt) == SQLITE_ROW ? sqlite3_column_int(m_hskLevelStmt, 0) : 0;
+    if (sqlite3_step(m_hskLevelStmt) == SQLITE_ROW) {
+        *hsk2 = sqlite3_column_int(m_hskLevelStmt, 0);
+        *hsk3 = sqlite3_column_int(m_hskLevelStmt, 1);
+    }
     sqlite3_reset(m_hskLevelStmt);
-    return level;
+}
+
+void WordExtras::hskInfo(int wordsKey, QString *parts, QString *measureWords)
+{
+    if (!m_hskInfoStmt)
+        return;
+    sqlite3_bind_int(m_hskInfoStmt, 1, wordsKey);
+    if (sqlite3_step(m_hskInfoStmt) == SQLITE_ROW) {
+        *parts = columnText(m_hskInfoStmt, 0);
+        *measureWords = columnText(m_hskInfoStmt, 1);
+    }
+    sqlite3_reset(m_hskInfoStmt);
 }
 
 QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
@@ -219,9 +272,19 @@ void WordExtras::onRequestWordExtrasAsync(int wordsKey)
         qDebug() << "word extras: no entry" << wordsKey;
         return;
     }
+    int hsk2 = 0, hsk3 = 0;
+    hskLevels(wordsKey, &hsk2, &hsk3);
+    QString parts, measureWords;
+    hskInfo(wordsKey, &parts, &measureWords);
+    const int list = m_chosenList;
     emit wordExtrasChanged(toJson(QVariantMap{
         {QStringLiteral("wordsKey"), wordsKey},
-        {QStringLiteral("hsk"), hskLevel(wordsKey)},
+        {QStringLiteral("hsk"), list == 2 ? hsk2 : hsk3},
+        {QStringLiteral("hsk2"), hsk2},
+        {QStringLiteral("hsk3"), hsk3},
+        {QStringLiteral("hskList"), list},
+        {QStringLiteral("hskParts"), parts},
+        {QStringLiteral("hskMeasureWords"), measureWords},
         {QStringLiteral("frequency"), frequencyBand(wordRank)},
         {QStringLiteral("sentenceCount"), sentenceCount(simplified)},
         {QStringLiteral("sentences"), sentences(simplified, 0, firstSentences)},
@@ -243,9 +306,15 @@ void WordExtras::onRequestSentencesAsync(int wordsKey, int offset)
 
 void WordExtras::onRequestHskListAsync(int level)
 {
+    onRequestHskListOfAsync(m_chosenList, level);
+}
+
+void WordExtras::onRequestHskListOfAsync(int list, int level)
+{
     QVariantList words;
     if (m_hskListStmt) {
-        sqlite3_bind_int(m_hskListStmt, 1, level);
+        sqlite3_bind_int(m_hskListStmt, 1, list);
+        sqlite3_bind_int(m_hskListStmt, 2, level);
         while (sqlite3_step(m_hskListStmt) == SQLITE_ROW) {
             words.append(QVariantMap{
                 {QStringLiteral("wordsKey"), sqlite3_column_int(m_hskListStmt, 0)},
@@ -258,6 +327,7 @@ void WordExtras::onRequestHskListAsync(int level)
         }
         sqlite3_reset(m_hskListStmt);
     }
-    emit hskListChanged(toJson(QVariantMap{{QStringLiteral("level"), level},
+    emit hskListChanged(toJson(QVariantMap{{QStringLiteral("list"), list},
+                                           {QStringLiteral("level"), level},
                                            {QStringLiteral("words"), words}}));
 }

@@ -17,6 +17,7 @@
 #include "sqlwrite.h"
 #include "strokes.h"
 #include "translations.h"
+#include "twins.h"
 
 namespace {
 
@@ -155,11 +156,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const int folded = foldTwinEntries(&rows);
+
     const RankInputs inputs{parseWordFrequencies(movie), parseWordFrequencies(book),
                             parseReadingFrequencies(readings)};
     const WordRanking ranking = rankWords(rows, inputs);
     const QList<int> &ranks = ranking.ranks;
-    const QList<HskWord> hskWords = parseHskWords(hsk);
+    const QList<HskWord> hskWords = parseHskList(hsk);
     const QList<SentencePair> sentencePairs = parseSentencePairs(sentences);
     const Segmenter segment =
         rememberingSegmenter(dictionarySegmenter(rows, inputs.movie, inputs.book));
@@ -189,7 +192,8 @@ int main(int argc, char **argv)
     }
     QTextStream(stdout) << "words.db: " << rows.size() << " entries (" << skipped
                         << " lines skipped, " << untoned
-                        << " reading syllables without a tone: numbers, Latin letters), "
+                        << " reading syllables without a tone: numbers, Latin letters; " << folded
+                        << " twin entries folded), "
                         << QFileInfo(outPath).size() << " bytes, "
                         << timer.elapsed() << " ms" << Qt::endl;
     return 0;

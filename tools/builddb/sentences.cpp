@@ -92,6 +92,8 @@ struct WordForms
         for (int i = 0; i < rows.size(); ++i) {
             keep(bySimplified, rows.at(i).simplified, i);
             keep(byTraditional, rows.at(i).traditional, i);
+            for (const QString &form : rows.at(i).mergedForms)
+                keep(byTraditional, form, i);
         }
     }
 
@@ -158,7 +160,7 @@ Segmenter dictionarySegmenter(const QList<WordRow> &rows, const QHash<QString, d
     const double bookTotal = std::max(1.0, total(book));
     auto costs = std::make_shared<QHash<QString, double>>();
     for (const WordRow &row : rows) {
-        for (const QString &form : {row.simplified, row.traditional}) {
+        for (const QString &form : QStringList{row.simplified, row.traditional} + row.mergedForms) {
             if (costs->contains(form))
                 continue;
             const double share = std::max(movie.value(form) / movieTotal, book.value(form) / bookTotal);
