@@ -90,7 +90,7 @@ WordExtras::WordExtras(const QString &databasePath)
 void WordExtras::prepareAll()
 {
     QStringList missing;
-    if (!prepare("SELECT simplified, word_rank FROM words WHERE rowid = ?", &m_entryStmt))
+    if (!prepare("SELECT simplified, word_rank, pinyin FROM words WHERE rowid = ?", &m_entryStmt))
         missing << QStringLiteral("words");
     if (!prepare("SELECT hsk2, hsk3 FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
         || !prepare("SELECT word_rowid, hsk2, hsk3 FROM hsk_entries", &m_hskAllStmt)
@@ -111,10 +111,10 @@ void WordExtras::prepareAll()
     // Sentence ids run from the shortest sentence up, so the first rows are the shortest.
     if (!prepare("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
                  "group_concat(w.position) FROM sentence_words w JOIN sentences s "
-                 "ON s.id = w.sentence_id WHERE w.word = ?1 GROUP BY w.sentence_id "
+                 "ON s.id = w.sentence_id WHERE w.word = ?1 AND w.reading = ?4 GROUP BY w.sentence_id "
                  "ORDER BY w.sentence_id LIMIT ?2 OFFSET ?3",
                  &m_sentencesStmt)
-        || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ?",
+        || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ? AND reading = ?",
                     &m_sentenceCountStmt)) {
         missing << QStringLiteral("example sentences");
         sqlite3_finalize(m_sentencesStmt);
@@ -191,7 +191,7 @@ void WordExtras::loadHskLevels()
     }, Qt::QueuedConnection);
 }
 
-bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
+bool WordExtras::entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank)
 {
     if (!m_entryStmt)
         return false;
@@ -200,6 +200,7 @@ bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
     if (found) {
         *simplified = columnText(m_entryStmt, 0);
         *wordRank = sqlite3_column_int(m_entryStmt, 1);
+        *reading = columnText(m_entryStmt, 2);
     }
     sqlite3_reset(m_entryStmt);
     return found;
@@ -230,7 +231,7 @@ void WordExtras::hskInfo(int wordsKey, QString *parts, QString *measureWords)
     sqlite3_reset(m_hskInfoStmt);
 }
 
-QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
+QVariantList WordExtras::sentences(const QString &word, const QString &reading, int offset, int limit)
 {
     QVariantList list;
     if (!m_sentencesStmt || word.isEmpty())
@@ -238,6 +239,7 @@ QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
     bindText(m_sentencesStmt, 1, word);
     sqlite3_bind_int(m_sentencesStmt, 2, limit);
     sqlite3_bind_int(m_sentencesStmt, 3, offset);
+    bindText(m_sentencesStmt, 4, reading);
     while (sqlite3_step(m_sentencesStmt) == SQLITE_ROW) {
         list.append(QVariantMap{
             {QStringLiteral("chinese"), columnText(m_sentencesStmt, 0)},
@@ -253,11 +255,12 @@ QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
     return list;
 }
 
-int WordExtras::sentenceCount(const QString &word)
+int WordExtras::sentenceCount(const QString &word, const QString &reading)
 {
     if (!m_sentenceCountStmt || word.isEmpty())
         return 0;
     bindText(m_sentenceCountStmt, 1, word);
+    bindText(m_sentenceCountStmt, 2, reading);
     const int count = sqlite3_step(m_sentenceCountStmt) == SQLITE_ROW
                           ? sqlite3_column_int(m_sentenceCountStmt, 0) : 0;
     sqlite3_reset(m_sentenceCountStmt);
@@ -266,9 +269,9 @@ int WordExtras::sentenceCount(const QString &word)
 
 void WordExtras::onRequestWordExtrasAsync(int wordsKey)
 {
-    QString simplified;
+    QString simplified, reading;
     int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &wordRank)) {
+    if (!entryWord(wordsKey, &simplified, &reading, &wordRank)) {
         qDebug() << "word extras: no entry" << wordsKey;
         return;
     }
@@ -286,21 +289,21 @@ void WordExtras::onRequestWordExtrasAsync(int wordsKey)
         {QStringLiteral("hskParts"), parts},
         {QStringLiteral("hskMeasureWords"), measureWords},
         {QStringLiteral("frequency"), frequencyBand(wordRank)},
-        {QStringLiteral("sentenceCount"), sentenceCount(simplified)},
-        {QStringLiteral("sentences"), sentences(simplified, 0, firstSentences)},
+        {QStringLiteral("sentenceCount"), sentenceCount(simplified, reading)},
+        {QStringLiteral("sentences"), sentences(simplified, reading, 0, firstSentences)},
     }));
 }
 
 void WordExtras::onRequestSentencesAsync(int wordsKey, int offset)
 {
-    QString simplified;
+    QString simplified, reading;
     int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &wordRank))
+    if (!entryWord(wordsKey, &simplified, &reading, &wordRank))
         return;
     emit sentencesChanged(toJson(QVariantMap{
         {QStringLiteral("wordsKey"), wordsKey},
         {QStringLiteral("offset"), offset},
-        {QStringLiteral("sentences"), sentences(simplified, qMax(0, offset), sentencePage)},
+        {QStringLiteral("sentences"), sentences(simplified, reading, qMax(0, offset), sentencePage)},
     }));
 }
 

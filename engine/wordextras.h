@@ -131,10 +131,11 @@ private:
     void prepareAll();
     bool prepare(const char *sql, sqlite3_stmt **stmt);
     void loadHskLevels();
-    QVariantList sentences(const QString &word, int offset, int limit);
-    int sentenceCount(const QString &word);
-    // The simplified form and word_rank of an entry; false when there is none.
-    bool entryWord(int wordsKey, QString *simplified, int *wordRank);
+    // The sentences that use the word in this reading.
+    QVariantList sentences(const QString &word, const QString &reading, int offset, int limit);
+    int sentenceCount(const QString &word, const QString &reading);
+    // The simplified form, reading and word_rank of an entry; false when there is none.
+    bool entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank);
     // The entry's levels on HSK 2.0 and 3.0 (0 = not listed).
     void hskLevels(int wordsKey, int *hsk2, int *hsk3);
     void hskInfo(int wordsKey, QString *parts, QString *measureWords);

@@ -178,7 +178,8 @@ int main(int argc, char **argv)
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
-               return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why);
+               return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why,
+                                          formCosts(rows, inputs.movie, inputs.book));
            }, &error))) {
         if (!error.isEmpty())
             err() << error << Qt::endl;
