@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include "cedict.h"
 #include "hsk.h"
 #include "sentences.h"
@@ -269,6 +271,51 @@ TEST(RealData, CountsOfTheShippedLists)
               QStringList{"0"});
     EXPECT_EQ(real.column("SELECT count(*) FROM sentences"), QStringList{"29155"});
     EXPECT_GT(real.column("SELECT count(DISTINCT word) FROM sentence_words").value(0).toInt(), 5000);
+}
+
+// The build's filing of sentences against a judged random sample: share of
+// (word, sentence) pairs filed under the reading a teacher gives the word
+// there, or not filed where the sentence does not use the word.
+TEST(RealData, SentencesFiledByJudgedReadings)
+{
+    const QString db = QStringLiteral(PB_REAL_DB);
+    if (!QFileInfo::exists(db))
+        GTEST_SKIP() << "no real word database at " << s(db);
+    QFile judged(QStringLiteral(PB_FIXTURE_DIR "/../tools/judged_sentence_readings.tsv"));
+    ASSERT_TRUE(judged.open(QIODevice::ReadOnly | QIODevice::Text));
+    sqlite3 *real = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *filed = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(real, "SELECT group_concat(w.reading) FROM sentence_words w "
+                                       "JOIN sentences s ON s.id = w.sentence_id "
+                                       "WHERE w.word = ?1 AND w.position = ?2 AND s.chinese = ?3",
+                                 -1, &filed, nullptr), SQLITE_OK);
+    int pairs = 0, right = 0;
+    QStringList misses;
+    for (const QString &line : QString::fromUtf8(judged.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || fields.size() < 4 || fields.at(0) == QLatin1String("word"))
+            continue;
+        const QByteArray word = fields.at(0).toUtf8(), sentence = fields.at(2).toUtf8();
+        sqlite3_bind_text(filed, 1, word.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(filed, 2, fields.at(1).toInt());
+        sqlite3_bind_text(filed, 3, sentence.constData(), -1, SQLITE_TRANSIENT);
+        QString reading = QStringLiteral("-");
+        if (sqlite3_step(filed) == SQLITE_ROW && sqlite3_column_type(filed, 0) != SQLITE_NULL)
+            reading = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(filed, 0)));
+        sqlite3_reset(filed);
+        ++pairs;
+        if (reading == fields.at(3))
+            ++right;
+        else
+            misses << fields.at(0) + QLatin1Char(' ') + fields.at(2) + QStringLiteral(": ") + reading
+                          + QStringLiteral(" for ") + fields.at(3);
+    }
+    sqlite3_finalize(filed);
+    sqlite3_close(real);
+    ASSERT_EQ(pairs, 150);
+    std::printf("sentences filed right: %d of %d (%.1f %%)\n", right, pairs, 100.0 * right / pairs);
+    EXPECT_GE(right * 100, pairs * 97) << s(misses.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -299,6 +299,15 @@ int SentenceReadings::readingFromTranslation(const QList<int> &entries, const QS
     return found;
 }
 
+// 看过 "have seen": an aspect marker follows a verb (a word whose commonest sense is "to ...").
+bool SentenceReadings::afterVerb(const QStringList &pieces, int i) const
+{
+    if (i == 0)
+        return false;
+    const int previous = m_bySimplified.value(pieces.at(i - 1), m_byTraditional.value(pieces.at(i - 1), -1));
+    return previous >= 0 && m_rows.at(previous).english.startsWith(QLatin1String("to "));
+}
+
 bool SentenceReadings::afterCounter(const QStringList &pieces, int i) const
 {
     return i > 0 && endsWithCounter(pieces.at(i - 1));
@@ -345,6 +354,12 @@ int SentenceReadings::entryAt(const QStringList &pieces, int i, const QString &e
         const bool particle = commonest.contains(QLatin1String("particle"))
                               || commonest.contains(QLatin1String("marker"));
         int chosen = particle ? -1 : readingFromTranslation(readings, english);
+        if (chosen < 0 && afterVerb(pieces, i)) {
+            const auto marker = std::find_if(readings.cbegin(), readings.cend(), [&](int candidate) {
+                return m_rows.at(candidate).english.contains(QLatin1String("action marker"));
+            });
+            chosen = marker == readings.cend() ? -1 : *marker;
+        }
         if (chosen < 0 && afterCounter(pieces, i)) {
             const auto measure = std::find_if(readings.cbegin(), readings.cend(),
                                               [&](int candidate) { return m_measureWord.contains(candidate); });

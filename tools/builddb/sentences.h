@@ -59,8 +59,9 @@ FormCosts formCosts(const QList<WordRow> &rows, const QHash<QString, double> &mo
 // with several, a reading is taken from the context only where that is
 // safe: the sentence's English translation uses a word of that reading's
 // definitions and of no other reading's (它太长了 "It's too long": cháng);
-// or, failing that, a measure-word reading right after a number or a
-// demonstrative (一只猫 zhī). Everywhere else the word has its commonest
+// or, failing that, an aspect marker's reading right after a verb (看过
+// guo), or a measure-word reading right after a number or a demonstrative
+// (一只猫 zhī). Everywhere else the word has its commonest
 // reading (lowest word_rank), so a rare reading (行 háng, 几 jī) gets only
 // the sentences that show it. A two-character word that could as well be
 // two words, the second binding to a noun after it (祝你好梦: 你 好梦), is
@@ -78,6 +79,7 @@ public:
 
 private:
     bool afterCounter(const QStringList &pieces, int i) const;
+    bool afterVerb(const QStringList &pieces, int i) const;
     bool mayBeTwoWords(const QStringList &pieces, int i) const;
     int readingFromTranslation(const QList<int> &entries, const QString &english) const;
 
