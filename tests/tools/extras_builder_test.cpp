@@ -205,6 +205,61 @@ TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
               QStringList{"nǐ hǎo， píng guǒ shì hǎo 的。"});
 }
 
+TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
+{
+    const char *const lines[] = {
+        "長 长 [zhang3] /chief; head/to grow/",    // 0, the commonest reading
+        "長 长 [chang2] /long/length/",            // 1
+        "隻 只 [zhi1] /classifier for birds and certain animals/", // 2
+        "只 只 [zhi3] /only; merely/",             // 3
+        "過 过 [guo4] /to cross; to pass/",        // 4
+        "過 过 [guo5] /(experienced action marker)/", // 5
+        "了 了 [le5] /(completed action marker)/", // 6
+        "了 了 [liao3] /to finish/to understand clearly/", // 7
+        "看 看 [kan4] /to see; to look at/",       // 8
+        "一 一 [yi1] /one/",                       // 9
+        "貓 猫 [mao1] /cat/CL:隻|只[zhi1]/",       // 10
+        "你好 你好 [ni3 hao3] /hello/",            // 11
+        "你 你 [ni3] /you/",                       // 12
+        "好 好 [hao3] /good/",                     // 13
+        "夢 梦 [meng4] /dream/CL:場|场[chang2],個|个[ge4]/", // 14
+        "行 行 [xing2] /to walk; to go/OK/",        // 15
+        "行 行 [hang2] /row; line/",               // 16
+        "懂 懂 [dong3] /to understand/",           // 17
+    };
+    const QList<WordRow> rows = fixtureRows(lines, int(sizeof lines / sizeof *lines));
+    const QList<int> ranks{5, 9, 12, 4, 7, 20, 1, 30, 3, 2, 15, 14, 6, 8, 16, 10, 40, 11};
+    // Costs as the segmenter has them: 你好 hardly cheaper than 你 + 好.
+    FormCosts costs;
+    for (const WordRow &row : rows)
+        costs.insert(row.simplified, 10.0);
+    costs.insert(QString::fromUtf8("你好"), 14.0);
+    costs.insert(QString::fromUtf8("你"), 7.0);
+    costs.insert(QString::fromUtf8("好"), 9.0);
+    const SentenceReadings readings(rows, ranks, costs);
+    struct Case { const char *pieces; int at; const char *english; const char *reading; };
+    const Case cases[] = {
+        {"它 太 长 了", 2, "It's too long.", "cháng"},     // the translation says which
+        {"他 长 大 了", 1, "He grew up.", "zhǎng"},
+        {"长", 0, "", "zhǎng"},                            // nothing to go on: the commonest
+        {"一 只 猫", 1, "A cat.", "zhī"},                  // a measure word after a number
+        {"只 一 个", 0, "Only one.", "zhǐ"},
+        {"看 过", 1, "I have seen it.", "guo"},           // an aspect marker after a verb
+        {"懂 了", 1, "I understand.", "le"},               // a particle is never argued away
+        {"行 ， 你 赢 了", 0, "OK, you win.", "xíng"},
+        {"一 行", 1, "A line.", "háng"},
+        {"祝 你好 梦", 1, "Sweet dreams.", ""},            // 你 好梦: not filed under 你好
+        {"你好 。", 0, "Hello.", "nǐ hǎo"},
+    };
+    for (const Case &c : cases) {
+        const QStringList pieces = QString::fromUtf8(c.pieces).split(QLatin1Char(' '));
+        QString reading;
+        const int row = readings.entryAt(pieces, c.at, QString::fromUtf8(c.english).toLower(), &reading);
+        EXPECT_GE(row, 0) << c.pieces;
+        EXPECT_EQ(s(reading), c.reading) << c.pieces;
+    }
+}
+
 TEST(HskTables, ListsAndBadgesOfBothLists)
 {
     const QList<WordRow> rows = fixtureRows(kLines, kLineCount);
