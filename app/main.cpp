@@ -15,6 +15,7 @@
 #include "qobjectlistmodel.h"
 #include "quitonsignal.h"
 #include "searchresult.h"
+#include "hskchoice.h"
 #include "settings.h"
 #include "wordextras.h"
 #include "speaker.h"
@@ -79,6 +80,12 @@ int main(int argc, char **argv)
     auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
     auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
     auto *history = new History(Settings::defaultDatabasePath());
+    // Badges and the HSK page follow the list the user chose.
+    auto *hskChoice = new HskChoice(Settings::defaultDatabasePath());
+    WordExtrasClient *extrasClient = extras->client();
+    extrasClient->setChosenList(hskChoice->list());
+    QObject::connect(hskChoice, &HskChoice::listChanged, extrasClient,
+                     [extrasClient, hskChoice] { extrasClient->setChosenList(hskChoice->list()); });
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -97,6 +104,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("handwriting"), handwriting);
     context->setContextProperty(QStringLiteral("study"), study);
     context->setContextProperty(QStringLiteral("history"), history);
+    context->setContextProperty(QStringLiteral("hskChoice"), hskChoice);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -133,6 +141,7 @@ int main(int argc, char **argv)
     delete handwriting;
     delete study;
     delete history;
+    delete hskChoice;
     delete settings;
     delete extras;
     delete dict;

@@ -45,8 +45,24 @@ void WordExtrasClient::requestSentences(int wordsKey, int offset)
 
 void WordExtrasClient::requestHskList(int level)
 {
-    QMetaObject::invokeMethod(m_engine, "onRequestHskListAsync", Qt::QueuedConnection,
-                              Q_ARG(int, level));
+    requestHskListOf(m_chosenList, level);
+}
+
+void WordExtrasClient::requestHskListOf(int list, int level)
+{
+    QMetaObject::invokeMethod(m_engine, "onRequestHskListOfAsync", Qt::QueuedConnection,
+                              Q_ARG(int, list), Q_ARG(int, level));
+}
+
+void WordExtrasClient::setChosenList(int list)
+{
+    if ((list != 2 && list != 3) || list == m_chosenList)
+        return;
+    m_chosenList = list;
+    m_engine->setChosenList(list);
+    emit chosenListChanged();
+    // The badges' bindings read hskReady: they look again.
+    emit hskReadyChanged();
 }
 
 WordExtras::WordExtras(const QString &databasePath)
@@ -74,26 +90,31 @@ WordExtras::WordExtras(const QString &databasePath)
 void WordExtras::prepareAll()
 {
     QStringList missing;
-    if (!prepare("SELECT simplified, word_rank FROM words WHERE rowid = ?", &m_entryStmt))
+    if (!prepare("SELECT simplified, word_rank, pinyin FROM words WHERE rowid = ?", &m_entryStmt))
         missing << QStringLiteral("words");
-    if (!prepare("SELECT level FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
-        || !prepare("SELECT word_rowid, level FROM hsk_entries", &m_hskAllStmt)
+    if (!prepare("SELECT hsk2, hsk3 FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
+        || !prepare("SELECT word_rowid, hsk2, hsk3 FROM hsk_entries", &m_hskAllStmt)
         || !prepare("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
-                    "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE level = ? "
+                    "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE list = ?1 AND level = ?2 "
                     "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
                     "ORDER BY w.word_rank",
-                    &m_hskListStmt)) {
+                    &m_hskListStmt)
+        || !prepare("SELECT list, level, count(DISTINCT word_rowid) FROM hsk_words "
+                    "GROUP BY list, level", &m_hskCountStmt)) {
         missing << QStringLiteral("HSK list");
         sqlite3_finalize(m_hskLevelStmt);
         m_hskLevelStmt = nullptr;
     }
+    // Optional: a database without it shows no parts of speech from the list.
+    prepare("SELECT parts_of_speech, measure_words FROM hsk_word_info WHERE word_rowid = ?",
+            &m_hskInfoStmt);
     // Sentence ids run from the shortest sentence up, so the first rows are the shortest.
     if (!prepare("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
                  "group_concat(w.position) FROM sentence_words w JOIN sentences s "
-                 "ON s.id = w.sentence_id WHERE w.word = ?1 GROUP BY w.sentence_id "
+                 "ON s.id = w.sentence_id WHERE w.word = ?1 AND w.reading = ?4 GROUP BY w.sentence_id "
                  "ORDER BY w.sentence_id LIMIT ?2 OFFSET ?3",
                  &m_sentencesStmt)
-        || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ?",
+        || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ? AND reading = ?",
                     &m_sentenceCountStmt)) {
         missing << QStringLiteral("example sentences");
         sqlite3_finalize(m_sentencesStmt);
@@ -111,7 +132,7 @@ WordExtras::~WordExtras()
     QCoreApplication::removePostedEvents(this);
     m_workerThread.wait();
     for (sqlite3_stmt *stmt : {m_entryStmt, m_hskLevelStmt, m_hskAllStmt, m_hskListStmt,
-                               m_sentencesStmt, m_sentenceCountStmt})
+                               m_hskCountStmt, m_hskInfoStmt, m_sentencesStmt, m_sentenceCountStmt})
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
@@ -137,23 +158,40 @@ QString WordExtras::frequencyBand(int wordRank)
     return QStringLiteral("rare");
 }
 
+void WordExtras::setChosenList(int list)
+{
+    if (list == 2 || list == 3)
+        m_chosenList = list;
+}
+
 void WordExtras::loadHskLevels()
 {
-    QHash<int, int> levels;
-    if (m_hskAllStmt) {
-        while (sqlite3_step(m_hskAllStmt) == SQLITE_ROW)
-            levels.insert(sqlite3_column_int(m_hskAllStmt, 0), sqlite3_column_int(m_hskAllStmt, 1));
+    QHash<int, int> levels2, levels3, counts;
+    if (m_hskAllStmt && m_hskCountStmt) {
+        while (sqlite3_step(m_hskAllStmt) == SQLITE_ROW) {
+            const int key = sqlite3_column_int(m_hskAllStmt, 0);
+            if (const int level = sqlite3_column_int(m_hskAllStmt, 1))
+                levels2.insert(key, level);
+            if (const int level = sqlite3_column_int(m_hskAllStmt, 2))
+                levels3.insert(key, level);
+        }
         sqlite3_reset(m_hskAllStmt);
+        while (sqlite3_step(m_hskCountStmt) == SQLITE_ROW)
+            counts.insert(sqlite3_column_int(m_hskCountStmt, 0) * 100 + sqlite3_column_int(m_hskCountStmt, 1),
+                          sqlite3_column_int(m_hskCountStmt, 2));
+        sqlite3_reset(m_hskCountStmt);
     }
     WordExtrasClient *client = &m_client;
-    QMetaObject::invokeMethod(client, [client, levels] {
-        client->m_levels = levels;
+    QMetaObject::invokeMethod(client, [client, levels2, levels3, counts] {
+        client->m_levels2 = levels2;
+        client->m_levels3 = levels3;
+        client->m_counts = counts;
         client->m_hskReady = true;
         emit client->hskReadyChanged();
     }, Qt::QueuedConnection);
 }
 
-bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
+bool WordExtras::entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank)
 {
     if (!m_entryStmt)
         return false;
@@ -162,22 +200,38 @@ bool WordExtras::entryWord(int wordsKey, QString *simplified, int *wordRank)
     if (found) {
         *simplified = columnText(m_entryStmt, 0);
         *wordRank = sqlite3_column_int(m_entryStmt, 1);
+        *reading = columnText(m_entryStmt, 2);
     }
     sqlite3_reset(m_entryStmt);
     return found;
 }
 
-int WordExtras::hskLevel(int wordsKey)
+void WordExtras::hskLevels(int wordsKey, int *hsk2, int *hsk3)
 {
+    *hsk2 = *hsk3 = 0;
     if (!m_hskLevelStmt)
-        return 0;
+        return;
     sqlite3_bind_int(m_hskLevelStmt, 1, wordsKey);
-    const int level = sqlite3_step(m_hskLevelStmt) == SQLITE_ROW ? sqlite3_column_int(m_hskLevelStmt, 0) : 0;
+    if (sqlite3_step(m_hskLevelStmt) == SQLITE_ROW) {
+        *hsk2 = sqlite3_column_int(m_hskLevelStmt, 0);
+        *hsk3 = sqlite3_column_int(m_hskLevelStmt, 1);
+    }
     sqlite3_reset(m_hskLevelStmt);
-    return level;
 }
 
-QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
+void WordExtras::hskInfo(int wordsKey, QString *parts, QString *measureWords)
+{
+    if (!m_hskInfoStmt)
+        return;
+    sqlite3_bind_int(m_hskInfoStmt, 1, wordsKey);
+    if (sqlite3_step(m_hskInfoStmt) == SQLITE_ROW) {
+        *parts = columnText(m_hskInfoStmt, 0);
+        *measureWords = columnText(m_hskInfoStmt, 1);
+    }
+    sqlite3_reset(m_hskInfoStmt);
+}
+
+QVariantList WordExtras::sentences(const QString &word, const QString &reading, int offset, int limit)
 {
     QVariantList list;
     if (!m_sentencesStmt || word.isEmpty())
@@ -185,6 +239,7 @@ QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
     bindText(m_sentencesStmt, 1, word);
     sqlite3_bind_int(m_sentencesStmt, 2, limit);
     sqlite3_bind_int(m_sentencesStmt, 3, offset);
+    bindText(m_sentencesStmt, 4, reading);
     while (sqlite3_step(m_sentencesStmt) == SQLITE_ROW) {
         list.append(QVariantMap{
             {QStringLiteral("chinese"), columnText(m_sentencesStmt, 0)},
@@ -200,11 +255,12 @@ QVariantList WordExtras::sentences(const QString &word, int offset, int limit)
     return list;
 }
 
-int WordExtras::sentenceCount(const QString &word)
+int WordExtras::sentenceCount(const QString &word, const QString &reading)
 {
     if (!m_sentenceCountStmt || word.isEmpty())
         return 0;
     bindText(m_sentenceCountStmt, 1, word);
+    bindText(m_sentenceCountStmt, 2, reading);
     const int count = sqlite3_step(m_sentenceCountStmt) == SQLITE_ROW
                           ? sqlite3_column_int(m_sentenceCountStmt, 0) : 0;
     sqlite3_reset(m_sentenceCountStmt);
@@ -213,39 +269,55 @@ int WordExtras::sentenceCount(const QString &word)
 
 void WordExtras::onRequestWordExtrasAsync(int wordsKey)
 {
-    QString simplified;
+    QString simplified, reading;
     int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &wordRank)) {
+    if (!entryWord(wordsKey, &simplified, &reading, &wordRank)) {
         qDebug() << "word extras: no entry" << wordsKey;
         return;
     }
+    int hsk2 = 0, hsk3 = 0;
+    hskLevels(wordsKey, &hsk2, &hsk3);
+    QString parts, measureWords;
+    hskInfo(wordsKey, &parts, &measureWords);
+    const int list = m_chosenList;
     emit wordExtrasChanged(toJson(QVariantMap{
         {QStringLiteral("wordsKey"), wordsKey},
-        {QStringLiteral("hsk"), hskLevel(wordsKey)},
+        {QStringLiteral("hsk"), list == 2 ? hsk2 : hsk3},
+        {QStringLiteral("hsk2"), hsk2},
+        {QStringLiteral("hsk3"), hsk3},
+        {QStringLiteral("hskList"), list},
+        {QStringLiteral("hskParts"), parts},
+        {QStringLiteral("hskMeasureWords"), measureWords},
         {QStringLiteral("frequency"), frequencyBand(wordRank)},
-        {QStringLiteral("sentenceCount"), sentenceCount(simplified)},
-        {QStringLiteral("sentences"), sentences(simplified, 0, firstSentences)},
+        {QStringLiteral("sentenceCount"), sentenceCount(simplified, reading)},
+        {QStringLiteral("sentences"), sentences(simplified, reading, 0, firstSentences)},
     }));
 }
 
 void WordExtras::onRequestSentencesAsync(int wordsKey, int offset)
 {
-    QString simplified;
+    QString simplified, reading;
     int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &wordRank))
+    if (!entryWord(wordsKey, &simplified, &reading, &wordRank))
         return;
     emit sentencesChanged(toJson(QVariantMap{
         {QStringLiteral("wordsKey"), wordsKey},
         {QStringLiteral("offset"), offset},
-        {QStringLiteral("sentences"), sentences(simplified, qMax(0, offset), sentencePage)},
+        {QStringLiteral("sentences"), sentences(simplified, reading, qMax(0, offset), sentencePage)},
     }));
 }
 
 void WordExtras::onRequestHskListAsync(int level)
 {
+    onRequestHskListOfAsync(m_chosenList, level);
+}
+
+void WordExtras::onRequestHskListOfAsync(int list, int level)
+{
     QVariantList words;
     if (m_hskListStmt) {
-        sqlite3_bind_int(m_hskListStmt, 1, level);
+        sqlite3_bind_int(m_hskListStmt, 1, list);
+        sqlite3_bind_int(m_hskListStmt, 2, level);
         while (sqlite3_step(m_hskListStmt) == SQLITE_ROW) {
             words.append(QVariantMap{
                 {QStringLiteral("wordsKey"), sqlite3_column_int(m_hskListStmt, 0)},
@@ -258,6 +330,7 @@ void WordExtras::onRequestHskListAsync(int level)
         }
         sqlite3_reset(m_hskListStmt);
     }
-    emit hskListChanged(toJson(QVariantMap{{QStringLiteral("level"), level},
+    emit hskListChanged(toJson(QVariantMap{{QStringLiteral("list"), list},
+                                           {QStringLiteral("level"), level},
                                            {QStringLiteral("words"), words}}));
 }

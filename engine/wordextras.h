@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <atomic>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,7 +19,9 @@ class WordExtras;
 // worker; payloads come back through this object's signals. The HSK levels
 // of all entries, for the badges of result rows, are loaded on the worker
 // after start-up and handed here in one piece: until then `hskReady` is
-// false and every level is 0.
+// false and every level is 0. Badges and HSK lists follow `chosenList`
+// (3 = HSK 3.0, the default, or 2 = HSK 2.0); choosing another list
+// announces hskReadyChanged, so bindings on the levels read them again.
 class WordExtrasClient : public QObject
 {
     Q_OBJECT
@@ -25,21 +29,34 @@ class WordExtrasClient : public QObject
     Q_PROPERTY(bool hskAvailable READ hskAvailable CONSTANT)
     Q_PROPERTY(bool sentencesAvailable READ sentencesAvailable CONSTANT)
     Q_PROPERTY(QString unavailableReason READ unavailableReason CONSTANT)
+    Q_PROPERTY(int chosenList READ chosenList WRITE setChosenList NOTIFY chosenListChanged)
 
 public:
     bool hskReady() const { return m_hskReady; }
+    int chosenList() const { return m_chosenList; }
+    void setChosenList(int list);
     bool hskAvailable() const;
     bool sentencesAvailable() const;
     QString unavailableReason() const;
 
-    // 1-6, or 0 when the entry is not on the HSK list (or the list is not loaded yet).
-    Q_INVOKABLE int hskLevel(int wordsKey) const { return m_levels.value(wordsKey); }
+    // 1-6 (7 = HSK 3.0's 7-9 band) on the chosen list, or 0 when the entry
+    // is not on it (or the lists are not loaded yet).
+    Q_INVOKABLE int hskLevel(int wordsKey) const { return levelsOf(m_chosenList).value(wordsKey); }
+    // The same on a given list (2 or 3).
+    Q_INVOKABLE int hskLevelOn(int list, int wordsKey) const { return levelsOf(list).value(wordsKey); }
+    // How many words the HSK page lists for a level of a list; 0 before the lists are loaded.
+    Q_INVOKABLE int hskWordCount(int list, int level) const { return m_counts.value(list * 100 + level); }
+    // The levels a list has: 6 for HSK 2.0, 7 for HSK 3.0 (the last is 7-9).
+    Q_INVOKABLE int hskLevelCount(int list) const { return list == 3 ? 7 : 6; }
     Q_INVOKABLE void requestWordExtras(int wordsKey);
     Q_INVOKABLE void requestSentences(int wordsKey, int offset);
+    // A level of the chosen list, or of a given one.
     Q_INVOKABLE void requestHskList(int level);
+    Q_INVOKABLE void requestHskListOf(int list, int level);
 
 signals:
     void hskReadyChanged();
+    void chosenListChanged();
     void wordExtrasChanged(QVariant payload);
     void sentencesChanged(QVariant payload);
     void hskListChanged(QVariant payload);
@@ -47,8 +64,13 @@ signals:
 private:
     friend class WordExtras;
     explicit WordExtrasClient(WordExtras *engine) : m_engine(engine) {}
+    const QHash<int, int> &levelsOf(int list) const { return list == 2 ? m_levels2 : m_levels3; }
+
     WordExtras *const m_engine;
-    QHash<int, int> m_levels;
+    QHash<int, int> m_levels2;
+    QHash<int, int> m_levels3;
+    QHash<int, int> m_counts; // list * 100 + level -> words
+    int m_chosenList = 3;
     bool m_hskReady = false;
 };
 
@@ -84,35 +106,48 @@ public:
     static QString frequencyBand(int wordRank);
 
 signals:
-    // {"wordsKey", "hsk" (0 = none), "frequency", "sentenceCount",
-    //  "sentences": [sentence, ...] (the first five)}
+    // {"wordsKey", "hsk" (0 = none, on the chosen list), "hsk2", "hsk3",
+    //  "hskList" (the chosen list), "hskParts", "hskMeasureWords" (the HSK
+    //  list's parts of speech and measure words, ", "-separated, "" when
+    //  none), "frequency", "sentenceCount", "sentences": [sentence, ...]
+    //  (the first five)}
     void wordExtrasChanged(QVariant payload);
     // {"wordsKey", "offset", "sentences": [...]} for "More".
     void sentencesChanged(QVariant payload);
-    // {"level", "words": [{"wordsKey", "traditional", "simplified", "pinyin",
+    // {"list", "level", "words": [{"wordsKey", "traditional", "simplified", "pinyin",
     //  "toneNums", "english"}, ...]} in frequency order.
     void hskListChanged(QVariant payload);
 
 public slots:
     void onRequestWordExtrasAsync(int wordsKey);
     void onRequestSentencesAsync(int wordsKey, int offset);
+    // A level of the chosen list.
     void onRequestHskListAsync(int level);
+    void onRequestHskListOfAsync(int list, int level);
+    // 2 or 3; anything else is ignored.
+    void setChosenList(int list);
 
 private:
     void prepareAll();
     bool prepare(const char *sql, sqlite3_stmt **stmt);
     void loadHskLevels();
-    QVariantList sentences(const QString &word, int offset, int limit);
-    int sentenceCount(const QString &word);
-    // The simplified form and word_rank of an entry; false when there is none.
-    bool entryWord(int wordsKey, QString *simplified, int *wordRank);
-    int hskLevel(int wordsKey);
+    // The sentences that use the word in this reading.
+    QVariantList sentences(const QString &word, const QString &reading, int offset, int limit);
+    int sentenceCount(const QString &word, const QString &reading);
+    // The simplified form, reading and word_rank of an entry; false when there is none.
+    bool entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank);
+    // The entry's levels on HSK 2.0 and 3.0 (0 = not listed).
+    void hskLevels(int wordsKey, int *hsk2, int *hsk3);
+    void hskInfo(int wordsKey, QString *parts, QString *measureWords);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_entryStmt = nullptr;
     sqlite3_stmt *m_hskLevelStmt = nullptr;
     sqlite3_stmt *m_hskAllStmt = nullptr;
     sqlite3_stmt *m_hskListStmt = nullptr;
+    sqlite3_stmt *m_hskCountStmt = nullptr;
+    sqlite3_stmt *m_hskInfoStmt = nullptr;
+    std::atomic<int> m_chosenList{3};
     sqlite3_stmt *m_sentencesStmt = nullptr;
     sqlite3_stmt *m_sentenceCountStmt = nullptr;
     QString m_unavailableReason;

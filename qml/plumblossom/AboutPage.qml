@@ -22,7 +22,7 @@ Page {
           licence: "CC BY 2.0 FR" },
         { name: "hanzi-writer-data", role: qsTr("Stroke order, from Make Me a Hanzi and Arphic's fonts."),
           licence: qsTr("Arphic Public License") },
-        { name: "hsk-words", role: qsTr("HSK levels of words."),
+        { name: "complete-hsk-vocabulary", role: qsTr("HSK 2.0 and HSK 3.0 levels of words."),
           licence: "MIT" },
         { name: "eSpeak NG", role: qsTr("Speech, when installed."),
           licence: "GPL-3.0+" },

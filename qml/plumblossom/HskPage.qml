@@ -3,31 +3,53 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "Theme.js" as Theme
 
-// The words of the HSK 2.0 list, one level at a time (the tabs, or ← / →),
-// most common first; each opens its entry. Lists are kept once loaded.
+// The words of an HSK list, one level at a time (the tabs, or ← / →),
+// most common first; each opens its entry. It opens on the list chosen in
+// the settings; the switch above the tabs shows the other list. Each tab
+// says how many words its level has. Lists are kept once loaded.
 Page {
     id: page
 
     objectName: "hskPage"
-    title: qsTr("HSK %1").arg(level)
+    title: qsTr("%1 · %2").arg(listName(hskList)).arg(levelName(level))
 
     property var app
     property int level: 1
-    // Level → array of entries, filled as the engine answers.
-    property var lists: ({})
-    readonly property var words: lists[level] || []
     readonly property bool available: typeof wordExtras !== "undefined" && wordExtras !== null
                                       && wordExtras.hskAvailable
-    readonly property bool loading: available && lists[level] === undefined
+    // 3 = HSK 3.0, 2 = HSK 2.0; the chosen list until the switch says otherwise.
+    property int hskList: available ? wordExtras.chosenList : 3
+    readonly property int levelCount: hskList === 3 ? 7 : 6
+    // "list-level" → array of entries, filled as the engine answers.
+    property var lists: ({})
+    readonly property string listKey: hskList + "-" + level
+    readonly property var words: lists[listKey] || []
+    readonly property bool loading: available && lists[listKey] === undefined
+
+    function listName(list) {
+        return list === 2 ? "HSK 2.0" : "HSK 3.0"
+    }
+
+    function levelName(l) {
+        return l === 7 ? "7–9" : String(l)
+    }
 
     function request() {
-        if (available && lists[level] === undefined)
-            wordExtras.requestHskList(level)
+        if (available && lists[listKey] === undefined)
+            wordExtras.requestHskListOf(hskList, level)
     }
 
     function chooseLevel(newLevel) {
-        if (newLevel >= 1 && newLevel <= 6)
+        if (newLevel >= 1 && newLevel <= levelCount)
             app.hskLevel = newLevel
+    }
+
+    function chooseList(newList) {
+        hskList = newList
+        if (level > levelCount)
+            app.hskLevel = levelCount
+        list.currentIndex = words.length > 0 ? 0 : -1
+        request()
     }
 
     function openCurrent() {
@@ -35,7 +57,7 @@ Page {
             app.openDetails(words[list.currentIndex])
     }
 
-    onLevelChanged: {
+    onListKeyChanged: {
         list.currentIndex = words.length > 0 ? 0 : -1
         request()
     }
@@ -51,12 +73,13 @@ Page {
                 console.warn("unreadable HSK list:", error)
                 return
             }
-            if (!answer || typeof answer.level !== "number" || !Array.isArray(answer.words))
+            if (!answer || typeof answer.level !== "number" || typeof answer.list !== "number"
+                    || !Array.isArray(answer.words))
                 return
             var copy = Object.assign({}, page.lists)
-            copy[answer.level] = answer.words.filter(function (w) { return w && typeof w.wordsKey === "number" })
+            copy[answer.list + "-" + answer.level] = answer.words.filter(function (w) { return w && typeof w.wordsKey === "number" })
             page.lists = copy
-            if (answer.level === page.level && list.currentIndex < 0 && page.words.length > 0)
+            if (answer.list + "-" + answer.level === page.listKey && list.currentIndex < 0 && page.words.length > 0)
                 list.currentIndex = 0
         }
     }
@@ -68,17 +91,37 @@ Page {
 
     background: Rectangle { color: Theme.paper }
 
-    header: TabBar {
-        id: tabs
-        currentIndex: page.level - 1
-        Repeater {
-            model: 6
-            TabButton {
-                required property int index
-                objectName: "hskTab" + (index + 1)
-                text: "HSK " + (index + 1)
-                focusPolicy: Qt.NoFocus
-                onClicked: page.chooseLevel(index + 1)
+    header: Column {
+        TabBar {
+            id: listTabs
+            width: parent.width
+            currentIndex: page.hskList === 3 ? 0 : 1
+            Repeater {
+                model: [3, 2]
+                TabButton {
+                    required property int modelData
+                    objectName: "hskList" + modelData
+                    text: page.listName(modelData)
+                    focusPolicy: Qt.NoFocus
+                    onClicked: page.chooseList(modelData)
+                }
+            }
+        }
+        TabBar {
+            id: tabs
+            width: parent.width
+            currentIndex: page.level - 1
+            Repeater {
+                model: page.levelCount
+                TabButton {
+                    required property int index
+                    objectName: "hskTab" + (index + 1)
+                    readonly property int count: page.available && wordExtras.hskReady
+                                                 ? wordExtras.hskWordCount(page.hskList, index + 1) : 0
+                    text: page.levelName(index + 1) + (count > 0 ? " (" + count + ")" : "")
+                    focusPolicy: Qt.NoFocus
+                    onClicked: page.chooseLevel(index + 1)
+                }
             }
         }
     }
@@ -106,7 +149,8 @@ Page {
             bottomPadding: 4
             color: Theme.muted
             font.pixelSize: 13
-            text: list.count > 0 ? qsTr("%1 words, most common first").arg(list.count) : ""
+            text: list.count > 0 ? qsTr("%1 %2: %3 words, most common first").arg(page.listName(page.hskList))
+                                   .arg(page.levelName(page.level)).arg(list.count) : ""
         }
 
         delegate: EntryDelegate {

@@ -70,6 +70,37 @@ Page {
                       : qsTr("Auto finds words by their meaning, characters or pinyin at once; text that could be either (“ma”, “fan”) lists both. Characters and tone marks are always searched as Chinese.")
             }
 
+            SettingsSectionHeader {
+                visible: typeof hskChoice !== "undefined" && hskChoice !== null
+                text: qsTr("HSK LIST")
+            }
+            Repeater {
+                model: typeof hskChoice !== "undefined" && hskChoice !== null
+                       ? [[3, "hskChoice3", qsTr("HSK 3.0 (levels 1–6 and 7–9)")],
+                          [2, "hskChoice2", qsTr("HSK 2.0 (levels 1–6)")]] : []
+                RadioDelegate {
+                    required property var modelData
+                    focusPolicy: Qt.StrongFocus
+                    objectName: modelData[1]
+                    Layout.fillWidth: true
+                    text: modelData[2]
+                    checked: hskChoice.list === modelData[0]
+                    onClicked: hskChoice.list = modelData[0]
+                }
+            }
+            Label {
+                visible: typeof hskChoice !== "undefined" && hskChoice !== null
+                Layout.fillWidth: true
+                leftPadding: 16
+                rightPadding: 16
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.muted
+                text: visible && hskChoice.problem.length > 0
+                      ? hskChoice.problem
+                      : qsTr("The badges in lists and the HSK page follow this list; a word page shows both levels.")
+            }
+
             SettingsSectionHeader { text: qsTr("CHARACTERS") }
             SwitchDelegate {
                 focusPolicy: Qt.StrongFocus

@@ -12,6 +12,11 @@ QtObject {
     readonly property bool enabled: typeof wordExtras !== "undefined" && wordExtras !== null
     property bool loaded: false
     property int hsk: 0
+    property int hsk2: 0
+    property int hsk3: 0
+    // What the HSK list says of the word (parts of speech, measure words), "" when nothing.
+    property string hskParts: ""
+    property string hskMeasureWords: ""
     property string frequency: ""
     property int sentenceCount: 0
     property var sentences: []
@@ -22,6 +27,10 @@ QtObject {
     function reset() {
         loaded = false
         hsk = 0
+        hsk2 = 0
+        hsk3 = 0
+        hskParts = ""
+        hskMeasureWords = ""
         frequency = ""
         sentenceCount = 0
         sentences = []
@@ -67,6 +76,10 @@ QtObject {
             if (!info)
                 return
             feed.hsk = typeof info.hsk === "number" ? info.hsk : 0
+            feed.hsk2 = typeof info.hsk2 === "number" ? info.hsk2 : 0
+            feed.hsk3 = typeof info.hsk3 === "number" ? info.hsk3 : 0
+            feed.hskParts = typeof info.hskParts === "string" ? info.hskParts : ""
+            feed.hskMeasureWords = typeof info.hskMeasureWords === "string" ? info.hskMeasureWords : ""
             feed.frequency = typeof info.frequency === "string" ? info.frequency : ""
             feed.sentenceCount = typeof info.sentenceCount === "number" ? info.sentenceCount : 0
             feed.sentences = feed.validSentences(info.sentences)

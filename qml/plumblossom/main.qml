@@ -401,7 +401,7 @@ Page {
     function showFavourites() { showPage("FavouritesPage.qml", "favouritesPage") }
     // The words of an HSK level (1-6), most common first.
     function showHsk(level) {
-        hskLevel = level >= 1 && level <= 6 ? level : 1
+        hskLevel = level >= 1 && level <= 7 ? level : 1
         showPage("HskPage.qml", "hskPage", { level: Qt.binding(function () { return root.hskLevel }) })
     }
     property int hskLevel: 1

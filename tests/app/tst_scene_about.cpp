@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(version->property("text").toString(),
                  QStringLiteral("Version " PLUMBLOSSOM_VERSION));
         for (const char *source : {"CC-CEDICT", "SUBTLEX-CH, BCC", "Tatoeba", "hanzi-writer-data",
-                                   "hsk-words", "eSpeak NG", "Zinnia"})
+                                   "complete-hsk-vocabulary", "eSpeak NG", "Zinnia"})
             QVERIFY2(findItem(about, QStringLiteral("credit ") + QLatin1String(source)),
                      source);
     }

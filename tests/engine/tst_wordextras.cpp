@@ -60,6 +60,7 @@ private slots:
     void moreSentencesPageOn();
     void hskListInFrequencyOrder();
     void badgeLevelsReachTheGuiThread();
+    void chosenListDecidesBadgesAndPages();
     void frequencyBands_data();
     void frequencyBands();
     void databaseWithoutTheTablesTurnsThemOff();
@@ -147,6 +148,39 @@ void TestWordExtras::hskListInFrequencyOrder()
         QCOMPARE(other.value("level").toInt(), level);
         QVERIFY(other.value("words").toArray().isEmpty());
     }
+}
+
+void TestWordExtras::chosenListDecidesBadgesAndPages()
+{
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    WordExtrasClient *client = extras.client();
+    QTRY_VERIFY(client->hskReady());
+    const int apple = keyOf("苹果", "píng guǒ");
+    QCOMPARE(client->chosenList(), 3);
+    QCOMPARE(client->hskLevelOn(2, apple), 5);
+    QCOMPARE(client->hskLevelOn(3, apple), 6);
+    // What each tab of the HSK page counts.
+    QCOMPARE(client->hskWordCount(3, 1), 5);
+    QCOMPARE(client->hskWordCount(2, 5), 1);
+    QCOMPARE(client->hskWordCount(2, 7), 0);
+    QCOMPARE(client->hskLevelCount(3), 7);
+
+    QSignalSpy ready(client, &WordExtrasClient::hskReadyChanged);
+    client->setChosenList(2);
+    QCOMPARE(ready.count(), 1); // the badges' bindings look again
+    QCOMPARE(client->hskLevel(apple), 5);
+    const QJsonObject info = nextPayload(client, &WordExtrasClient::wordExtrasChanged,
+                                         [&] { client->requestWordExtras(apple); });
+    QCOMPARE(info.value("hsk").toInt(), 5);
+    QCOMPARE(info.value("hsk2").toInt(), 5);
+    QCOMPARE(info.value("hsk3").toInt(), 6);
+    QCOMPARE(info.value("hskList").toInt(), 2);
+    const QJsonObject five = nextPayload(client, &WordExtrasClient::hskListChanged,
+                                         [&] { client->requestHskList(5); });
+    QCOMPARE(five.value("list").toInt(), 2);
+    QCOMPARE(field(five.value("words").toArray(), "simplified"), QStringList{"苹果"});
+    client->setChosenList(4); // no such list: ignored
+    QCOMPARE(client->chosenList(), 2);
 }
 
 void TestWordExtras::badgeLevelsReachTheGuiThread()

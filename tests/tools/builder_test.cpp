@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "cedict.h"
+#include "twins.h"
 
 namespace {
 
@@ -128,6 +129,68 @@ TEST(WordRow, OtherFormsAndReferences)
     EXPECT_EQ(s(onlyClassifiers.classifiers), "個");
     EXPECT_EQ(onlyClassifiers.definitionCount, 1);
     EXPECT_EQ(s(row("決定 决定 [jue2 ding4] /(CL::)/").english), "(CL::)");
+}
+
+QList<WordRow> rowsOf(const QStringList &lines)
+{
+    QList<WordRow> rows;
+    CedictEntry entry;
+    for (const QString &line : lines) {
+        EXPECT_TRUE(parseCedictLine(line, &entry)) << s(line);
+        rows.append(makeWordRow(entry));
+    }
+    return rows;
+}
+
+QStringList describe(const QList<WordRow> &rows)
+{
+    QStringList out;
+    for (const WordRow &row : rows)
+        out << row.traditional + QLatin1Char(' ') + row.pinyin + QLatin1Char(' ') + row.alsoWritten
+                   + QLatin1Char('|') + row.alsoPronounced + QLatin1Char('|') + row.mergedForms.join(QLatin1Char(','));
+    return out;
+}
+
+TEST(TwinEntries, OneRowPerWord)
+{
+    struct Case { const char *name; QStringList lines; QStringList rows; int folded; };
+    const Case cases[] = {
+        {"a variant written with its own characters joins the entry it names",
+         {"著 着 [zhao1] /a move in chess/", "著 着 [zhe5] /aspect particle/", "着 着 [zhao1] /variant of 著|着[zhao1]/",
+          "着 着 [zhe5] /variant of 著|着[zhe5]/"},
+         {"著 zhāo ||", "著 zhe ||"}, 2},
+        {"twins that only the traditional form sets apart are one row, the other form searchable",
+         {"哪裏 哪里 [na3 li3] /where?/also written 哪裡|哪里/", "哪裡 哪里 [na3 li3] /where?/"},
+         {"哪裏 nǎ lǐ 哪裡|哪里||哪裡"}, 1},
+        {"another reading or another meaning stays a word of its own",
+         {"乾 干 [gan1] /dry/", "干 干 [gan1] /to concern/", "幾 几 [ji3] /how many/", "几 几 [ji1] /small table/"},
+         {"乾 gān ||", "干 gān ||", "幾 jǐ ||", "几 jī ||"}, 0},
+        {"a variant whose form is not the named entry's stays, so its characters still find it; "
+         "its also written is not its own simplified headword",
+         {"才 才 [cai2] /ability/", "纔 才 [cai2] /variant of 才[cai2]/"},
+         {"才 cái ||", "纔 cái ||"}, 0},
+        {"a variant of another reading gives the named entry that reading",
+         {"著 着 [zhuo2] /to wear/", "着 着 [zhao2] /variant of 著|着[zhuo2]/"},
+         {"著 zhuó |zháo|"}, 1},
+        {"a variant naming a missing entry stays",
+         {"着 着 [zhao1] /variant of 著|着[zhao1]/"},
+         {"着 zhāo 著|着||"}, 0},
+    };
+    for (const Case &c : cases) {
+        QList<WordRow> rows = rowsOf(c.lines);
+        EXPECT_EQ(foldTwinEntries(&rows), c.folded) << c.name;
+        EXPECT_EQ(describe(rows), c.rows) << c.name;
+    }
+}
+
+TEST(TwinEntries, NoAlsoWrittenOfTheHeadwordItself)
+{
+    WordRow row;
+    row.traditional = QStringLiteral("著");
+    row.simplified = QStringLiteral("着");
+    row.alsoWritten = QStringLiteral("著|着, 着, 箸, 箸");
+    dropSelfReferences(&row);
+    EXPECT_EQ(s(row.alsoWritten), "箸");
 }
 
 TEST(Frequencies, ParsesBothShapes)

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include "cedict.h"
 #include "hsk.h"
 #include "sentences.h"
@@ -42,37 +44,61 @@ const int kLineCount = int(sizeof kLines / sizeof *kLines);
 // Lower is more common.
 const QList<int> kRanks{3, 40, 50, 2, 60, 9, 8, 30, 1, 4};
 
-TEST(HskList, ParsesLevelsAndSkipsBadLines)
+TEST(HskList, ParsesLevelsOfBothListsAndSkipsBadItems)
 {
     int rejected = -1;
-    const QList<HskWord> words = parseHskWords(QString::fromUtf8(
-        "1\t爱\tai4\n\n6\t哎哟 \tai1 yo1\r\n0\t零\tling2\n7\t七\tqi1\nx\t好\thao3\n3\t\tkong1\n2\t只有两列\n"),
-        &rejected);
-    ASSERT_EQ(words.size(), 2);
-    EXPECT_EQ(words.at(0).level, 1);
-    EXPECT_EQ(s(words.at(0).simplified), "爱");
-    EXPECT_EQ(s(words.at(0).pinyin), "ai4");
-    EXPECT_EQ(s(words.at(1).simplified), "哎哟");
-    EXPECT_EQ(s(words.at(1).pinyin), "ai1 yo1");
-    EXPECT_EQ(rejected, 5);
+    const QList<HskWord> words = parseHskList(QString::fromUtf8(R"([
+        {"s": "爱", "l": ["n1", "o1"], "p": ["v"], "f": [{"i": {"y": "ài"}, "c": []}]},
+        {"s": " 得 ", "l": ["n2", "o2", "o2", "o5"], "f": [{"i": {"y": "dé"}}, {"i": {"y": "de"}}, {"i": {"y": "dé"}}]},
+        {"s": "眼镜", "l": ["o3", "n4"], "p": ["n"], "f": [{"i": {"y": "yǎn jìng"}, "c": ["副"]}]},
+        {"s": "阿拉伯语", "l": ["n7"]},
+        {"s": "零", "l": ["o0", "n8", "x1"]},
+        {"s": "", "l": ["n1"]},
+        {"l": ["o1"]},
+        3
+    ])"), &rejected);
+    ASSERT_EQ(words.size(), 4);
+    struct Expected { const char *word; int hsk2; int hsk3; QStringList readings; };
+    const Expected expected[] = {
+        {"爱", 1, 1, {"ài"}},
+        {"得", 2, 2, {"dé", "de"}},     // the lowest level of a list, each reading once
+        {"眼镜", 3, 4, {"yǎn jìng"}},
+        {"阿拉伯语", 0, 7, {}},          // the 7-9 band; not on HSK 2.0
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s(words.at(i).simplified), expected[i].word);
+        EXPECT_EQ(words.at(i).hsk2, expected[i].hsk2) << expected[i].word;
+        EXPECT_EQ(words.at(i).hsk3, expected[i].hsk3) << expected[i].word;
+        EXPECT_EQ(words.at(i).readings, expected[i].readings) << expected[i].word;
+    }
+    EXPECT_EQ(words.at(2).measureWords, QStringList{QString::fromUtf8("副")});
+    EXPECT_EQ(words.at(2).partsOfSpeech, QStringList{"n"});
+    EXPECT_EQ(rejected, 4);
+
+    EXPECT_TRUE(parseHskList(QStringLiteral("not json")).isEmpty());
+    EXPECT_TRUE(parseHskList(QStringLiteral("{\"s\": \"好\"}")).isEmpty());
 }
 
 TEST(HskList, MatchesEntriesByFormAndReading)
 {
     const QList<WordRow> rows = fixtureRows(kLines, kLineCount);
     const auto index = indexRowsBySimplified(rows);
-    struct Case { const char *word; const char *pinyin; QList<int> rows; };
+    struct Case { const char *word; QStringList readings; QList<int> rows; };
     const Case cases[] = {
-        {"好", "hao3", {0}},           // the listed reading only
-        {"好", "hao4", {1}},
-        {"个", "ge4", {3, 4}},         // both written forms of the word, not the surname
-        {"中国", "Zhong1 guo2", {5}},  // a name when the word is nothing else
-        {"苹果", "ping2 guo4", {7}},   // reading differs: the most common entry
-        {"没有", "mei2 you3", {}},     // not in the dictionary
+        {"好", {"hǎo"}, {0}},               // the listed reading only
+        {"好", {"hào"}, {1}},
+        {"好", {"hào", "hǎo"}, {0}},        // several readings: the most common one
+        {"个", {"Gè", "gè"}, {3, 4}},       // both written forms of the word, not the surname
+        {"中国", {"Zhōng guó"}, {5}},       // a name when the word is nothing else
+        {"苹果", {"píng guò"}, {7}},        // reading differs: the most common entry
+        {"没有", {"méi yǒu"}, {}},          // not in the dictionary
     };
     for (const Case &c : cases) {
-        const HskWord word{1, QString::fromUtf8(c.word), QString::fromUtf8(c.pinyin)};
-        EXPECT_EQ(matchHskWord(word, rows, kRanks, index), c.rows) << c.word << " " << c.pinyin;
+        HskWord word;
+        word.simplified = QString::fromUtf8(c.word);
+        word.hsk3 = 1;
+        word.readings = c.readings;
+        EXPECT_EQ(matchHskWord(word, rows, kRanks, index), c.rows) << c.word << " " << s(c.readings.join(' '));
     }
 }
 
@@ -179,21 +205,86 @@ TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
               QStringList{"nǐ hǎo， píng guǒ shì hǎo 的。"});
 }
 
-TEST(HskTables, ListAndBadges)
+TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
+{
+    const char *const lines[] = {
+        "長 长 [zhang3] /chief; head/to grow/",    // 0, the commonest reading
+        "長 长 [chang2] /long/length/",            // 1
+        "隻 只 [zhi1] /classifier for birds and certain animals/", // 2
+        "只 只 [zhi3] /only; merely/",             // 3
+        "過 过 [guo4] /to cross; to pass/",        // 4
+        "過 过 [guo5] /(experienced action marker)/", // 5
+        "了 了 [le5] /(completed action marker)/", // 6
+        "了 了 [liao3] /to finish/to understand clearly/", // 7
+        "看 看 [kan4] /to see; to look at/",       // 8
+        "一 一 [yi1] /one/",                       // 9
+        "貓 猫 [mao1] /cat/CL:隻|只[zhi1]/",       // 10
+        "你好 你好 [ni3 hao3] /hello/",            // 11
+        "你 你 [ni3] /you/",                       // 12
+        "好 好 [hao3] /good/",                     // 13
+        "夢 梦 [meng4] /dream/CL:場|场[chang2],個|个[ge4]/", // 14
+        "行 行 [xing2] /to walk; to go/OK/",        // 15
+        "行 行 [hang2] /row; line/",               // 16
+        "懂 懂 [dong3] /to understand/",           // 17
+    };
+    const QList<WordRow> rows = fixtureRows(lines, int(sizeof lines / sizeof *lines));
+    const QList<int> ranks{5, 9, 12, 4, 7, 20, 1, 30, 3, 2, 15, 14, 6, 8, 16, 10, 40, 11};
+    // Costs as the segmenter has them: 你好 hardly cheaper than 你 + 好.
+    FormCosts costs;
+    for (const WordRow &row : rows)
+        costs.insert(row.simplified, 10.0);
+    costs.insert(QString::fromUtf8("你好"), 14.0);
+    costs.insert(QString::fromUtf8("你"), 7.0);
+    costs.insert(QString::fromUtf8("好"), 9.0);
+    const SentenceReadings readings(rows, ranks, costs);
+    struct Case { const char *pieces; int at; const char *english; const char *reading; };
+    const Case cases[] = {
+        {"它 太 长 了", 2, "It's too long.", "cháng"},     // the translation says which
+        {"他 长 大 了", 1, "He grew up.", "zhǎng"},
+        {"长", 0, "", "zhǎng"},                            // nothing to go on: the commonest
+        {"一 只 猫", 1, "A cat.", "zhī"},                  // a measure word after a number
+        {"只 一 个", 0, "Only one.", "zhǐ"},
+        {"看 过", 1, "I have seen it.", "guo"},           // an aspect marker after a verb
+        {"懂 了", 1, "I understand.", "le"},               // a particle is never argued away
+        {"行 ， 你 赢 了", 0, "OK, you win.", "xíng"},
+        {"一 行", 1, "A line.", "háng"},
+        {"祝 你好 梦", 1, "Sweet dreams.", ""},            // 你 好梦: not filed under 你好
+        {"你好 。", 0, "Hello.", "nǐ hǎo"},
+    };
+    for (const Case &c : cases) {
+        const QStringList pieces = QString::fromUtf8(c.pieces).split(QLatin1Char(' '));
+        QString reading;
+        const int row = readings.entryAt(pieces, c.at, QString::fromUtf8(c.english).toLower(), &reading);
+        EXPECT_GE(row, 0) << c.pieces;
+        EXPECT_EQ(s(reading), c.reading) << c.pieces;
+    }
+}
+
+TEST(HskTables, ListsAndBadgesOfBothLists)
 {
     const QList<WordRow> rows = fixtureRows(kLines, kLineCount);
-    const QList<HskWord> words = parseHskWords(QString::fromUtf8(
-        "1\t好\thao3\n1\t个\tge4\n3\t个\tge4\n2\t中国\tZhong1 guo2\n4\t…分之…\tfen1 zhi1\n"));
+    const QList<HskWord> words = parseHskList(QString::fromUtf8(R"([
+        {"s": "好", "l": ["n1", "o1"], "f": [{"i": {"y": "hǎo"}}]},
+        {"s": "个", "l": ["n3", "o1"], "p": ["q"], "f": [{"i": {"y": "gè"}}]},
+        {"s": "中国", "l": ["o2"], "f": [{"i": {"y": "Zhōng guó"}}]},
+        {"s": "苹果", "l": ["n7"], "f": [{"i": {"y": "píng guǒ"}, "c": ["个"]}]},
+        {"s": "…分之…", "l": ["n4", "o4"], "f": [{"i": {"y": "fēn zhī"}}]}
+    ])"));
     Db db;
     QString error;
     ASSERT_TRUE(writeHskTables(db.db, words, rows, kRanks, &error)) << s(error);
-    EXPECT_EQ(db.column("SELECT count(*) FROM hsk_words"), QStringList{"5"});
-    // The page opens the most common entry; a word with no entry has none.
-    EXPECT_EQ(db.column("SELECT ifnull(word_rowid, 'none') FROM hsk_words ORDER BY rowid"),
-              (QStringList{"1", "4", "4", "6", "none"}));
-    // Badges: every matching entry, at its lowest level.
-    EXPECT_EQ(db.column("SELECT word_rowid || ':' || level FROM hsk_entries ORDER BY word_rowid"),
-              (QStringList{"1:1", "4:1", "5:1", "6:2"}));
+    // One row per word and list; the page opens the most common entry; a word with no entry has none.
+    EXPECT_EQ(db.column("SELECT list || ':' || level || ':' || simplified || ':' || ifnull(word_rowid, 'none') "
+                        "FROM hsk_words ORDER BY rowid"),
+              (QStringList{"2:1:好:1", "3:1:好:1", "2:1:个:4", "3:3:个:4", "2:2:中国:6", "3:7:苹果:8",
+                           "2:4:…分之…:none", "3:4:…分之…:none"}));
+    // Badges: every matching entry, with both levels; `level` is HSK 3.0's.
+    EXPECT_EQ(db.column("SELECT word_rowid || ':' || ifnull(level, '-') || ':' || ifnull(hsk2, '-') || ':' "
+                        "|| ifnull(hsk3, '-') FROM hsk_entries ORDER BY word_rowid"),
+              (QStringList{"1:1:1:1", "4:3:1:3", "5:3:1:3", "6:-:2:-", "8:7:-:7"}));
+    EXPECT_EQ(db.column("SELECT word_rowid || ':' || parts_of_speech || ':' || measure_words "
+                        "FROM hsk_word_info ORDER BY word_rowid"),
+              (QStringList{"4:q:", "8::个"}));
 }
 
 // The shipped data, as the build converted it.
@@ -205,13 +296,81 @@ TEST(RealData, CountsOfTheShippedLists)
     Db real;
     sqlite3_close(real.db);
     ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real.db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(real.column("SELECT count(*) FROM hsk_words"), QStringList{"5003"});
-    EXPECT_EQ(real.column("SELECT group_concat(n) FROM (SELECT count(*) n FROM hsk_words GROUP BY level ORDER BY level)"),
-              QStringList{"148,147,298,586,1311,2513"});
-    // Nearly every HSK word has its entry (a few are patterns such as …分之…).
-    EXPECT_GE(real.column("SELECT count(*) FROM hsk_words WHERE word_rowid IS NOT NULL").value(0).toInt(), 4950);
+    // Each word at its lowest level of each list: HSK 2.0 level 1 is the list's 150 words.
+    EXPECT_EQ(real.column("SELECT group_concat(n) FROM (SELECT count(*) n FROM hsk_words WHERE list = 2 "
+                          "GROUP BY level ORDER BY level)"),
+              QStringList{"150,147,298,598,1298,2500"});
+    EXPECT_EQ(real.column("SELECT group_concat(n) FROM (SELECT count(*) n FROM hsk_words WHERE list = 3 "
+                          "GROUP BY level ORDER BY level)"),
+              QStringList{"506,750,953,972,1059,1123,5606"});
+    // Nearly every HSK word has its entry (a few are phrases CC-CEDICT lacks).
+    EXPECT_GE(real.column("SELECT count(*) FROM hsk_words WHERE word_rowid IS NOT NULL").value(0).toInt(), 15900);
+    EXPECT_EQ(real.column("SELECT count(DISTINCT word_rowid) FROM hsk_words WHERE list = 2 AND level = 1"),
+              QStringList{"150"});
+    // The levels a learner checks first, by word and reading.
+    struct Levels { const char *word; const char *pinyin; const char *levels; };
+    const Levels levels[] = {
+        {"上", "shàng", "1 1"}, {"看", "kàn", "1 1"}, {"几", "jǐ", "1 1"},
+        {"后面", "hòu mian", "1 3"}, {"眼镜", "yǎn jìng", "3 4"}, {"行", "xíng", "4 1"},
+    };
+    for (const Levels &l : levels) {
+        EXPECT_EQ(real.column(QStringLiteral("SELECT group_concat(DISTINCT ifnull(e.hsk2, '-') || ' ' || ifnull(e.hsk3, '-')) "
+                                             "FROM hsk_entries e JOIN words w ON w.rowid = e.word_rowid "
+                                             "WHERE w.simplified = '%1' AND w.pinyin = '%2'")
+                                  .arg(QString::fromUtf8(l.word), QString::fromUtf8(l.pinyin)).toUtf8().constData()),
+                  QStringList{l.levels}) << l.word;
+    }
+    // The other readings carry no badge (看 kān, 几 jī).
+    EXPECT_EQ(real.column("SELECT count(*) FROM hsk_entries e JOIN words w ON w.rowid = e.word_rowid "
+                          "WHERE (w.simplified = '看' AND w.pinyin = 'kān') OR (w.simplified = '几' AND w.pinyin = 'jī')"),
+              QStringList{"0"});
     EXPECT_EQ(real.column("SELECT count(*) FROM sentences"), QStringList{"29155"});
     EXPECT_GT(real.column("SELECT count(DISTINCT word) FROM sentence_words").value(0).toInt(), 5000);
+}
+
+// The build's filing of sentences against a judged random sample: share of
+// (word, sentence) pairs filed under the reading a teacher gives the word
+// there, or not filed where the sentence does not use the word.
+TEST(RealData, SentencesFiledByJudgedReadings)
+{
+    const QString db = QStringLiteral(PB_REAL_DB);
+    if (!QFileInfo::exists(db))
+        GTEST_SKIP() << "no real word database at " << s(db);
+    QFile judged(QStringLiteral(PB_FIXTURE_DIR "/../tools/judged_sentence_readings.tsv"));
+    ASSERT_TRUE(judged.open(QIODevice::ReadOnly | QIODevice::Text));
+    sqlite3 *real = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *filed = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(real, "SELECT group_concat(w.reading) FROM sentence_words w "
+                                       "JOIN sentences s ON s.id = w.sentence_id "
+                                       "WHERE w.word = ?1 AND w.position = ?2 AND s.chinese = ?3",
+                                 -1, &filed, nullptr), SQLITE_OK);
+    int pairs = 0, right = 0;
+    QStringList misses;
+    for (const QString &line : QString::fromUtf8(judged.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || fields.size() < 4 || fields.at(0) == QLatin1String("word"))
+            continue;
+        const QByteArray word = fields.at(0).toUtf8(), sentence = fields.at(2).toUtf8();
+        sqlite3_bind_text(filed, 1, word.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(filed, 2, fields.at(1).toInt());
+        sqlite3_bind_text(filed, 3, sentence.constData(), -1, SQLITE_TRANSIENT);
+        QString reading = QStringLiteral("-");
+        if (sqlite3_step(filed) == SQLITE_ROW && sqlite3_column_type(filed, 0) != SQLITE_NULL)
+            reading = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(filed, 0)));
+        sqlite3_reset(filed);
+        ++pairs;
+        if (reading == fields.at(3))
+            ++right;
+        else
+            misses << fields.at(0) + QLatin1Char(' ') + fields.at(2) + QStringLiteral(": ") + reading
+                          + QStringLiteral(" for ") + fields.at(3);
+    }
+    sqlite3_finalize(filed);
+    sqlite3_close(real);
+    ASSERT_EQ(pairs, 150);
+    std::printf("sentences filed right: %d of %d (%.1f %%)\n", right, pairs, 100.0 * right / pairs);
+    EXPECT_GE(right * 100, pairs * 97) << s(misses.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // plumblossom-lookup --details: the hsk, frequency and sentence lines, on
 // the fixture database (made with a small HSK list and Tatoeba lines).
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 class TestLookupExtras : public QObject
 {
@@ -10,7 +14,119 @@ class TestLookupExtras : public QObject
 private slots:
     void detailsLines_data();
     void detailsLines();
+    void realLevelsOfBothLists_data();
+    void realLevelsOfBothLists();
+    void hskLineFollowsTheChosenList();
+    void realSentencesUseTheWordInItsReading();
+    void realVariantsOfTheirOwnCharactersAreNoRows();
+
+private:
+    QStringList run(const QStringList &arguments, const QString &wordsDb = QStringLiteral(PB_REAL_DB));
 };
+
+QStringList TestLookupExtras::run(const QStringList &arguments, const QString &wordsDb)
+{
+    QProcess lookup;
+    lookup.start(QStringLiteral(PB_LOOKUP), QStringList{QStringLiteral("--words-db"), wordsDb} + arguments);
+    if (!lookup.waitForFinished(60000) || lookup.exitCode() != 0)
+        return {QStringLiteral("lookup failed")};
+    return QString::fromUtf8(lookup.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+namespace {
+
+bool haveRealDatabase()
+{
+    return QFileInfo::exists(QStringLiteral(PB_REAL_DB));
+}
+
+QStringList linesStarting(const QStringList &lines, const QStringList &prefixes)
+{
+    QStringList kept;
+    for (const QString &line : lines) {
+        for (const QString &prefix : prefixes) {
+            if (line.startsWith(prefix)) {
+                kept << line;
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+void TestLookupExtras::realLevelsOfBothLists_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("lines");
+    // HSK 3.0 is the list chosen by default: the hsk line follows it.
+    QTest::newRow("上") << QStringLiteral("上") << QStringList{"hsk\t1", "hsk3\t1", "hsk2\t1"};
+    QTest::newRow("看") << QStringLiteral("看") << QStringList{"hsk\t1", "hsk3\t1", "hsk2\t1"};
+    QTest::newRow("几") << QStringLiteral("几") << QStringList{"hsk\t1", "hsk3\t1", "hsk2\t1"};
+    QTest::newRow("后面") << QStringLiteral("后面") << QStringList{"hsk\t3", "hsk3\t3", "hsk2\t1"};
+    QTest::newRow("眼镜") << QStringLiteral("眼镜") << QStringList{"hsk\t4", "hsk3\t4", "hsk2\t3"};
+    QTest::newRow("HSK 3.0 only, 7-9") << QStringLiteral("阿拉伯语") << QStringList{"hsk\t7", "hsk3\t7"};
+    QTest::newRow("on neither list") << QStringLiteral("氨基酸") << QStringList{"hsk\t"};
+}
+
+void TestLookupExtras::realLevelsOfBothLists()
+{
+    if (!haveRealDatabase())
+        QSKIP("no real word database");
+    QFETCH(QString, query);
+    QFETCH(QStringList, lines);
+    QCOMPARE(linesStarting(run({QStringLiteral("--details"), query}), {"hsk\t", "hsk3\t", "hsk2\t"}), lines);
+}
+
+void TestLookupExtras::hskLineFollowsTheChosenList()
+{
+    if (!haveRealDatabase())
+        QSKIP("no real word database");
+    QTemporaryDir home;
+    const QString settings = home.filePath(QStringLiteral("settings.db"));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(settings.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE hsk_list(list INTEGER NOT NULL); INSERT INTO hsk_list VALUES (2);",
+                          nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QCOMPARE(linesStarting(run({QStringLiteral("--settings-db"), settings, QStringLiteral("--details"),
+                                QStringLiteral("后面")}), {"hsk\t"}),
+             QStringList{"hsk\t1"});
+}
+
+void TestLookupExtras::realSentencesUseTheWordInItsReading()
+{
+    if (!haveRealDatabase())
+        QSKIP("no real word database");
+    struct Case { const char *query; QStringList absent; };
+    const Case cases[] = {
+        {"hang2", {"行，你赢了", "哪一本书都行"}}, // xíng, not háng "row"
+        {"你好", {"祝你好梦"}},                   // 你 好梦
+    };
+    for (const Case &c : cases) {
+        const QStringList sentences = linesStarting(run({QStringLiteral("--details"), QString::fromUtf8(c.query)}),
+                                                    {"sentence\t"});
+        for (const QString &absent : c.absent) {
+            for (const QString &line : sentences)
+                QVERIFY2(!line.contains(absent), qPrintable(QString::fromUtf8(c.query) + ": " + line));
+        }
+    }
+}
+
+void TestLookupExtras::realVariantsOfTheirOwnCharactersAreNoRows()
+{
+    if (!haveRealDatabase())
+        QSKIP("no real word database");
+    const QStringList zhe = run({QStringLiteral("着")});
+    QVERIFY(!zhe.join(QLatin1Char('\n')).contains(QStringLiteral("variant of 著|着")));
+    // One row for 哪里 nǎ lǐ, not one per traditional form.
+    const QStringList nali = linesStarting(run({QStringLiteral("--chinese"), QStringLiteral("哪里")}),
+                                           {QStringLiteral("哪里|")});
+    QCOMPARE(nali.filter(QStringLiteral("\tnǎ lǐ\t")).size(), 1);
+    const QStringList where = run({QStringLiteral("--english"), QStringLiteral("where")});
+    QCOMPARE(linesStarting(where, {QStringLiteral("哪里|")}).size(), 1);
+}
 
 void TestLookupExtras::detailsLines_data()
 {

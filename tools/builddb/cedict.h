@@ -39,6 +39,7 @@ struct WordRow
     bool properNoun = false;  // reading starts with a capital (names, places)
     bool onlyReferences = false; // every definition points elsewhere (variant of, used in, ...)
     int untonedSyllables = 0; // reading syllables that are not pinyin (numbers, Latin letters)
+    QStringList mergedForms;  // traditional forms of entries folded into this one (still searchable)
 };
 
 WordRow makeWordRow(const CedictEntry &entry);

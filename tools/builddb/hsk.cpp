@@ -1,31 +1,79 @@
 #include "hsk.h"
 
 #include <QHash>
-#include <QStringList>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 
-#include "pinyin.h"
 #include "sqlwrite.h"
 
-QList<HskWord> parseHskWords(const QString &text, int *rejected)
+namespace {
+
+void appendUnique(QStringList &list, const QString &item)
+{
+    if (!item.isEmpty() && !list.contains(item))
+        list.append(item);
+}
+
+// "o3" -> HSK 2.0 level 3, "n7" -> HSK 3.0 band 7-9; the lowest of each list wins.
+void takeLevel(const QString &code, HskWord *word)
+{
+    bool isNumber = false;
+    const int level = code.mid(1).toInt(&isNumber);
+    if (!isNumber || level < 1)
+        return;
+    int *slot = nullptr;
+    if (code.startsWith(QLatin1Char('o')) && level <= 6)
+        slot = &word->hsk2;
+    else if (code.startsWith(QLatin1Char('n')) && level <= 7)
+        slot = &word->hsk3;
+    if (slot && (*slot == 0 || level < *slot))
+        *slot = level;
+}
+
+HskWord wordFrom(const QJsonObject &item)
+{
+    HskWord word;
+    word.simplified = item.value(QLatin1String("s")).toString().trimmed();
+    for (const QJsonValue &level : item.value(QLatin1String("l")).toArray())
+        takeLevel(level.toString(), &word);
+    for (const QJsonValue &part : item.value(QLatin1String("p")).toArray())
+        appendUnique(word.partsOfSpeech, part.toString());
+    for (const QJsonValue &formValue : item.value(QLatin1String("f")).toArray()) {
+        const QJsonObject form = formValue.toObject();
+        appendUnique(word.readings,
+                     form.value(QLatin1String("i")).toObject().value(QLatin1String("y")).toString().trimmed());
+        for (const QJsonValue &measure : form.value(QLatin1String("c")).toArray())
+            appendUnique(word.measureWords, measure.toString().trimmed());
+    }
+    return word;
+}
+
+// Tone marks, lower case, no spaces: how a reading compares across sources.
+QString comparableReading(const QString &toneMarked)
+{
+    QString reading = toneMarked.toLower();
+    reading.remove(QLatin1Char(' '));
+    return reading;
+}
+
+} // namespace
+
+QList<HskWord> parseHskList(const QString &json, int *rejected)
 {
     QList<HskWord> words;
     int bad = 0;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        bool isNumber = false;
-        const int level = fields.at(0).trimmed().toInt(&isNumber);
-        const QString simplified = fields.size() >= 3 ? fields.at(1).trimmed() : QString();
-        if (!isNumber || level < 1 || level > 6 || simplified.isEmpty()) {
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    for (const QJsonValue &value : document.array()) {
+        const HskWord word = wordFrom(value.toObject());
+        if (word.simplified.isEmpty() || (word.hsk2 == 0 && word.hsk3 == 0))
             ++bad;
-            continue;
-        }
-        words.append(HskWord{level, simplified, fields.at(2).trimmed()});
+        else
+            words.append(word);
     }
     if (rejected)
         *rejected = bad;
@@ -40,80 +88,119 @@ QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows)
     return index;
 }
 
-namespace {
-
-// Tone marks, lower case, no spaces: how a reading compares across sources.
-QString comparableReading(const QString &toneMarked)
-{
-    QString reading = toneMarked.toLower();
-    reading.remove(QLatin1Char(' '));
-    return reading;
-}
-
-} // namespace
-
 QList<int> matchHskWord(const HskWord &word, const QList<WordRow> &rows, const QList<int> &ranks,
                         const QHash<QString, QList<int>> &rowsBySimplified)
 {
     QList<int> candidates = rowsBySimplified.value(word.simplified);
-    // Common words first; a name only when the word is nothing else.
+    if (candidates.isEmpty())
+        return {};
+    // Words first, then names, then entries that only point elsewhere; common before rare.
+    auto tier = [&](int i) { return (rows.at(i).onlyReferences ? 2 : 0) + (rows.at(i).properNoun ? 1 : 0); };
     std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
-        if (rows.at(a).properNoun != rows.at(b).properNoun)
-            return !rows.at(a).properNoun;
+        if (tier(a) != tier(b))
+            return tier(a) < tier(b);
         return ranks.at(a) < ranks.at(b);
     });
-    const QString reading = comparableReading(numberedPinyinToToneMarks(word.pinyin.toLower()));
-    QList<int> sameReading;
+    QStringList listed;
+    for (const QString &reading : word.readings)
+        listed.append(comparableReading(reading));
+    int best = candidates.first();
     for (int i : std::as_const(candidates)) {
-        if (comparableReading(rows.at(i).pinyin) == reading
-            && (sameReading.isEmpty() || !rows.at(i).properNoun))
-            sameReading.append(i);
+        if (listed.contains(comparableReading(rows.at(i).pinyin))) {
+            best = i;
+            break;
+        }
     }
-    if (!sameReading.isEmpty())
-        return sameReading;
-    return candidates.isEmpty() ? QList<int>() : QList<int>{candidates.first()};
+    // The same word in other traditional forms, never a name read alike.
+    QList<int> matched{best};
+    for (int i : std::as_const(candidates)) {
+        if (i != best && rows.at(i).pinyin == rows.at(best).pinyin
+            && rows.at(i).properNoun == rows.at(best).properNoun)
+            matched.append(i);
+    }
+    return matched;
 }
+
+namespace {
+
+struct EntryLevels
+{
+    int hsk2 = 0;
+    int hsk3 = 0;
+};
+
+void bindLevel(sqlite3_stmt *stmt, int column, int level)
+{
+    if (level > 0)
+        sqlite3_bind_int(stmt, column, level);
+    else
+        sqlite3_bind_null(stmt, column);
+}
+
+void lower(int *slot, int level)
+{
+    if (level > 0 && (*slot == 0 || level < *slot))
+        *slot = level;
+}
+
+} // namespace
 
 bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRow> &rows,
                     const QList<int> &ranks, QString *error)
 {
-    if (!execSql(db, "CREATE TABLE hsk_words (level INTEGER NOT NULL, simplified TEXT NOT NULL, "
-                     "pinyin TEXT NOT NULL, word_rowid INTEGER)", error)
-        || !execSql(db, "CREATE TABLE hsk_entries (word_rowid INTEGER PRIMARY KEY, "
-                        "level INTEGER NOT NULL)", error))
+    if (!execSql(db, "CREATE TABLE hsk_words (list INTEGER NOT NULL, level INTEGER NOT NULL, "
+                     "simplified TEXT NOT NULL, pinyin TEXT NOT NULL, word_rowid INTEGER)", error)
+        || !execSql(db, "CREATE TABLE hsk_entries (word_rowid INTEGER PRIMARY KEY, level INTEGER, "
+                        "hsk2 INTEGER, hsk3 INTEGER)", error)
+        || !execSql(db, "CREATE TABLE hsk_word_info (word_rowid INTEGER PRIMARY KEY, "
+                        "parts_of_speech TEXT NOT NULL, measure_words TEXT NOT NULL)", error))
         return false;
 
     const QHash<QString, QList<int>> bySimplified = indexRowsBySimplified(rows);
-    QHash<int, int> levelByRow;
-    SqlStatement listInsert(db, "INSERT INTO hsk_words VALUES (?,?,?,?)", error);
-    if (!listInsert)
+    QHash<int, EntryLevels> levelsByRow;
+    SqlStatement listInsert(db, "INSERT INTO hsk_words VALUES (?,?,?,?,?)", error);
+    SqlStatement infoInsert(db, "INSERT OR IGNORE INTO hsk_word_info VALUES (?,?,?)", error);
+    if (!listInsert || !infoInsert)
         return false;
     for (const HskWord &word : words) {
         const QList<int> matched = matchHskWord(word, rows, ranks, bySimplified);
         for (int i : matched) {
-            const int rowid = i + 1;
-            levelByRow[rowid] = std::min(levelByRow.value(rowid, word.level), word.level);
+            EntryLevels &levels = levelsByRow[i + 1];
+            lower(&levels.hsk2, word.hsk2);
+            lower(&levels.hsk3, word.hsk3);
         }
-        sqlite3_bind_int(listInsert, 1, word.level);
-        bindUtf8(listInsert, 2, word.simplified);
-        bindUtf8(listInsert, 3, word.pinyin);
-        if (matched.isEmpty())
-            sqlite3_bind_null(listInsert, 4);
-        else
-            sqlite3_bind_int(listInsert, 4, matched.first() + 1);
-        if (!listInsert.run(error))
-            return false;
+        const QString reading = matched.isEmpty() ? word.readings.value(0) : rows.at(matched.first()).pinyin;
+        for (const auto &[list, level] : {std::pair{2, word.hsk2}, std::pair{3, word.hsk3}}) {
+            if (level == 0)
+                continue;
+            sqlite3_bind_int(listInsert, 1, list);
+            sqlite3_bind_int(listInsert, 2, level);
+            bindUtf8(listInsert, 3, word.simplified);
+            bindUtf8(listInsert, 4, reading);
+            bindLevel(listInsert, 5, matched.isEmpty() ? 0 : matched.first() + 1);
+            if (!listInsert.run(error))
+                return false;
+        }
+        if (!matched.isEmpty() && (!word.partsOfSpeech.isEmpty() || !word.measureWords.isEmpty())) {
+            sqlite3_bind_int(infoInsert, 1, matched.first() + 1);
+            bindUtf8(infoInsert, 2, word.partsOfSpeech.join(QLatin1String(", ")));
+            bindUtf8(infoInsert, 3, word.measureWords.join(QLatin1String(", ")));
+            if (!infoInsert.run(error))
+                return false;
+        }
     }
 
-    SqlStatement entryInsert(db, "INSERT INTO hsk_entries VALUES (?,?)", error);
+    SqlStatement entryInsert(db, "INSERT INTO hsk_entries VALUES (?,?,?,?)", error);
     if (!entryInsert)
         return false;
-    for (auto it = levelByRow.cbegin(); it != levelByRow.cend(); ++it) {
+    for (auto it = levelsByRow.cbegin(); it != levelsByRow.cend(); ++it) {
         sqlite3_bind_int(entryInsert, 1, it.key());
-        sqlite3_bind_int(entryInsert, 2, it.value());
+        bindLevel(entryInsert, 2, it->hsk3);
+        bindLevel(entryInsert, 3, it->hsk2);
+        bindLevel(entryInsert, 4, it->hsk3);
         if (!entryInsert.run(error))
             return false;
     }
-    // The HSK page lists one level at a time.
-    return execSql(db, "CREATE INDEX hsk_words_level ON hsk_words(level)", error);
+    // The HSK page lists one level of one list at a time.
+    return execSql(db, "CREATE INDEX hsk_words_level ON hsk_words(list, level)", error);
 }

@@ -3,40 +3,52 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "cedict.h"
 
 struct sqlite3;
 
-// One word of the HSK 2.0 list: level 1-6, simplified characters and the
-// list's own tone-number reading ("ai4 ren5").
+// One word of the complete HSK list: its levels in both lists (0 when it is
+// not on that list; HSK 3.0 level 7 is the 7-9 band), every reading the
+// list gives it (tone marks) and the list's parts of speech and measure words.
 struct HskWord
 {
-    int level = 0;
     QString simplified;
-    QString pinyin;
+    int hsk2 = 0;
+    int hsk3 = 0;
+    QStringList readings;
+    QStringList partsOfSpeech; // ICTCLAS codes ("n", "v", ...)
+    QStringList measureWords;  // simplified
 };
 
-// "level<TAB>simplified<TAB>pinyin" lines. Blank lines are ignored; lines
-// with a level outside 1-6, no word or too few fields are counted in
-// `rejected` and skipped.
-QList<HskWord> parseHskWords(const QString &text, int *rejected = nullptr);
+// The list as one JSON array of {"s", "l": ["o1".."o6", "n1".."n7"], "p",
+// "f": [{"i": {"y"}, "c"}]}. A word listed at several levels of one list
+// keeps the lowest. Items without a word or a level are counted in
+// `rejected` and skipped; text that is not a JSON array yields nothing.
+QList<HskWord> parseHskList(const QString &json, int *rejected = nullptr);
 
-// The rows (indices into `rows`) that an HSK word names: every entry with
-// its simplified form and reading (traditional variants of one word all
-// count), or, when the list's reading matches none, the most common entry
-// with its simplified form. Names come last and are used only when nothing
-// else matches. The first index is the most common of them.
+// The rows (indices into `rows`) that an HSK word names: the most common
+// entry with its simplified form and one of its readings, with every entry
+// sharing that form and reading (traditional variants of one word); or,
+// when no reading matches, the most common entry with the form. Names and
+// entries that only point elsewhere count only when nothing else matches.
+// The first index is the most common of them.
 QList<int> matchHskWord(const HskWord &word, const QList<WordRow> &rows, const QList<int> &ranks,
                         const QHash<QString, QList<int>> &rowsBySimplified);
 
 // Indices of the rows by their simplified form, for matchHskWord.
 QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows);
 
-// Adds "hsk_words" (the list as given, with the rowid of the entry the HSK
-// page opens, NULL when no entry matches) and "hsk_entries" (every entry
-// that carries a badge, with its lowest level) to the open database, whose
-// `words` rows are `rows` in order (rowid = index + 1).
+// Adds to the open database, whose `words` rows are `rows` in order (rowid
+// = index + 1):
+// - "hsk_words": one row per word and list (list 2 or 3, level, word, the
+//   matched reading, the rowid of the entry the HSK page opens, NULL when
+//   no entry matches);
+// - "hsk_entries": every entry with a badge: its HSK 3.0 level in `level`
+//   (NULL when only on HSK 2.0), and both levels in `hsk2` and `hsk3`;
+// - "hsk_word_info": the list's parts of speech and measure words of each
+//   matched entry, ", "-separated.
 bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRow> &rows,
                     const QList<int> &ranks, QString *error);
 

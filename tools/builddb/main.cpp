@@ -17,6 +17,7 @@
 #include "sqlwrite.h"
 #include "strokes.h"
 #include "translations.h"
+#include "twins.h"
 
 namespace {
 
@@ -155,11 +156,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const int folded = foldTwinEntries(&rows);
+
     const RankInputs inputs{parseWordFrequencies(movie), parseWordFrequencies(book),
                             parseReadingFrequencies(readings)};
     const WordRanking ranking = rankWords(rows, inputs);
     const QList<int> &ranks = ranking.ranks;
-    const QList<HskWord> hskWords = parseHskWords(hsk);
+    const QList<HskWord> hskWords = parseHskList(hsk);
     const QList<SentencePair> sentencePairs = parseSentencePairs(sentences);
     const Segmenter segment =
         rememberingSegmenter(dictionarySegmenter(rows, inputs.movie, inputs.book));
@@ -175,7 +178,8 @@ int main(int argc, char **argv)
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
-               return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why);
+               return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why,
+                                          formCosts(rows, inputs.movie, inputs.book));
            }, &error))) {
         if (!error.isEmpty())
             err() << error << Qt::endl;
@@ -189,7 +193,8 @@ int main(int argc, char **argv)
     }
     QTextStream(stdout) << "words.db: " << rows.size() << " entries (" << skipped
                         << " lines skipped, " << untoned
-                        << " reading syllables without a tone: numbers, Latin letters), "
+                        << " reading syllables without a tone: numbers, Latin letters; " << folded
+                        << " twin entries folded), "
                         << QFileInfo(outPath).size() << " bytes, "
                         << timer.elapsed() << " ms" << Qt::endl;
     return 0;

@@ -314,7 +314,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
     add(KeyKind::MarkedPinyin, row.pinyinSpaceless, rank);
-    for (const QString &form : {row.simplified, row.traditional}) {
+    for (const QString &form : QStringList{row.simplified, row.traditional} + row.mergedForms) {
         add(KeyKind::Headword, form, rank);
         for (int i = 0; i < form.size(); ++i) {
             const int length = form.at(i).isHighSurrogate() && i + 1 < form.size() ? 2 : 1;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -68,55 +69,24 @@ bool isPunctuation(const QString &piece)
     });
 }
 
-// The most common entry of each written form: the word a sentence uses,
-// and the reading its pinyin line gives.
-struct WordForms
+bool isHanPiece(const QString &piece)
 {
-    QHash<QString, int> bySimplified;
-    QHash<QString, int> byTraditional;
+    return !piece.isEmpty() && std::all_of(piece.cbegin(), piece.cend(), [](QChar c) {
+        return c.isSurrogate() || (c.unicode() >= 0x3400 && c.unicode() <= 0x9fff)
+               || (c.unicode() >= 0xf900 && c.unicode() <= 0xfaff);
+    });
+}
 
-    WordForms(const QList<WordRow> &rows, const QList<int> &ranks)
-    {
-        auto better = [&](int a, int b) {
-            if (rows.at(a).properNoun != rows.at(b).properNoun)
-                return !rows.at(a).properNoun;
-            return ranks.at(a) < ranks.at(b);
-        };
-        auto keep = [&](QHash<QString, int> &index, const QString &form, int row) {
-            auto it = index.find(form);
-            if (it == index.end())
-                index.insert(form, row);
-            else if (better(row, *it))
-                *it = row;
-        };
-        for (int i = 0; i < rows.size(); ++i) {
-            keep(bySimplified, rows.at(i).simplified, i);
-            keep(byTraditional, rows.at(i).traditional, i);
-        }
-    }
-
-    // The entry a piece of a sentence is, or -1 for punctuation and other text.
-    int entryOf(const QString &piece) const
-    {
-        if (isPunctuation(piece))
-            return -1;
-        const int row = bySimplified.value(piece, -1);
-        return row >= 0 ? row : byTraditional.value(piece, -1);
-    }
-};
-
-// Readings of the words, the other pieces as they are; a space between
-// two pieces unless the second is punctuation.
-QString sentencePinyin(const QStringList &pieces, const WordForms &forms, const QList<WordRow> &rows)
+bool isOneCharacter(const QString &text)
 {
-    QString pinyin;
-    for (const QString &piece : pieces) {
-        const int row = forms.entryOf(piece);
-        if (!pinyin.isEmpty() && !isPunctuation(piece))
-            pinyin += QLatin1Char(' ');
-        pinyin += row >= 0 ? rows.at(row).pinyin : piece.trimmed();
-    }
-    return pinyin;
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+// Numbers and demonstratives a measure word follows (一只, 两行, 这张, 每条, 几本).
+bool endsWithCounter(const QString &piece)
+{
+    static const QString counters = QStringLiteral("一二三四五六七八九十两几这那每哪半百千万零");
+    return !piece.isEmpty() && (counters.contains(piece.back()) || piece.back().isDigit());
 }
 
 } // namespace
@@ -149,24 +119,31 @@ bool joinsRun(const QString &piece)
 
 } // namespace
 
-Segmenter dictionarySegmenter(const QList<WordRow> &rows, const QHash<QString, double> &movie,
-                              const QHash<QString, double> &book)
+FormCosts formCosts(const QList<WordRow> &rows, const QHash<QString, double> &movie,
+                    const QHash<QString, double> &book)
 {
     // Each source as a share of its own total, the larger share winning: the
     // book list misses some spoken words (真的) that the subtitles have.
     const double movieTotal = std::max(1.0, total(movie));
     const double bookTotal = std::max(1.0, total(book));
-    auto costs = std::make_shared<QHash<QString, double>>();
+    FormCosts costs;
     for (const WordRow &row : rows) {
-        for (const QString &form : {row.simplified, row.traditional}) {
-            if (costs->contains(form))
+        for (const QString &form : QStringList{row.simplified, row.traditional} + row.mergedForms) {
+            if (costs.contains(form))
                 continue;
             const double share = std::max(movie.value(form) / movieTotal, book.value(form) / bookTotal);
             // Every piece costs a little more than its share says, so that a
             // common word (你好) is not split into two commoner ones (你 好).
-            costs->insert(form, costFromFrequency(share * 1e9, 1e9) + kPieceCost);
+            costs.insert(form, costFromFrequency(share * 1e9, 1e9) + kPieceCost);
         }
     }
+    return costs;
+}
+
+Segmenter dictionarySegmenter(const QList<WordRow> &rows, const QHash<QString, double> &movie,
+                              const QHash<QString, double> &book)
+{
+    auto costs = std::make_shared<FormCosts>(formCosts(rows, movie, book));
     return [costs](const QString &sentence) {
         const WordCost cost = [&costs](QStringView word) { return costs->value(word.toString(), -1.0); };
         QStringList pieces;
@@ -195,15 +172,238 @@ Segmenter rememberingSegmenter(const Segmenter &segment)
     };
 }
 
+namespace {
+
+// Lower-case English words of three letters or more, the usual little words left out.
+QSet<QString> englishWords(const QString &text)
+{
+    static const QSet<QString> ignored = [] {
+        QSet<QString> set;
+        for (const char *word : {"the", "and", "for", "with", "sth", "someone", "used", "form", "bound",
+                                 "classifier", "one", "etc", "also", "see", "variant", "old", "literary",
+                                 "dialect", "surname", "name", "taiwan", "things", "kind", "make", "made",
+                                 "have", "has", "get", "put", "take", "all", "not", "any", "some", "its",
+                                 "his", "her", "into", "out", "off", "about", "more", "most", "very", "such",
+                                 "are", "was", "were", "been", "there", "here", "what", "which", "who",
+                                 "when", "where", "how", "you", "they", "them", "this", "that", "from",
+                                 "can", "will", "would", "should", "could", "just", "now", "then", "than",
+                                 "abbr", "coll", "fig", "onom", "archaic", "used", "tom", "mary"})
+            set.insert(QString::fromLatin1(word));
+        return set;
+    }();
+    QSet<QString> words;
+    static const QRegularExpression nonLetters(QStringLiteral("[^a-z]+"));
+    for (const QString &word : text.toLower().split(nonLetters, Qt::SkipEmptyParts)) {
+        if (word.size() >= 3 && !ignored.contains(word))
+            words.insert(word);
+    }
+    return words;
+}
+
+// "long" matches "longer", "count" matches "counted": the same stem, roughly.
+bool sameStem(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const int shorter = int(std::min(a.size(), b.size()));
+    return shorter >= 4 && a.left(shorter) == b.left(shorter) && std::max(a.size(), b.size()) - shorter <= 3;
+}
+
+} // namespace
+
+SentenceReadings::SentenceReadings(const QList<WordRow> &rows, const QList<int> &ranks,
+                                   const FormCosts &costs)
+    : m_rows(rows), m_costs(costs)
+{
+    auto better = [&](int a, int b) {
+        const int tierA = (rows.at(a).onlyReferences ? 2 : 0) + (rows.at(a).properNoun ? 1 : 0);
+        const int tierB = (rows.at(b).onlyReferences ? 2 : 0) + (rows.at(b).properNoun ? 1 : 0);
+        if (tierA != tierB)
+            return tierA < tierB;
+        return ranks.at(a) < ranks.at(b);
+    };
+    auto keep = [&](QHash<QString, int> &index, const QString &form, int row) {
+        auto it = index.find(form);
+        if (it == index.end())
+            index.insert(form, row);
+        else if (better(row, *it))
+            *it = row;
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const WordRow &row = rows.at(i);
+        keep(m_bySimplified, row.simplified, i);
+        keep(m_byTraditional, row.traditional, i);
+        for (const QString &form : row.mergedForms)
+            keep(m_byTraditional, form, i);
+        if (row.properNoun || row.onlyReferences)
+            continue;
+        m_readings[row.simplified].append(i);
+        if (isOneCharacter(row.simplified) && !row.classifiers.isEmpty())
+            m_nouns.insert(row.simplified);
+        if (row.english.contains(QLatin1String("classifier for")))
+            m_measureWord.insert(i, true);
+    }
+    // One entry per reading, commonest first.
+    for (auto it = m_readings.begin(); it != m_readings.end(); ++it) {
+        QList<int> &entries = *it;
+        std::stable_sort(entries.begin(), entries.end(), better);
+        QStringList seen;
+        for (int i : std::as_const(entries)) {
+            const QString reading = rows.at(i).pinyin.toLower();
+            if (!seen.contains(reading))
+                seen.append(reading);
+        }
+        m_readingCount.insert(it.key(), int(seen.size()));
+    }
+    for (auto it = m_readings.cbegin(); it != m_readings.cend(); ++it) {
+        if (m_readingCount.value(it.key()) < 2)
+            continue;
+        for (int entry : *it) {
+            // Senses of its own only: what a reference points to is another word's.
+            QString senses = rows.at(entry).english;
+            senses.remove(QRegularExpression(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]")));
+            m_keywords.insert(entry, englishWords(senses));
+        }
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (m_measureWord.contains(i) && m_nouns.contains(rows.at(i).simplified)
+            && m_readingCount.value(rows.at(i).simplified) < 2)
+            m_nouns.remove(rows.at(i).simplified);
+    }
+}
+
+// The one reading whose senses the translation speaks of, or -1.
+int SentenceReadings::readingFromTranslation(const QList<int> &entries, const QString &english) const
+{
+    if (english.isEmpty())
+        return -1;
+    const QSet<QString> said = englishWords(english);
+    int found = -1;
+    QString foundReading;
+    for (int entry : entries) {
+        const QString reading = m_rows.at(entry).pinyin.toLower();
+        if (found >= 0 && reading == foundReading)
+            continue;
+        const QSet<QString> &keywords = m_keywords[entry];
+        const bool hit = std::any_of(keywords.cbegin(), keywords.cend(), [&](const QString &keyword) {
+            return std::any_of(said.cbegin(), said.cend(),
+                               [&](const QString &word) { return sameStem(word, keyword); });
+        });
+        if (!hit)
+            continue;
+        if (found >= 0)
+            return -1; // two readings fit: no safe choice
+        found = entry;
+        foundReading = reading;
+    }
+    return found;
+}
+
+// 看过 "have seen": an aspect marker follows a verb (a word whose commonest sense is "to ...").
+bool SentenceReadings::afterVerb(const QStringList &pieces, int i) const
+{
+    if (i == 0)
+        return false;
+    const int previous = m_bySimplified.value(pieces.at(i - 1), m_byTraditional.value(pieces.at(i - 1), -1));
+    return previous >= 0 && m_rows.at(previous).english.startsWith(QLatin1String("to "));
+}
+
+bool SentenceReadings::afterCounter(const QStringList &pieces, int i) const
+{
+    return i > 0 && endsWithCounter(pieces.at(i - 1));
+}
+
+// 你好 before 梦: 好 may as well belong to the noun (好梦 "sweet dreams").
+// Only where the word costs the segmenter little less than its two
+// characters apart, so a word that hardly splits (喜欢) is never doubted.
+bool SentenceReadings::mayBeTwoWords(const QStringList &pieces, int i) const
+{
+    const QString &word = pieces.at(i);
+    if (m_costs.isEmpty() || word.size() != 2 || !isHanPiece(word) || i + 1 >= pieces.size())
+        return false;
+    const QString &next = pieces.at(i + 1);
+    if (!isOneCharacter(next) || !m_nouns.contains(next))
+        return false;
+    constexpr double kCloseSplit = 4.0;
+    const double whole = m_costs.value(word, -1);
+    const double first = m_costs.value(word.left(1), -1);
+    const double second = m_costs.value(word.mid(1), -1);
+    return whole >= 0 && first >= 0 && second >= 0 && first + second - whole < kCloseSplit;
+}
+
+int SentenceReadings::entryAt(const QStringList &pieces, int i, const QString &english,
+                              QString *reading) const
+{
+    const QString &piece = pieces.at(i);
+    reading->clear();
+    if (isPunctuation(piece))
+        return -1;
+    int row = m_bySimplified.value(piece, -1);
+    if (row < 0)
+        row = m_byTraditional.value(piece, -1);
+    if (row < 0)
+        return -1;
+    const QList<int> readings = m_readings.value(m_rows.at(row).simplified);
+    if (m_readingCount.value(m_rows.at(row).simplified) < 2) {
+        *reading = m_rows.at(row).pinyin;
+    } else {
+        // The commonest reading unless the context shows another one safely.
+        // A particle's sense never shows in a translation, so words there
+        // prove nothing against it (懂了 "I understand" is le, not liǎo).
+        const QString &commonest = m_rows.at(readings.first()).english;
+        const bool particle = commonest.contains(QLatin1String("particle"))
+                              || commonest.contains(QLatin1String("marker"));
+        int chosen = particle ? -1 : readingFromTranslation(readings, english);
+        if (chosen < 0 && afterVerb(pieces, i)) {
+            const auto marker = std::find_if(readings.cbegin(), readings.cend(), [&](int candidate) {
+                return m_rows.at(candidate).english.contains(QLatin1String("action marker"));
+            });
+            chosen = marker == readings.cend() ? -1 : *marker;
+        }
+        if (chosen < 0 && afterCounter(pieces, i)) {
+            const auto measure = std::find_if(readings.cbegin(), readings.cend(),
+                                              [&](int candidate) { return m_measureWord.contains(candidate); });
+            chosen = measure == readings.cend() ? -1 : *measure;
+        }
+        row = chosen >= 0 ? chosen : readings.first();
+        *reading = m_rows.at(row).pinyin;
+    }
+    if (mayBeTwoWords(pieces, i))
+        reading->clear();
+    return row;
+}
+
+namespace {
+
+// Readings of the words, the other pieces as they are; a space between
+// two pieces unless the second is punctuation.
+QString sentencePinyin(const QStringList &pieces, const QString &english, const SentenceReadings &readings,
+                       const QList<WordRow> &rows)
+{
+    QString pinyin;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces.at(i);
+        QString reading;
+        const int row = readings.entryAt(pieces, i, english, &reading);
+        if (!pinyin.isEmpty() && !isPunctuation(piece))
+            pinyin += QLatin1Char(' ');
+        pinyin += row >= 0 ? (reading.isEmpty() ? rows.at(row).pinyin : reading) : piece.trimmed();
+    }
+    return pinyin;
+}
+
+} // namespace
+
 bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QList<WordRow> &rows,
-                         const QList<int> &ranks, const Segmenter &segment, QString *error)
+                         const QList<int> &ranks, const Segmenter &segment, QString *error,
+                         const FormCosts &costs)
 {
     if (!execSql(db, "CREATE TABLE sentences (id INTEGER PRIMARY KEY, chinese TEXT NOT NULL, "
                      "english TEXT NOT NULL, pinyin TEXT NOT NULL, chinese_id INTEGER NOT NULL, "
                      "english_id INTEGER NOT NULL, attribution TEXT NOT NULL)", error)
-        || !execSql(db, "CREATE TABLE sentence_words (word TEXT NOT NULL, sentence_id INTEGER NOT NULL, "
-                        "position INTEGER NOT NULL, PRIMARY KEY (word, sentence_id, position)) "
-                        "WITHOUT ROWID", error))
+        || !execSql(db, "CREATE TABLE sentence_words (word TEXT NOT NULL, reading TEXT NOT NULL, "
+                        "sentence_id INTEGER NOT NULL, position INTEGER NOT NULL, "
+                        "PRIMARY KEY (word, reading, sentence_id, position)) WITHOUT ROWID", error))
         return false;
 
     // Shortest first, so a word's first sentences are its shortest.
@@ -213,9 +413,9 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
         return pairs.at(a).chinese.size() < pairs.at(b).chinese.size();
     });
 
-    const WordForms forms(rows, ranks);
+    const SentenceReadings readings(rows, ranks, costs);
     SqlStatement sentenceInsert(db, "INSERT INTO sentences VALUES (?,?,?,?,?,?,?)", error);
-    SqlStatement wordInsert(db, "INSERT OR IGNORE INTO sentence_words VALUES (?,?,?)", error);
+    SqlStatement wordInsert(db, "INSERT OR IGNORE INTO sentence_words VALUES (?,?,?,?)", error);
     if (!sentenceInsert || !wordInsert)
         return false;
     // A Chinese sentence with several translations is shown once, with the first.
@@ -226,7 +426,7 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
         sqlite3_bind_int(sentenceInsert, 1, id);
         bindUtf8(sentenceInsert, 2, pair.chinese);
         bindUtf8(sentenceInsert, 3, pair.english);
-        bindUtf8(sentenceInsert, 4, sentencePinyin(pieces, forms, rows));
+        bindUtf8(sentenceInsert, 4, sentencePinyin(pieces, pair.english, readings, rows));
         sqlite3_bind_int(sentenceInsert, 5, pair.chineseId);
         sqlite3_bind_int(sentenceInsert, 6, pair.englishId);
         bindUtf8(sentenceInsert, 7, pair.attribution);
@@ -236,16 +436,18 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
             continue;
         indexed.insert(pair.chinese);
         int position = 0;
-        for (const QString &piece : pieces) {
-            const int row = forms.entryOf(piece);
-            if (row >= 0) {
+        for (int i = 0; i < pieces.size(); ++i) {
+            QString reading;
+            const int row = readings.entryAt(pieces, i, pair.english, &reading);
+            if (row >= 0 && !reading.isEmpty()) {
                 bindUtf8(wordInsert, 1, rows.at(row).simplified);
-                sqlite3_bind_int(wordInsert, 2, id);
-                sqlite3_bind_int(wordInsert, 3, position);
+                bindUtf8(wordInsert, 2, reading);
+                sqlite3_bind_int(wordInsert, 3, id);
+                sqlite3_bind_int(wordInsert, 4, position);
                 if (!wordInsert.run(error))
                     return false;
             }
-            position += int(piece.size());
+            position += int(pieces.at(i).size());
         }
     }
     return true;

@@ -22,6 +22,11 @@ void printPayload(const QJsonObject &payload, QTextStream &out)
 {
     const int level = payload.value(QLatin1String("hsk")).toInt();
     out << "hsk\t" << (level > 0 ? QString::number(level) : QString()) << '\n';
+    // Both lists, 7 for HSK 3.0's 7-9 band; no line where the word is not listed.
+    for (const char *list : {"hsk3", "hsk2"}) {
+        if (const int listed = payload.value(QLatin1String(list)).toInt())
+            out << list << '\t' << listed << '\n';
+    }
     out << "frequency\t" << field(payload.value(QLatin1String("frequency"))) << '\n';
     for (const QJsonValue &sentence : payload.value(QLatin1String("sentences")).toArray()) {
         const QJsonObject s = sentence.toObject();

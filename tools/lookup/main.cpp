@@ -20,12 +20,14 @@
 #include "command.h"
 #include "dictdb.h"
 #include "extras.h"
+#include "hskchoice.h"
 #include "jsonoutput.h"
 #include "options.h"
 #include "say.h"
 #include "queryplan.h"
 #include "rankedresult.h"
 #include "searchresult.h"
+#include "settings.h"
 #include "strokes.h"
 #include "wordextras.h"
 
@@ -142,6 +144,10 @@ int main(int argc, char **argv)
 
     DictDb engine(databasePath);
     WordExtras extras(databasePath);
+    // The hsk line follows the list chosen in the settings, as the badges do.
+    const QString settingsPath = parser.value(LookupOption::settingsDb);
+    extras.setChosenList(HskChoice::readStored(settingsPath.isEmpty() ? Settings::defaultDatabasePath()
+                                                                      : settingsPath));
     QObjectListModel *results = engine.resultModel();
     int exitCode = 0;
 
