@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "englishforms.h"
+#include "pinyinsearch.h"
 #include "rankedresult.h"
 #include "searchtext.h"
 #include "segmenter.h"
@@ -117,6 +118,10 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
         // Only what a result row shows: the long columns it skips cost time per row.
         && prepare("SELECT rowid, traditional, simplified, pinyin, tone_nums, english FROM words "
                    "WHERE rowid = ?1", &m_row);
+    if (m_available) {
+        m_pinyin = std::make_unique<PinyinSearch>(db);
+        m_available = m_pinyin->available();
+    }
     if (!m_available)
         m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
 }
@@ -288,18 +293,18 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     }
 }
 
-void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
+bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
 {
-    const int before = int(out->hits.size());
+    bool marked = false;
     if (!plan.markedPinyin.isEmpty()) {
-        const int marked = int(KeyKind::MarkedPinyin);
-        lookUpExact(marked, plan.markedPinyin, 0, MatchKind::Pinyin, limit, out);
-        lookUpPrefix(marked, plan.markedPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
-        if (out->hits.size() > before)
-            return;
+        const int before = int(out->hits.size());
+        const int kind = int(KeyKind::MarkedPinyin);
+        lookUpExact(kind, plan.markedPinyin, 0, MatchKind::Pinyin, limit, out);
+        lookUpPrefix(kind, plan.markedPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+        marked = out->hits.size() > before;
     }
     if (plan.tonelessPinyin.isEmpty())
-        return;
+        return marked;
     const int toneless = int(KeyKind::TonelessPinyin);
     // One syllable without tones names dozens of words ("he": 和, 喝, 河…);
     // when the text is also an English word with a meaning of its own, that
@@ -311,14 +316,51 @@ void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1
             ? kLoneSyllableFactor
             : 1;
+    // The key forgets the syllables and tones typed ("xi'an" is no 先), so
+    // each entry is weighed by its reading, and enough of them are read.
+    const TypedPinyin &typed = plan.typedPinyin;
     Collector exact;
-    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, &exact);
-    for (SearchHit hit : std::as_const(exact.hits)) {
+    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin,
+                typed.saysMoreThanKey() ? std::max(limit, kListLimit) : limit, &exact);
+    for (SearchHit &hit : exact.hits)
         hit.weight *= factor;
+    m_pinyin->weighByReading(&exact.hits, typed);
+    bool whole = false;
+    for (const SearchHit &hit : std::as_const(exact.hits)) {
+        const bool fits = hit.weight < kMisreadTier;
+        // Beside the tones found as typed, only entries a neutral syllable
+        // lets fit ("xie4 xie4": 谢谢 beside 泄泻).
+        if (marked && !fits)
+            continue;
+        whole = whole || fits;
         out->add(hit);
     }
-    if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial)
+    if (marked)
+        return true;
+    if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial) {
+        const int known = int(out->hits.size());
         lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+        whole = whole || out->hits.size() > known;
+    }
+    // Readings with the confusions input methods forgive, after the exact ones.
+    if (!plan.pinyinLastPartial && (plan.pinyinIsSyllables || plan.pinyinIsFuzzy)) {
+        for (const SearchHit &hit : m_pinyin->fuzzyMatches(typed, whole)) {
+            whole = true;
+            out->add(hit);
+        }
+    }
+    return whole;
+}
+
+// Pinyin that no entry reads as, nor starts with, is read word by word,
+// unless it is English with a meaning of its own.
+bool RankedSearch::wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const
+{
+    if (!plan.pinyinIsSyllables || plan.pinyinLastPartial)
+        return false;
+    return std::none_of(found.hits.cbegin(), found.hits.cend(), [](const SearchHit &hit) {
+        return hit.kind == MatchKind::English && hit.weight < kAllWords;
+    });
 }
 
 QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit)
@@ -341,7 +383,11 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     }
     searchMeasureWord(plan.measureWord, &out);
     searchEnglish(plan, limit, &out);
-    searchPinyin(plan, limit, &out);
+    if (!searchPinyin(plan, limit, &out) && wantsPinyinPhrase(plan, out)) {
+        const QList<SearchHit> words = m_pinyin->phraseWords(plan.typedPinyin);
+        if (words.size() > 1)
+            return words.mid(0, limit);
+    }
     return out.best(limit);
 }
 

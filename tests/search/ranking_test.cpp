@@ -125,7 +125,14 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         {"nv3er2", Auto, "", "", "", "nuer", "nǚér", false},
         {"", Auto, "", "", "", "", "", false},
         {"AND", Auto, "", "", "and", "and", "", true},
-        {"\"tea", Auto, "", "", "tea", "", "", false},
+        // Punctuation is no part of either reading.
+        {"\"tea", Auto, "", "", "tea", "tea", "", false},
+        {"duo1shao3?", Auto, "", "", "", "duoshao", "duōshǎo", false},
+        {"Xī'ān", Chinese, "", "", "", "xian", "xīān", false},
+        {"xi1'an1", Chinese, "", "", "", "xian", "xīān", false},
+        {"(zhongguo)", Chinese, "", "", "", "zhongguo", "", false},
+        // Fuzzy pinyin stays pinyin beside English.
+        {"zhonguo", Auto, "", "", "zhonguo", "zhonguo", "", false},
         {"phone", Auto, "", "", "phone", "", "", false},
     };
     for (const PlanCase &c : cases) {
