@@ -29,6 +29,8 @@ constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still bei
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
 constexpr int kMeasureWordCandidates = 400;
+// 个, as entries list it (traditional).
+const QString kGeneralMeasureWord = QStringLiteral("個");
 
 // The smallest text greater than every text that starts with `prefix`.
 QString prefixEnd(const QString &prefix)
@@ -50,16 +52,25 @@ QString quotedWords(const QStringList &words, bool lastIsPrefix)
     return parts.join(QLatin1Char(' '));
 }
 
-// How much a measure word's noun is pushed down the list: by where the entry
-// lists it, by how many others it takes (a tree takes 棵 alone, a vegetable
-// several), and when the entry is first a verb (报道 "to report"), whose
-// measure word counts only its rarer noun sense.
-qint64 measureWordFit(int place, qsizetype listed, const QString &english)
+// How much a measure word's noun is pushed down the list (besides where the
+// entry lists it): by how many
+// measure words it takes (a tree takes 棵 alone, a vegetable several), and
+// by the verb senses the entry also has, whose uses its frequency counts
+// too: most when it is first a verb (报道 "to report"), and by each verb
+// sense after the noun (带 "belt", then "to wear", "to carry", "to bring"…).
+double measureWordFit(qsizetype listed, const QString &english)
 {
-    double fit = (1 + 2 * place) * std::sqrt(double(std::max<qsizetype>(listed, 1)));
-    if (english.startsWith(QLatin1String("to ")))
+    constexpr double perVerbSense = 0.25;
+    double fit = std::sqrt(double(std::max<qsizetype>(listed, 1)));
+    if (english.startsWith(QLatin1String("to "))) {
         fit *= 8;
-    return qint64(std::ceil(fit));
+    } else {
+        const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        fit *= 1 + perVerbSense * double(std::count_if(definitions.cbegin(), definitions.cend(), [](const QString &d) {
+                   return d.startsWith(QLatin1String("to "));
+               }));
+    }
+    return fit;
 }
 
 } // namespace
@@ -242,9 +253,15 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
             if (at >= 0)
                 place = std::min(place, at);
         }
+        // A noun that names it after 个, the measure word of any noun (人: 个,
+        // then 位), usually takes 个: it comes after every noun that names
+        // this one first or after a measure word of its own (牛: 条, 头).
+        const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
+        const qint64 tier = takesGeFirst ? kStartsWith : 0;
+        const double fit = (1 + 2 * place) * measureWordFit(listed.size(), columnText(m_classifiers, 3));
+        const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
-                  sqlite3_column_int64(m_classifiers, 1) * measureWordFit(place, listed.size(),
-                                                                          columnText(m_classifiers, 3))});
+                  tier + std::min(weight, kKeyTierSpan - 1)});
     }
     if (rc != SQLITE_DONE)
         qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
