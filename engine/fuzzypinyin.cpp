@@ -139,7 +139,7 @@ QString keyOf(const QString &letters)
 }
 
 // Depth first over the typed letters, one syllable at a time, cheapest
-// choices first.
+// choices first. Each key is reached once, by the first way found.
 class FuzzyWalk
 {
 public:
@@ -170,7 +170,9 @@ private:
     {
         const int length = int(m_typed.letters.size());
         const int end = pieceEnd(m_typed, at);
-        for (int size = 1; size <= std::min(kLongestSyllable, end - at); ++size) {
+        // Longest syllables first, as the learner most likely split the
+        // letters: "jao" as jiao, not ja + o, so its tone stays on it.
+        for (int size = std::min(kLongestSyllable, end - at); size >= 1; --size) {
             const auto found = choiceMap().constFind(m_typed.letters.mid(at, size));
             if (found == choiceMap().constEnd())
                 continue;

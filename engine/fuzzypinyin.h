@@ -49,8 +49,9 @@ struct FuzzyReading
 using KeyPrefixProbe = std::function<bool(const QString &keyPrefix)>;
 
 // The readings of `typed` with one confusion or more, fewest first, at most
-// `limit`. Readings no entry could have are dropped as soon as `startsSomeKey`
-// says no key starts so; the probes are bounded, so a long text costs little.
+// `limit`, each one that some key starts with (the caller looks them up).
+// Readings no entry could have are dropped as soon as `startsSomeKey` says no
+// key starts so; the probes are bounded, so a long text costs little.
 // The reading as typed is never among them, nor two with the same key,
 // boundaries and tones.
 QList<FuzzyReading> fuzzyReadings(const TypedPinyin &typed, const KeyPrefixProbe &startsSomeKey,
