@@ -1,6 +1,7 @@
 #include "pinyinsearch.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -22,6 +23,9 @@ constexpr int kAllEntries = RankedSearch::kListLimit;
 // How much rarer each confusion makes an entry count.
 constexpr qint64 kConfusionFactor = 4;
 constexpr int kPhraseCandidates = 8;
+// Readings tried per character of a mixed text, and keys per text.
+constexpr int kCharacterReadings = 4;
+constexpr int kMixedKeys = 32;
 // How much commoner a name counts when the text is capitalised.
 constexpr qint64 kNameBoost = 4;
 // Readings kept between searches.
@@ -48,12 +52,13 @@ PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db)
                 "ORDER BY weight LIMIT ?2", &m_exact)
         && prepare(QStringLiteral("SELECT 1 FROM search_terms WHERE kind = %1 AND term >= ?1 AND term < ?2 "
                                   "LIMIT 1").arg(toneless).toUtf8().constData(), &m_startsWith)
-        && prepare("SELECT pinyin, tone_nums FROM words WHERE rowid = ?1", &m_reading);
+        && prepare("SELECT pinyin, tone_nums FROM words WHERE rowid = ?1", &m_reading)
+        && prepare("SELECT simplified, traditional FROM words WHERE rowid = ?1", &m_forms);
 }
 
 PinyinSearch::~PinyinSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_startsWith, m_reading})
+    for (sqlite3_stmt *stmt : {m_exact, m_startsWith, m_reading, m_forms})
         sqlite3_finalize(stmt);
 }
 
@@ -175,4 +180,107 @@ QList<SearchHit> PinyinSearch::phraseWords(const TypedPinyin &typed)
     if (words.isEmpty() && typed.hasTones())
         words = splitPhrase(typed, false);
     return words;
+}
+
+QStringList PinyinSearch::readingsOfCharacter(const QString &character)
+{
+    QStringList keys;
+    for (const Found &found : lookUp(KeyKind::Headword, character, 2 * kCharacterReadings)) {
+        const EntryReading &reading = readingOf(found.wordsKey);
+        QString key = reading.letters;
+        key.replace(QLatin1Char('v'), QLatin1Char('u'));
+        if (reading.syllableEnds.size() == 1 && !keys.contains(key))
+            keys.append(key);
+        if (keys.size() == kCharacterReadings)
+            break;
+    }
+    return keys;
+}
+
+// Whether the entry is written, in either script, with each given character
+// in its place (an empty one: any character there).
+bool PinyinSearch::writtenWith(int wordsKey, const QStringList &characters)
+{
+    sqlite3_bind_int(m_forms, 1, wordsKey);
+    QStringList forms;
+    if (sqlite3_step(m_forms) == SQLITE_ROW)
+        forms = {columnText(m_forms, 0), columnText(m_forms, 1)};
+    sqlite3_reset(m_forms);
+    return std::any_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
+        const QList<uint> points = form.toUcs4();
+        if (points.size() != characters.size())
+            return false;
+        for (int i = 0; i < characters.size(); ++i) {
+            if (!characters.at(i).isEmpty() && characters.at(i).toUcs4().value(0) != points.at(i))
+                return false;
+        }
+        return true;
+    });
+}
+
+QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
+{
+    // One place per syllable: a character (and its readings) or a typed syllable.
+    QStringList characters;
+    QList<QStringList> keys;
+    QString letters;
+    bool typedSome = false;
+    const auto flushLetters = [&]() {
+        if (letters.isEmpty())
+            return true;
+        QString toneless = tonelessPinyin(letters);
+        toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
+        const PinyinReading reading = readPinyin(toneless);
+        letters.clear();
+        if (!reading.valid || reading.lastIsPartial)
+            return false;
+        for (const QString &syllable : reading.syllables) {
+            characters.append(QString());
+            keys.append({syllable});
+        }
+        typedSome = true;
+        return true;
+    };
+    const QList<uint> points = text.toUcs4();
+    for (uint point : points) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1);
+        const bool latin = point < 0x250;
+        if (latin) {
+            letters += character;
+            continue;
+        }
+        if (!flushLetters())
+            return {};
+        const QStringList readings = readingsOfCharacter(character);
+        if (readings.isEmpty())
+            return {};
+        characters.append(character);
+        keys.append(readings);
+    }
+    if (!flushLetters() || !typedSome || characters.size() == keys.size()
+        && std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); }))
+        return {};
+    // Every way to read the characters, joined with the typed syllables.
+    QStringList whole{QString()};
+    for (const QStringList &choices : std::as_const(keys)) {
+        QStringList longer;
+        for (const QString &start : std::as_const(whole)) {
+            for (const QString &choice : choices) {
+                if (longer.size() < kMixedKeys)
+                    longer.append(start + choice);
+            }
+        }
+        whole = longer;
+    }
+    QList<SearchHit> hits;
+    for (const QString &key : std::as_const(whole)) {
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, std::max(limit, kFuzzyEntries))) {
+            if (writtenWith(found.wordsKey, characters))
+                hits.append({found.wordsKey, MatchKind::Characters, found.weight});
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
+    if (hits.size() > limit)
+        hits.resize(limit);
+    return hits;
 }

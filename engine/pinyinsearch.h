@@ -52,6 +52,12 @@ public:
     // order; empty when it does not split into known words.
     QList<SearchHit> phraseWords(const TypedPinyin &typed);
 
+    // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
+    // character, not the other): entries written with those characters where
+    // they stand and read as the pinyin elsewhere, best first. Empty when the
+    // text is not such a mix.
+    QList<SearchHit> mixedMatches(const QString &text, int limit);
+
 private:
     struct Found
     {
@@ -63,12 +69,15 @@ private:
     const EntryReading &readingOf(int wordsKey);
     bool fits(int wordsKey, const TypedPinyin &typed);
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    QStringList readingsOfCharacter(const QString &character);
+    bool writtenWith(int wordsKey, const QStringList &characters);
 
     sqlite3 *m_db;
     bool m_available = false;
     sqlite3_stmt *m_exact = nullptr;
     sqlite3_stmt *m_startsWith = nullptr;
     sqlite3_stmt *m_reading = nullptr;
+    sqlite3_stmt *m_forms = nullptr;
     QHash<int, EntryReading> m_readings; // cleared as it grows; readings never change
 };
 

@@ -388,6 +388,10 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {
+        // Characters mixed with pinyin: the words written and read so.
+        const QList<SearchHit> mixed = m_pinyin->mixedMatches(plan.characters, limit);
+        if (!mixed.isEmpty())
+            return mixed;
         searchCharacters(plan.characters, limit, &out);
         // Nothing written so, nor starting so: a sentence, read word by word.
         const bool wholeMatches = std::any_of(out.hits.cbegin(), out.hits.cend(),
