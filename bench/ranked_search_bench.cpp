@@ -42,6 +42,14 @@ const RankedCase kCases[] = {
     {"measure word \"CL:个\"", "CL:个", SearchMode::Auto},
     {"sentence \"我想学习中文\"", "我想学习中文", SearchMode::Auto},
     {"ambiguous \"ma\"", "ma", SearchMode::Auto},
+    {"apostrophe \"xi'an\"", "xi'an", SearchMode::Auto},
+    {"fuzzy \"zhonguo\"", "zhonguo", SearchMode::Auto},
+    {"fuzzy \"xiansen\"", "xiansen", SearchMode::Auto},
+    {"fuzzy tones \"shui4jao4\"", "shui4jao4", SearchMode::Auto},
+    {"fuzzy beside exact \"laosi\"", "laosi", SearchMode::Auto},
+    {"pinyin phrase \"wo3 ai4 ni3\"", "wo3 ai4 ni3", SearchMode::Auto},
+    {"pinyin phrase \"woxiangxuexizhongwen\"", "woxiangxuexizhongwen", SearchMode::Auto},
+    {"long pinyin phrase", "wo jintian xiawu yao qu tushuguan jie liang ben zhongwen shu", SearchMode::Auto},
 };
 
 double engineMs(DictDb *engine, const QString &query, SearchMode mode)
@@ -77,7 +85,7 @@ void printRankedSearch(Verdicts &verdicts)
         sqlite3_close(db);
         return;
     }
-    std::printf("%s %6s %10s %12s %7s\n", padded("query class", 34).c_str(), "rows", "engine",
+    std::printf("%s %6s %10s %12s %7s\n", padded("query class", 42).c_str(), "rows", "engine",
                 "statements", "ratio");
     double worst = 0;
     std::string worstLabel;
@@ -90,7 +98,7 @@ void printRankedSearch(Verdicts &verdicts)
             engine.push_back(engineMs(g.engine, query, c.mode));
         }
         const double e = median(engine), f = median(floor);
-        std::printf("%s %6d %10.2f %12.2f %7.2f\n", padded(c.label, 34).c_str(), rows, e, f,
+        std::printf("%s %6d %10.2f %12.2f %7.2f\n", padded(c.label, 42).c_str(), rows, e, f,
                     f > 0 ? e / f : 0);
         if (e > worst) {
             worst = e;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "fuzzypinyin.h"
 #include "querykind.h"
 #include "searchtext.h"
 
@@ -37,21 +38,46 @@ QString chineseOnly(const QString &text)
     return out;
 }
 
+// The text as tone-marked or tone-numbered pinyin reads it: letters, tones
+// and spaces; apostrophes and other punctuation dropped ("xi1'an1", "duo1shao3?").
+QString withoutPunctuation(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    for (int i = 0; i < decomposed.size(); ++i) {
+        const QChar c = decomposed.at(i);
+        const bool umlautColon = c == QLatin1Char(':') && i > 0 && decomposed.at(i - 1).toLower() == QLatin1Char('u');
+        if (c.isLetterOrNumber() || c.isSpace() || c.category() == QChar::Mark_NonSpacing || umlautColon)
+            out.append(c);
+    }
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+// The typed letters with a space wherever the learner ended a syllable.
+QString spacedAtBoundaries(const TypedPinyin &typed)
+{
+    QString spaced = typed.key();
+    for (int i = int(typed.boundaries.size()) - 1; i >= 0; --i)
+        spaced.insert(typed.boundaries.at(i), QLatin1Char(' '));
+    return spaced;
+}
+
 void planPinyin(const QString &text, QueryPlan *plan)
 {
     if (hasTones(text)) {
         static const QRegularExpression cjk = makeCjkPattern();
         static const QRegularExpression digit = makeToneDigitPattern();
         static const QRegularExpression mark = makeToneMarkPattern();
-        const ChineseQuery query = classifyChineseQuery(text, cjk, digit, mark);
+        const ChineseQuery query = classifyChineseQuery(withoutPunctuation(text), cjk, digit, mark);
         plan->markedPinyin = query.term;
     }
-    QString letters = tonelessPinyin(text);
-    letters.remove(QRegularExpression(QStringLiteral("[1-5]")));
-    const PinyinReading reading = readPinyin(letters);
-    plan->tonelessPinyin = letters;
+    plan->typedPinyin = readTypedPinyin(text);
+    const PinyinReading reading = readPinyin(spacedAtBoundaries(plan->typedPinyin));
+    plan->tonelessPinyin = plan->typedPinyin.key();
     plan->pinyinIsSyllables = reading.valid;
     plan->pinyinLastPartial = reading.valid && reading.lastIsPartial;
+    plan->pinyinIsFuzzy = !reading.valid && readsAsFuzzyPinyin(plan->typedPinyin);
 }
 
 void planEnglish(const QString &text, QueryPlan *plan)
@@ -101,8 +127,10 @@ QueryPlan planQuery(const QString &text, SearchMode mode)
         if (!tones)
             planEnglish(query, &plan);
         planPinyin(query, &plan);
-        if (!tones && !plan.pinyinIsSyllables)
+        if (!tones && !plan.pinyinIsSyllables && !plan.pinyinIsFuzzy) {
             plan.tonelessPinyin.clear();
+            plan.typedPinyin = TypedPinyin();
+        }
         break;
     }
     return plan;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "typedpinyin.h"
+
 // Which kinds of text the one search box looks for. The numbers are what
 // the scene and settings store.
 enum class SearchMode { Auto = 0, English = 1, Chinese = 2 };
@@ -20,6 +22,8 @@ struct QueryPlan
     QString markedPinyin;   // "nǐhǎo" when tones were typed (marks or digits)
     bool pinyinIsSyllables = false; // reads as whole syllables, perhaps the last unfinished
     bool pinyinLastPartial = false; // "zhongg": the last syllable is still being typed
+    bool pinyinIsFuzzy = false; // reads as syllables only with confusions ("zhonguo")
+    TypedPinyin typedPinyin; // the pinyin as typed: boundaries, tones, ü
 
     bool isEmpty() const
     {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "englishforms.h"
+#include "pinyinsearch.h"
 #include "rankedresult.h"
 #include "searchtext.h"
 #include "segmenter.h"
@@ -28,6 +29,8 @@ constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still bei
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
 constexpr int kMeasureWordCandidates = 400;
+// 个, as entries list it (traditional).
+const QString kGeneralMeasureWord = QStringLiteral("個");
 
 // The smallest text greater than every text that starts with `prefix`.
 QString prefixEnd(const QString &prefix)
@@ -49,16 +52,25 @@ QString quotedWords(const QStringList &words, bool lastIsPrefix)
     return parts.join(QLatin1Char(' '));
 }
 
-// How much a measure word's noun is pushed down the list: by where the entry
-// lists it, by how many others it takes (a tree takes 棵 alone, a vegetable
-// several), and when the entry is first a verb (报道 "to report"), whose
-// measure word counts only its rarer noun sense.
-qint64 measureWordFit(int place, qsizetype listed, const QString &english)
+// How much a measure word's noun is pushed down the list (besides where the
+// entry lists it): by how many
+// measure words it takes (a tree takes 棵 alone, a vegetable several), and
+// by the verb senses the entry also has, whose uses its frequency counts
+// too: most when it is first a verb (报道 "to report"), and by each verb
+// sense after the noun (带 "belt", then "to wear", "to carry", "to bring"…).
+double measureWordFit(qsizetype listed, const QString &english)
 {
-    double fit = (1 + 2 * place) * std::sqrt(double(std::max<qsizetype>(listed, 1)));
-    if (english.startsWith(QLatin1String("to ")))
+    constexpr double perVerbSense = 0.25;
+    double fit = std::sqrt(double(std::max<qsizetype>(listed, 1)));
+    if (english.startsWith(QLatin1String("to "))) {
         fit *= 8;
-    return qint64(std::ceil(fit));
+    } else {
+        const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        fit *= 1 + perVerbSense * double(std::count_if(definitions.cbegin(), definitions.cend(), [](const QString &d) {
+                   return d.startsWith(QLatin1String("to "));
+               }));
+    }
+    return fit;
 }
 
 } // namespace
@@ -117,6 +129,10 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
         // Only what a result row shows: the long columns it skips cost time per row.
         && prepare("SELECT rowid, traditional, simplified, pinyin, tone_nums, english FROM words "
                    "WHERE rowid = ?1", &m_row);
+    if (m_available) {
+        m_pinyin = std::make_unique<PinyinSearch>(db);
+        m_available = m_pinyin->available();
+    }
     if (!m_available)
         m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
 }
@@ -237,9 +253,15 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
             if (at >= 0)
                 place = std::min(place, at);
         }
+        // A noun that names it after 个, the measure word of any noun (人: 个,
+        // then 位), usually takes 个: it comes after every noun that names
+        // this one first or after a measure word of its own (牛: 条, 头).
+        const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
+        const qint64 tier = takesGeFirst ? kStartsWith : 0;
+        const double fit = (1 + 2 * place) * measureWordFit(listed.size(), columnText(m_classifiers, 3));
+        const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
-                  sqlite3_column_int64(m_classifiers, 1) * measureWordFit(place, listed.size(),
-                                                                          columnText(m_classifiers, 3))});
+                  tier + std::min(weight, kKeyTierSpan - 1)});
     }
     if (rc != SQLITE_DONE)
         qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
@@ -288,18 +310,18 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     }
 }
 
-void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
+bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
 {
-    const int before = int(out->hits.size());
+    bool marked = false;
     if (!plan.markedPinyin.isEmpty()) {
-        const int marked = int(KeyKind::MarkedPinyin);
-        lookUpExact(marked, plan.markedPinyin, 0, MatchKind::Pinyin, limit, out);
-        lookUpPrefix(marked, plan.markedPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
-        if (out->hits.size() > before)
-            return;
+        const int before = int(out->hits.size());
+        const int kind = int(KeyKind::MarkedPinyin);
+        lookUpExact(kind, plan.markedPinyin, 0, MatchKind::Pinyin, limit, out);
+        lookUpPrefix(kind, plan.markedPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+        marked = out->hits.size() > before;
     }
     if (plan.tonelessPinyin.isEmpty())
-        return;
+        return marked;
     const int toneless = int(KeyKind::TonelessPinyin);
     // One syllable without tones names dozens of words ("he": 和, 喝, 河…);
     // when the text is also an English word with a meaning of its own, that
@@ -311,14 +333,51 @@ void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1
             ? kLoneSyllableFactor
             : 1;
+    // The key forgets the syllables and tones typed ("xi'an" is no 先), so
+    // each entry is weighed by its reading, and enough of them are read.
+    const TypedPinyin &typed = plan.typedPinyin;
     Collector exact;
-    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin, limit, &exact);
-    for (SearchHit hit : std::as_const(exact.hits)) {
+    lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin,
+                typed.saysMoreThanKey() ? std::max(limit, kListLimit) : limit, &exact);
+    for (SearchHit &hit : exact.hits)
         hit.weight *= factor;
+    m_pinyin->weighByReading(&exact.hits, typed);
+    bool whole = false;
+    for (const SearchHit &hit : std::as_const(exact.hits)) {
+        const bool fits = hit.weight < kMisreadTier;
+        // Beside the tones found as typed, only entries a neutral syllable
+        // lets fit ("xie4 xie4": 谢谢 beside 泄泻).
+        if (marked && !fits)
+            continue;
+        whole = whole || fits;
         out->add(hit);
     }
-    if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial)
+    if (marked)
+        return true;
+    if (plan.tonelessPinyin.size() >= 2 || plan.pinyinLastPartial) {
+        const int known = int(out->hits.size());
         lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
+        whole = whole || out->hits.size() > known;
+    }
+    // Readings with the confusions input methods forgive, after the exact ones.
+    if (!plan.pinyinLastPartial && (plan.pinyinIsSyllables || plan.pinyinIsFuzzy)) {
+        for (const SearchHit &hit : m_pinyin->fuzzyMatches(typed, whole)) {
+            whole = true;
+            out->add(hit);
+        }
+    }
+    return whole;
+}
+
+// Pinyin that no entry reads as, nor starts with, is read word by word,
+// unless it is English with a meaning of its own.
+bool RankedSearch::wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const
+{
+    if (!plan.pinyinIsSyllables || plan.pinyinLastPartial)
+        return false;
+    return std::none_of(found.hits.cbegin(), found.hits.cend(), [](const SearchHit &hit) {
+        return hit.kind == MatchKind::English && hit.weight < kAllWords;
+    });
 }
 
 QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit)
@@ -329,6 +388,10 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {
+        // Characters mixed with pinyin: the words written and read so.
+        const QList<SearchHit> mixed = m_pinyin->mixedMatches(plan.characters, limit);
+        if (!mixed.isEmpty())
+            return mixed;
         searchCharacters(plan.characters, limit, &out);
         // Nothing written so, nor starting so: a sentence, read word by word.
         const bool wholeMatches = std::any_of(out.hits.cbegin(), out.hits.cend(),
@@ -341,7 +404,11 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     }
     searchMeasureWord(plan.measureWord, &out);
     searchEnglish(plan, limit, &out);
-    searchPinyin(plan, limit, &out);
+    if (!searchPinyin(plan, limit, &out) && wantsPinyinPhrase(plan, out)) {
+        const QList<SearchHit> words = m_pinyin->phraseWords(plan.typedPinyin);
+        if (words.size() > 1)
+            return words.mid(0, limit);
+    }
     return out.best(limit);
 }
 

@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "queryplan.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class PinyinSearch;
 
 // What a result row matched, shown beside it.
 enum class MatchKind { English, Pinyin, Characters, MeasureWord, SentenceWord };
@@ -48,7 +50,8 @@ public:
     QString unavailableReason() const { return m_unavailableReason; }
 
     // Best first. Chinese text no entry matches as a whole comes back as
-    // its words in order (MatchKind::SentenceWord).
+    // its words in order (MatchKind::SentenceWord), and so does pinyin no
+    // entry reads as a whole ("wo3 ai4 ni3").
     QList<SearchHit> search(const QString &text, SearchMode mode, int limit = kListLimit);
 
     // The entry a learner most likely means by the text, if any. This is
@@ -76,7 +79,9 @@ private:
     void searchMeasureWord(const QString &measureWord, Collector *out);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
-    void searchPinyin(const QueryPlan &plan, int limit, Collector *out);
+    // Whether some entry reads as the whole text or starts so.
+    bool searchPinyin(const QueryPlan &plan, int limit, Collector *out);
+    bool wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const;
     QList<SearchHit> splitSentence(const QString &characters);
     QString headwordOf(int wordsKey, bool traditional);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
@@ -89,6 +94,7 @@ private:
     sqlite3_stmt *m_englishText = nullptr;
     sqlite3_stmt *m_classifiers = nullptr;
     sqlite3_stmt *m_row = nullptr;
+    std::unique_ptr<PinyinSearch> m_pinyin;
 };
 
 #endif // RANKEDSEARCH_H

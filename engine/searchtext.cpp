@@ -366,6 +366,11 @@ QString tonelessPinyin(const QString &text)
     return out;
 }
 
+const QStringList &allPinyinSyllables()
+{
+    return pinyinSyllables();
+}
+
 PinyinReading readPinyin(const QString &text)
 {
     PinyinReading reading;

@@ -65,6 +65,9 @@ struct PinyinReading
     QStringList syllables;
 };
 
+// Every toneless syllable of Mandarin ("ü" as "u"), longest first.
+const QStringList &allPinyinSyllables();
+
 // Splits "zhongg" into "zhong", "g" (partial); letters only, lowercase,
 // spaces and apostrophes separate syllables.
 PinyinReading readPinyin(const QString &text);

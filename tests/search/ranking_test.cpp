@@ -125,7 +125,14 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         {"nv3er2", Auto, "", "", "", "nuer", "nǚér", false},
         {"", Auto, "", "", "", "", "", false},
         {"AND", Auto, "", "", "and", "and", "", true},
-        {"\"tea", Auto, "", "", "tea", "", "", false},
+        // Punctuation is no part of either reading.
+        {"\"tea", Auto, "", "", "tea", "tea", "", false},
+        {"duo1shao3?", Auto, "", "", "", "duoshao", "duōshǎo", false},
+        {"Xī'ān", Chinese, "", "", "", "xian", "xīān", false},
+        {"xi1'an1", Chinese, "", "", "", "xian", "xīān", false},
+        {"(zhongguo)", Chinese, "", "", "", "zhongguo", "", false},
+        // Fuzzy pinyin stays pinyin beside English.
+        {"zhonguo", Auto, "", "", "zhonguo", "zhonguo", "", false},
         {"phone", Auto, "", "", "phone", "", "", false},
     };
     for (const PlanCase &c : cases) {
@@ -389,6 +396,90 @@ TEST(Ranking, RealDictionary)
     EXPECT_FALSE(dictionary.rows(QStringLiteral("AND")).isEmpty());
     EXPECT_FALSE(dictionary.rows(QStringLiteral("-tea")).isEmpty());
     EXPECT_FALSE(dictionary.rows(QStringLiteral("ice \"cream")).isEmpty());
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
+}
+
+// Pinyin as learners type it, on the real dictionary: apostrophes and
+// punctuation, fuzzy readings after the exact ones, phrases word by word,
+// and measure words.
+TEST(Ranking, ForgivingPinyin)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    g_messages.clear();
+    qInstallMessageHandler(recordMessage);
+    const SearchMode Auto = SearchMode::Auto, Chinese = SearchMode::Chinese;
+    const RankCase firsts[] = {
+        // An apostrophe or a tone digit ends a syllable: 西安, never 先.
+        {"xi'an", Chinese, {"锡安 Xī ān pinyin|西安 Xī ān pinyin"}},
+        {"xi1'an1", Chinese, {"锡安 Xī ān pinyin|西安 Xī ān pinyin"}},
+        {"jī'è", Auto, {"饥饿 jī è pinyin"}},
+        // Punctuation is dropped, as for English and characters.
+        {"duo1shao3?", Auto, {"多少 duō shǎo pinyin"}},
+        {"(zhongguo)", Chinese, {"中国 Zhōng guó pinyin"}},
+        {"ni hao!", Chinese, {"你好 nǐ hǎo pinyin"}},
+        // Fuzzy readings where nothing reads exactly.
+        {"zhonguo", Auto, {"中国 Zhōng guó pinyin"}},
+        {"shuijao", Chinese, {"睡觉 shuì jiào pinyin"}},
+        {"jintien", Auto, {"今天 jīn tiān pinyin"}},
+        {"shui4jao4", Chinese, {"睡觉 shuì jiào pinyin"}},
+        {"lyu4", Chinese, {"绿 lǜ pinyin"}},
+        {"zhenme", Chinese, {"怎么 zěn me pinyin"}},
+        {"xuesen", Auto, {"学生 xué sheng pinyin"}},
+        // A neutral syllable typed in its full tone.
+        {"xie4 xie4", Chinese, {"谢谢 xiè xie pinyin"}},
+        // A text that reads exactly stays exact, the fuzzy readings after.
+        {"laosi", Chinese, {"老死 lǎo sǐ pinyin"}},
+        {"san1", Chinese, {"三 sān pinyin"}},
+        {"ma1", Chinese, {"妈 mā pinyin"}},
+        // An English word keeps its meaning first.
+        {"tin", Auto, {"锡 xī english"}},
+        // Measure words: nouns that name it first, common ones first.
+        {"CL:条", Auto, {"路 lù measure word"}},
+        {"CL:张", Auto, {"床 chuáng measure word"}},
+        {"CL:位", Auto, {"先生 xiān sheng measure word"}},
+    };
+    for (const RankCase &c : firsts) {
+        SCOPED_TRACE(c.query);
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), c.mode, 10);
+        const QStringList accepted = c.firstRows.first().split(QLatin1Char('|'));
+        EXPECT_TRUE(accepted.contains(rows.value(0))) << qPrintable(rows.join(QLatin1String(" | ")));
+    }
+
+    // The fuzzy reading comes, but after the exact one.
+    const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
+    EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    const QStringList san = dictionary.rows(QStringLiteral("san"), Chinese, 200);
+    EXPECT_GT(san.indexOf(QStringLiteral("山 shān pinyin")), san.indexOf(QStringLiteral("伞 sǎn pinyin")));
+    // Syllables typed apart are no one syllable: 先 comes after the words
+    // that start so, if at all.
+    const QStringList xian = dictionary.rows(QStringLiteral("xi'an"), Chinese, 200);
+    EXPECT_TRUE(xian.mid(0, 3).contains(QStringLiteral("西安 Xī ān pinyin")));
+    EXPECT_FALSE(xian.mid(0, 20).contains(QStringLiteral("先 xiān pinyin")));
+    // A noun that names 个 first drops under 位.
+    const QStringList wei = dictionary.rows(QStringLiteral("CL:位"), Auto, 200);
+    EXPECT_GT(wei.indexOf(QStringLiteral("人 rén measure word")), 5) << qPrintable(wei.mid(0, 8).join(" | "));
+
+    // Pinyin no entry reads as a whole: its words in order.
+    const struct
+    {
+        const char *query;
+        QStringList words;
+    } phrases[] = {
+        {"wo3 ai4 ni3", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        {"wo ai ni", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        {"woxiangxuexizhongwen",
+         {"我 wǒ sentence", "想 xiǎng sentence", "学习 xué xí sentence", "中文 Zhōng wén sentence"}},
+        {"ta1 shi4 lao3shi1", {"他 tā sentence", "是 shì sentence", "老师 lǎo shī sentence"}},
+        {"xiexie ni", {"谢谢 xiè xie sentence", "你 nǐ sentence"}},
+    };
+    for (const auto &c : phrases) {
+        SCOPED_TRACE(c.query);
+        for (SearchMode mode : {Auto, Chinese})
+            EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10), c.words);
+    }
+    // A word still being typed is no phrase.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("zhongguor")).value(0), QStringLiteral("中国人 Zhōng guó rén pinyin"));
     qInstallMessageHandler(nullptr);
     EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
 }

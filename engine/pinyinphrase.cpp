@@ -1,0 +1,134 @@
+#include "pinyinphrase.h"
+
+#include <QSet>
+
+#include <limits>
+#include <vector>
+
+#include "searchtext.h"
+
+namespace {
+
+constexpr int kLongestSyllable = 6;
+// What a word across a space costs on top of its own cost: about a word's
+// worth where spaces part words, a little where they part syllables.
+constexpr double kAcrossWordSpace = 4.0;
+constexpr double kAcrossSyllableSpace = 0.5;
+
+// Whole syllables only ("ü" as "v" too).
+bool isSyllable(QStringView letters)
+{
+    static const QSet<QString> syllables = [] {
+        QSet<QString> set;
+        for (const QString &syllable : allPinyinSyllables())
+            set.insert(syllable);
+        for (const char *umlaut : {"lv", "lve", "nv", "nve"})
+            set.insert(QString::fromLatin1(umlaut));
+        return set;
+    }();
+    return syllables.contains(letters.toString());
+}
+
+// ends[i]: the offsets one syllable after offset i, within its typed piece.
+std::vector<std::vector<int>> syllableSteps(const TypedPinyin &typed)
+{
+    const int length = int(typed.letters.size());
+    std::vector<std::vector<int>> steps(size_t(length) + 1);
+    for (int at = 0; at < length; ++at) {
+        int pieceEnd = length;
+        for (int boundary : typed.boundaries) {
+            if (boundary > at) {
+                pieceEnd = boundary;
+                break;
+            }
+        }
+        for (int size = 1; size <= std::min(kLongestSyllable, pieceEnd - at); ++size) {
+            if (isSyllable(QStringView(typed.letters).mid(at, size)))
+                steps[size_t(at)].push_back(at + size);
+        }
+    }
+    return steps;
+}
+
+// Whether some space-parted piece holds more than one syllable: then the
+// learner joins the syllables of a word and parts words with spaces.
+bool joinsSyllables(const TypedPinyin &typed, const std::vector<std::vector<int>> &steps)
+{
+    QList<int> edges = typed.spaces;
+    edges.prepend(0);
+    edges.append(int(typed.letters.size()));
+    for (int i = 0; i + 1 < edges.size(); ++i) {
+        const int from = edges.at(i), to = edges.at(i + 1);
+        bool wholeSyllable = false;
+        for (int end : steps[size_t(from)])
+            wholeSyllable = wholeSyllable || end == to;
+        if (!wholeSyllable)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFinder &find)
+{
+    const int length = int(typed.letters.size());
+    if (length == 0)
+        return {};
+    const std::vector<std::vector<int>> steps = syllableSteps(typed);
+
+    // Which offsets the rest of the text splits into syllables from.
+    std::vector<bool> splitsToEnd(size_t(length) + 1, false);
+    splitsToEnd[size_t(length)] = true;
+    for (int at = length - 1; at >= 0; --at) {
+        for (int end : steps[size_t(at)])
+            splitsToEnd[size_t(at)] = splitsToEnd[size_t(at)] || splitsToEnd[size_t(end)];
+    }
+    if (!splitsToEnd[0])
+        return {};
+    const double spaceCost = joinsSyllables(typed, steps) ? kAcrossWordSpace : kAcrossSyllableSpace;
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> best(size_t(length) + 1, infinity);
+    std::vector<PhraseWord> last(size_t(length) + 1);
+    best[0] = 0;
+    for (int from = 0; from < length; ++from) {
+        if (best[size_t(from)] == infinity || !splitsToEnd[size_t(from)])
+            continue;
+        // Every end a run of whole syllables from here reaches.
+        std::vector<int> ends;
+        std::vector<int> frontier{from};
+        QSet<int> seen;
+        while (!frontier.empty()) {
+            const int at = frontier.back();
+            frontier.pop_back();
+            for (int end : steps[size_t(at)]) {
+                if (end - from > kMostPhraseWordLetters || seen.contains(end))
+                    continue;
+                seen.insert(end);
+                ends.push_back(end);
+                frontier.push_back(end);
+            }
+        }
+        for (int to : ends) {
+            if (!splitsToEnd[size_t(to)])
+                continue;
+            const std::optional<PhraseWord> word = find(from, to);
+            if (!word)
+                continue;
+            double cost = best[size_t(from)] + word->cost;
+            for (int space : typed.spaces)
+                cost += space > from && space < to ? spaceCost : 0;
+            if (cost < best[size_t(to)]) {
+                best[size_t(to)] = cost;
+                last[size_t(to)] = {from, to, word->wordsKey, word->cost};
+            }
+        }
+    }
+    if (best[size_t(length)] == infinity)
+        return {};
+    QList<PhraseWord> words;
+    for (int at = length; at > 0; at = last[size_t(at)].from)
+        words.prepend(last[size_t(at)]);
+    return words;
+}

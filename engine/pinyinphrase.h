@@ -1,0 +1,41 @@
+#ifndef PINYINPHRASE_H
+#define PINYINPHRASE_H
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+#include "typedpinyin.h"
+
+// Pinyin that no entry reads as a whole ("wo3 ai4 ni3",
+// "woxiangxuexizhongwen") split into dictionary words, the way a sentence
+// of characters is: of all the ways to cut it into words that each read as
+// their letters, the one whose words cost least in sum wins, so with costs
+// of -log(frequency) the likeliest words are chosen (我 想 学习 中文).
+
+// One word of the split: the typed letters from..to, read as one entry.
+struct PhraseWord
+{
+    int from = 0;
+    int to = 0;
+    int wordsKey = -1;
+    double cost = 0; // the entry's, as the finder gave it
+};
+
+// The best entry whose reading is the typed letters from..to (and fits what
+// was typed there: boundaries, tones), or none.
+using PhraseWordFinder = std::function<std::optional<PhraseWord>(int from, int to)>;
+
+// The most letters one word of a phrase may have (中华人民共和国 has 21).
+constexpr int kMostPhraseWordLetters = 21;
+
+// The cheapest split of the whole text into words the finder knows, in order;
+// empty when some letters belong to no word. Words end only between whole
+// syllables, never inside what the learner typed as one. Where the learner
+// writes words apart ("jintian tianqi hen hao": syllables joined, words
+// spaced), a word across a space costs more; where every syllable stands
+// apart ("wo ai ni"), a space says less.
+QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFinder &find);
+
+#endif // PINYINPHRASE_H

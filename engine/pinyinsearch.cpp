@@ -1,0 +1,286 @@
+#include "pinyinsearch.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fuzzypinyin.h"
+#include "pinyinphrase.h"
+#include "sqlitetext.h"
+
+namespace {
+
+// How many readings with confusions one query looks up.
+constexpr int kFuzzyReadings = 12;
+// Entries looked at per reading with confusions, and per word of a phrase;
+// all of a key's when the reading has a ü to check (lü hides among the lu).
+constexpr int kFuzzyEntries = 40;
+constexpr int kAllEntries = RankedSearch::kListLimit;
+// How much rarer each confusion makes an entry count.
+constexpr qint64 kConfusionFactor = 4;
+constexpr int kPhraseCandidates = 8;
+// Readings tried per character of a mixed text, and keys per text.
+constexpr int kCharacterReadings = 4;
+constexpr int kMixedKeys = 32;
+// How much commoner a name counts when the text is capitalised.
+constexpr qint64 kNameBoost = 4;
+// Readings kept between searches.
+constexpr int kCachedReadings = 4096;
+
+// A word's cost in a phrase: frequency falls about as 1/rank, so log(rank)
+// stands for -log(frequency); the constant makes each extra word cost
+// something (as in the character sentences).
+double wordCost(qint64 rank)
+{
+    return 3.0 + std::log(double(std::max<qint64>(rank, 1)));
+}
+
+} // namespace
+
+PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db)
+{
+    const auto prepare = [db](const char *sql, sqlite3_stmt **stmt) {
+        return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
+    };
+    const int toneless = int(KeyKind::TonelessPinyin);
+    m_available =
+        prepare("SELECT word_id, weight FROM search_terms WHERE kind = ?3 AND term = ?1 "
+                "ORDER BY weight LIMIT ?2", &m_exact)
+        && prepare(QStringLiteral("SELECT 1 FROM search_terms WHERE kind = %1 AND term >= ?1 AND term < ?2 "
+                                  "LIMIT 1").arg(toneless).toUtf8().constData(), &m_startsWith)
+        && prepare("SELECT pinyin, tone_nums FROM words WHERE rowid = ?1", &m_reading)
+        && prepare("SELECT simplified, traditional FROM words WHERE rowid = ?1", &m_forms);
+}
+
+PinyinSearch::~PinyinSearch()
+{
+    for (sqlite3_stmt *stmt : {m_exact, m_startsWith, m_reading, m_forms})
+        sqlite3_finalize(stmt);
+}
+
+QList<PinyinSearch::Found> PinyinSearch::lookUp(KeyKind kind, const QString &key, int limit)
+{
+    QList<Found> found;
+    bindText(m_exact, 1, key);
+    sqlite3_bind_int(m_exact, 2, limit);
+    sqlite3_bind_int(m_exact, 3, int(kind));
+    int rc;
+    while ((rc = sqlite3_step(m_exact)) == SQLITE_ROW)
+        found.append({sqlite3_column_int(m_exact, 0), sqlite3_column_int64(m_exact, 1)});
+    if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << key;
+    sqlite3_reset(m_exact);
+    return found;
+}
+
+bool PinyinSearch::startsSomeKey(const QString &prefix)
+{
+    bindText(m_startsWith, 1, prefix);
+    bindText(m_startsWith, 2, prefix + QChar(0xffff));
+    const int rc = sqlite3_step(m_startsWith);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << prefix;
+    sqlite3_reset(m_startsWith);
+    return rc == SQLITE_ROW;
+}
+
+const EntryReading &PinyinSearch::readingOf(int wordsKey)
+{
+    const auto cached = m_readings.constFind(wordsKey);
+    if (cached != m_readings.constEnd())
+        return *cached;
+    if (m_readings.size() >= kCachedReadings)
+        m_readings.clear();
+    EntryReading reading;
+    sqlite3_bind_int(m_reading, 1, wordsKey);
+    const int rc = sqlite3_step(m_reading);
+    if (rc == SQLITE_ROW)
+        reading = readEntryReading(columnText(m_reading, 0), columnText(m_reading, 1));
+    else if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for entry" << wordsKey;
+    sqlite3_reset(m_reading);
+    return *m_readings.insert(wordsKey, reading);
+}
+
+bool PinyinSearch::fits(int wordsKey, const TypedPinyin &typed)
+{
+    return readsAsTyped(readingOf(wordsKey), typed);
+}
+
+void PinyinSearch::weighByReading(QList<SearchHit> *hits, const TypedPinyin &typed)
+{
+    if (!typed.saysMoreThanKey())
+        return;
+    for (SearchHit &hit : *hits) {
+        if (!fits(hit.wordsKey, typed))
+            hit.weight += kMisreadTier;
+        else if (typed.capitalised && readingOf(hit.wordsKey).properNoun)
+            hit.weight = std::max<qint64>(1, hit.weight / kNameBoost);
+    }
+}
+
+QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exactFound)
+{
+    QList<SearchHit> hits;
+    const qint64 tier = exactFound ? kFuzzyBesideExactTier : kFuzzyAloneTier;
+    const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
+    for (const FuzzyReading &fuzzy : fuzzyReadings(typed, probe, kFuzzyReadings)) {
+        const TypedPinyin &reading = fuzzy.reading;
+        // Every tone typed: the tone-marked key finds just those entries.
+        const QString marked = fuzzy.markedKey();
+        const QList<Found> found =
+            marked.isEmpty() ? lookUp(KeyKind::TonelessPinyin, reading.key(),
+                                      reading.letters.contains(QLatin1Char('v')) ? kAllEntries : kFuzzyEntries)
+                             : lookUp(KeyKind::MarkedPinyin, marked, kFuzzyEntries);
+        qint64 factor = 1;
+        for (int i = 0; i < fuzzy.confusions; ++i)
+            factor *= kConfusionFactor;
+        for (const Found &entry : found) {
+            // Confused and read otherwise too ("xi'an" as xiang): not what was meant.
+            if (reading.saysMoreThanKey() && !fits(entry.wordsKey, reading))
+                continue;
+            qint64 rank = entry.weight * factor;
+            if (reading.capitalised && readingOf(entry.wordsKey).properNoun)
+                rank = std::max<qint64>(1, rank / kNameBoost);
+            hits.append({entry.wordsKey, MatchKind::Pinyin, tier + std::min(rank, kKeyTierSpan - 1)});
+        }
+    }
+    return hits;
+}
+
+QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTones)
+{
+    TypedPinyin text = typed;
+    if (!withTones)
+        text.tones.fill(0);
+    text.capitalised = false; // a sentence's first word, not a name
+    const auto find = [&](int from, int to) -> std::optional<PhraseWord> {
+        const TypedPinyin part = text.mid(from, to);
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
+            if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
+                return PhraseWord{from, to, found.wordsKey, wordCost(found.weight)};
+        }
+        return std::nullopt;
+    };
+    QList<SearchHit> words;
+    const QList<PhraseWord> split = splitPinyinPhrase(text, find);
+    for (const PhraseWord &word : split)
+        words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    return words;
+}
+
+QList<SearchHit> PinyinSearch::phraseWords(const TypedPinyin &typed)
+{
+    QList<SearchHit> words = splitPhrase(typed, true);
+    // A tone no word of that reading has ("wo3 ai1 ni3"): read it without tones.
+    if (words.isEmpty() && typed.hasTones())
+        words = splitPhrase(typed, false);
+    return words;
+}
+
+QStringList PinyinSearch::readingsOfCharacter(const QString &character)
+{
+    QStringList keys;
+    for (const Found &found : lookUp(KeyKind::Headword, character, 2 * kCharacterReadings)) {
+        const EntryReading &reading = readingOf(found.wordsKey);
+        QString key = reading.letters;
+        key.replace(QLatin1Char('v'), QLatin1Char('u'));
+        if (reading.syllableEnds.size() == 1 && !keys.contains(key))
+            keys.append(key);
+        if (keys.size() == kCharacterReadings)
+            break;
+    }
+    return keys;
+}
+
+// Whether the entry is written, in either script, with each given character
+// in its place (an empty one: any character there).
+bool PinyinSearch::writtenWith(int wordsKey, const QStringList &characters)
+{
+    sqlite3_bind_int(m_forms, 1, wordsKey);
+    QStringList forms;
+    if (sqlite3_step(m_forms) == SQLITE_ROW)
+        forms = {columnText(m_forms, 0), columnText(m_forms, 1)};
+    sqlite3_reset(m_forms);
+    return std::any_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
+        const QList<uint> points = form.toUcs4();
+        if (points.size() != characters.size())
+            return false;
+        for (int i = 0; i < characters.size(); ++i) {
+            if (!characters.at(i).isEmpty() && characters.at(i).toUcs4().value(0) != points.at(i))
+                return false;
+        }
+        return true;
+    });
+}
+
+QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
+{
+    // One place per syllable: a character (and its readings) or a typed syllable.
+    QStringList characters;
+    QList<QStringList> keys;
+    QString letters;
+    bool typedSome = false;
+    const auto flushLetters = [&]() {
+        if (letters.isEmpty())
+            return true;
+        QString toneless = tonelessPinyin(letters);
+        toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
+        const PinyinReading reading = readPinyin(toneless);
+        letters.clear();
+        if (!reading.valid || reading.lastIsPartial)
+            return false;
+        for (const QString &syllable : reading.syllables) {
+            characters.append(QString());
+            keys.append({syllable});
+        }
+        typedSome = true;
+        return true;
+    };
+    const QList<uint> points = text.toUcs4();
+    for (uint point : points) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1);
+        const bool latin = point < 0x250;
+        if (latin) {
+            letters += character;
+            continue;
+        }
+        if (!flushLetters())
+            return {};
+        const QStringList readings = readingsOfCharacter(character);
+        if (readings.isEmpty())
+            return {};
+        characters.append(character);
+        keys.append(readings);
+    }
+    if (!flushLetters() || !typedSome || characters.size() == keys.size()
+        && std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); }))
+        return {};
+    // Every way to read the characters, joined with the typed syllables.
+    QStringList whole{QString()};
+    for (const QStringList &choices : std::as_const(keys)) {
+        QStringList longer;
+        for (const QString &start : std::as_const(whole)) {
+            for (const QString &choice : choices) {
+                if (longer.size() < kMixedKeys)
+                    longer.append(start + choice);
+            }
+        }
+        whole = longer;
+    }
+    QList<SearchHit> hits;
+    for (const QString &key : std::as_const(whole)) {
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, std::max(limit, kFuzzyEntries))) {
+            if (writtenWith(found.wordsKey, characters))
+                hits.append({found.wordsKey, MatchKind::Characters, found.weight});
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
+    if (hits.size() > limit)
+        hits.resize(limit);
+    return hits;
+}

@@ -1,0 +1,84 @@
+#ifndef PINYINSEARCH_H
+#define PINYINSEARCH_H
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "rankedsearch.h"
+#include "searchtext.h"
+#include "typedpinyin.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Tiers the pinyin search adds to the ranked search's weights, each
+// confusion counting as if the entry were that much rarer. A reading with
+// confusions comes after every entry that reads as typed: beside the words
+// still being typed when some entry does ("laosi": 老死, then 老师 among the
+// words starting so), else before English words that merely mention the text
+// ("xuesen": 学生 before 钱学森 "Qian Xuesen"). An entry whose letters match
+// but not the syllables or tones the learner typed ("xi'an": 先) comes last.
+constexpr qint64 kFuzzyBesideExactTier = 4 * kKeyTierSpan;
+constexpr qint64 kFuzzyAloneTier = 2 * kKeyTierSpan;
+constexpr qint64 kMisreadTier = 5 * kKeyTierSpan;
+
+// The pinyin side of the ranked search: entries weighed by how they read
+// against what was typed, readings with the confusions input methods forgive,
+// and phrases split into words. On the caller's connection and thread, inside
+// its read transaction.
+class PinyinSearch
+{
+public:
+    explicit PinyinSearch(sqlite3 *db);
+    ~PinyinSearch();
+    PinyinSearch(const PinyinSearch &) = delete;
+    PinyinSearch &operator=(const PinyinSearch &) = delete;
+
+    bool available() const { return m_available; }
+
+    // Entries found by the typed text's toneless key, reweighed by their
+    // reading: one that does not read as typed (syllables, tones, ü) moves to
+    // kMisreadTier; a name, when the text is capitalised ("Yan'an"), counts
+    // as a commoner word.
+    void weighByReading(QList<SearchHit> *hits, const TypedPinyin &typed);
+
+    // Entries that read as the text with confusions ("zhonguo": 中国), at
+    // weighed in kFuzzyBesideExactTier or kFuzzyAloneTier; none that also
+    // misreads the syllables or tones typed.
+    QList<SearchHit> fuzzyMatches(const TypedPinyin &typed, bool exactFound);
+
+    // The text split into the words it reads as (MatchKind::SentenceWord), in
+    // order; empty when it does not split into known words.
+    QList<SearchHit> phraseWords(const TypedPinyin &typed);
+
+    // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
+    // character, not the other): entries written with those characters where
+    // they stand and read as the pinyin elsewhere, best first. Empty when the
+    // text is not such a mix.
+    QList<SearchHit> mixedMatches(const QString &text, int limit);
+
+private:
+    struct Found
+    {
+        int wordsKey;
+        qint64 weight;
+    };
+    QList<Found> lookUp(KeyKind kind, const QString &key, int limit);
+    bool startsSomeKey(const QString &prefix);
+    const EntryReading &readingOf(int wordsKey);
+    bool fits(int wordsKey, const TypedPinyin &typed);
+    QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    QStringList readingsOfCharacter(const QString &character);
+    bool writtenWith(int wordsKey, const QStringList &characters);
+
+    sqlite3 *m_db;
+    bool m_available = false;
+    sqlite3_stmt *m_exact = nullptr;
+    sqlite3_stmt *m_startsWith = nullptr;
+    sqlite3_stmt *m_reading = nullptr;
+    sqlite3_stmt *m_forms = nullptr;
+    QHash<int, EntryReading> m_readings; // cleared as it grows; readings never change
+};
+
+#endif // PINYINSEARCH_H
