@@ -22,7 +22,7 @@ constexpr int kFinalists = 50; // compared in full
 constexpr float kPerStrokeOfDifference = 0.05f;
 // Among shapes alike, the common character first, and the one of the
 // reader's script.
-constexpr float kCommonnessBonus = 0.10f;
+constexpr float kCommonnessBonus = 0.04f;
 constexpr float kOtherScript = 0.03f;
 
 using strokematch::Point;
@@ -151,7 +151,7 @@ void Recognizer::readUsage()
         if (found == usage.cend())
             continue;
         if (found->rank > 0)
-            model.commonness = float(std::max(0.0, 1.0 - std::log10(double(found->rank)) / 5));
+            model.commonness = float(std::max(0.0, 1.0 - std::log10(double(found->rank)) / 4.5));
         model.simplified = found->simplified;
         model.traditional = found->traditional;
     }
