@@ -178,7 +178,7 @@ void TestSceneHandwriting::traditionalReaderChoosesTraditionalForm()
     QTest::keyClick(h.view, Qt::Key_H, Qt::ControlModifier);
     QTRY_VERIFY(pad());
     QVERIFY(h.item(QStringLiteral("handwritingNote"))->property("text").toString().contains(
-        QStringLiteral("simplified shapes")));
+        QStringLiteral("traditional forms are offered first")));
 
     drawFixture("个");
     QTRY_COMPARE(firstCandidate(), QStringLiteral("個"));
