@@ -231,6 +231,19 @@ QList<double> roundTrips(const QString &wordsDb, const QList<Sample> &samples)
     return times;
 }
 
+// The resident memory of this process, in MB (Linux).
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
 // A learner's order: the strokes shuffled (the same way every run).
 Strokes shuffled(Strokes strokes, std::mt19937 &random)
 {
@@ -311,12 +324,14 @@ int main(int argc, char **argv)
     out() << "== Handwriting ==\n";
     Recognizer recognizer(wordsDb);
     QElapsedTimer loadTimer;
+    const double memoryBefore = residentMb();
     loadTimer.start();
     if (!recognizer.load()) {
         out() << "handwriting unavailable: " << recognizer.error() << '\n';
         return 0;
     }
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
+    const double memoryAdded = residentMb() - memoryBefore;
     out() << recognizer.modelCount() << " characters in the models\n";
     learnerTable(recognizer, learners);
 
@@ -380,6 +395,8 @@ int main(int argc, char **argv)
     row(QStringLiteral("jittered, two strokes joined, top-10"), Score::percent(joined.top10, joined.total),
         QStringLiteral(" %"), QString(), true);
     row(QStringLiteral("models load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
+    row(QStringLiteral("memory added by the models"), memoryAdded, QStringLiteral(" MB"), QStringLiteral("<= 60 MB"),
+        memoryAdded <= 60);
     row(QStringLiteral("classify, median (pad-like points)"), percentile(classifyMs, 0.5),
         QStringLiteral(" ms"), QString(), true);
     row(QStringLiteral("classify, 95th percentile"), percentile(classifyMs, 0.95), QStringLiteral(" ms"),
