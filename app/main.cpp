@@ -76,8 +76,8 @@ int main(int argc, char **argv)
     auto *settings = new Settings;
     // HSK levels, frequency bands and example sentences; parts the database lacks are off.
     auto *extras = new WordExtras(wordsDb);
-    // Loads nothing yet: the model is read on the handwriting thread when the pad opens.
-    auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
+    // Loads nothing yet: the stroke data is read on the handwriting thread when the pad opens.
+    auto *handwriting = new Handwriting(wordsDb, wordsDb);
     auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
     auto *history = new History(Settings::defaultDatabasePath());
     // Badges and the HSK page follow the list the user chose.

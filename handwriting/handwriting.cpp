@@ -3,8 +3,8 @@
 #include <QDebug>
 #include <QVariantMap>
 
-HandwritingWorker::HandwritingWorker(const QString &modelPath, const QString &wordsDatabasePath)
-    : m_recognizer(modelPath), m_traditionalForms(wordsDatabasePath)
+HandwritingWorker::HandwritingWorker(const QString &strokeDatabasePath, const QString &wordsDatabasePath)
+    : m_recognizer(strokeDatabasePath), m_traditionalForms(wordsDatabasePath)
 {
 }
 
@@ -22,7 +22,7 @@ void HandwritingWorker::recognize(quint64 request, const Strokes &strokes, bool 
         emit failed(m_recognizer.error());
         return;
     }
-    const QList<Candidate> found = m_recognizer.classify(strokes, Handwriting::kCandidates);
+    const QList<Candidate> found = m_recognizer.classify(strokes, Handwriting::kCandidates, traditional);
     emit recognized(request, candidatesFor(found, traditional));
 }
 
@@ -49,11 +49,11 @@ QVariantList HandwritingWorker::candidatesFor(const QList<Candidate> &found, boo
     return candidates;
 }
 
-Handwriting::Handwriting(const QString &modelPath, const QString &wordsDatabasePath)
-    : m_worker(new HandwritingWorker(modelPath, wordsDatabasePath))
+Handwriting::Handwriting(const QString &strokeDatabasePath, const QString &wordsDatabasePath)
+    : m_worker(new HandwritingWorker(strokeDatabasePath, wordsDatabasePath))
 {
     qRegisterMetaType<Strokes>("Strokes");
-    m_unavailableReason = Recognizer(modelPath).quickCheck();
+    m_unavailableReason = Recognizer(strokeDatabasePath).quickCheck();
     if (!m_unavailableReason.isEmpty())
         qDebug() << "handwriting unavailable:" << m_unavailableReason;
 

@@ -11,7 +11,7 @@
 #include "recognizer.h"
 #include "traditionalforms.h"
 
-// Runs on the handwriting thread: loads the model on first use and turns
+// Runs on the handwriting thread: loads the models on first use and turns
 // strokes into candidates. Only the newest request is worth answering, so
 // one overtaken while queued is skipped.
 class HandwritingWorker : public QObject
@@ -19,7 +19,7 @@ class HandwritingWorker : public QObject
     Q_OBJECT
 
 public:
-    HandwritingWorker(const QString &modelPath, const QString &wordsDatabasePath);
+    HandwritingWorker(const QString &strokeDatabasePath, const QString &wordsDatabasePath);
 
     std::atomic<quint64> newestRequest{0};
 
@@ -52,15 +52,16 @@ class Handwriting : public QObject
 public:
     static constexpr int kCandidates = 10;
 
-    explicit Handwriting(const QString &modelPath = Recognizer::configuredModelPath(),
-                         const QString &wordsDatabasePath = QString());
+    // The stroke data to recognise with, and the dictionary giving the
+    // traditional forms: both the word database in the app.
+    Handwriting(const QString &strokeDatabasePath, const QString &wordsDatabasePath);
     ~Handwriting() override;
 
     bool available() const { return m_unavailableReason.isEmpty(); }
     QString unavailableReason() const { return m_unavailableReason; }
     QVariantList candidates() const { return m_candidates; }
 
-    // Loads the model in the background, so the first stroke is answered fast.
+    // Loads the models in the background, so the first stroke is answered fast.
     Q_INVOKABLE void prepare();
     // Strokes as lists of [x, y] points in a 1000-unit box, y down. With
     // `traditional`, each candidate's traditional forms come first.

@@ -4,52 +4,61 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
+#include <vector>
 
+#include "strokematch.h"
 #include "strokes.h"
 
 struct Candidate
 {
     QString character;
-    float score = 0; // larger is better; comparable within one result only
+    float score = 0; // larger is better (1 is a perfect match); comparable within one result only
 };
 
-// Zinnia's recogniser over one model file. Loading is done once, on first
-// use or by load(); not thread-safe: one thread owns an instance.
+// Recognises a drawn character by comparing it with the stroke data of the
+// word database (the medians of every character it can show, simplified and
+// traditional), whatever the order and direction of the strokes. Loading is
+// done once, on first use or by load(), and takes a fraction of a second;
+// not thread-safe: one thread owns an instance.
 class Recognizer
 {
 public:
-    // The simplified-Chinese model of Debian's tegaki-zinnia-simplified-chinese.
-    static QString defaultModelPath();
-    // PLUMBLOSSOM_HANDWRITING_MODEL when set (tests, other models), otherwise the default.
-    static QString configuredModelPath();
-    // False when the program was built without the zinnia library.
-    static bool builtWithZinnia();
+    explicit Recognizer(const QString &wordsDatabasePath);
 
-    explicit Recognizer(const QString &modelPath = configuredModelPath());
-    ~Recognizer();
-    Recognizer(const Recognizer &) = delete;
-    Recognizer &operator=(const Recognizer &) = delete;
-
-    QString modelPath() const { return m_modelPath; }
-    // Why recognition cannot work, found without loading the model (missing
-    // library or file); empty when it looks possible.
+    QString databasePath() const { return m_path; }
+    // Why recognition cannot work, found without reading the data (no
+    // database file); empty when it looks possible.
     QString quickCheck() const;
 
-    // Loads the model unless already done; false with error() set on failure.
+    // Reads the models unless already done; false with error() set on failure.
     bool load();
-    bool isLoaded() const;
+    bool isLoaded() const { return !m_models.empty(); }
     QString error() const { return m_error; }
+    int modelCount() const { return int(m_models.size()); }
 
     // The best `count` characters for the strokes, best first; empty when
-    // the model cannot be loaded.
-    QList<Candidate> classify(const Strokes &strokes, int count = 10);
+    // the data cannot be loaded. With `traditional`, a form only written in
+    // traditional script is preferred over a simplified one of the same
+    // shape, and the other way round without.
+    QList<Candidate> classify(const Strokes &strokes, int count = 10, bool traditional = false);
 
 private:
-    struct Zinnia;
-    QString m_modelPath;
+    struct Model
+    {
+        QString character;
+        strokematch::Shape shape;
+        strokematch::Grid grid{};
+        float commonness = 0;   // 0 (rare or unknown) .. 1 (the most frequent)
+        bool simplified = true; // written so in simplified script
+        bool traditional = true;
+    };
+
+    bool readModels();
+    void readUsage();
+
+    QString m_path;
     QString m_error;
-    std::unique_ptr<Zinnia> m_zinnia;
+    std::vector<Model> m_models;
 };
 
 #endif // RECOGNIZER_H

@@ -1,21 +1,26 @@
-// Handwriting recognition: quality on synthetic handwriting and the wait
-// from pen-up to candidates. Prints a table with the targets; not a test.
+// Handwriting recognition: quality on characters written by hand and on
+// the stroke data, and the wait from pen-up to candidates. Prints tables
+// with the targets; not a test.
 //
 // usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
 //                                      [--characters FILE] [--variants N]
-//                                      [--explain]
-//   By default the stroke medians (hanzi-writer-data, in words.db) of the N
-//   (500) most frequent characters: single-character entries by word rank.
+//                                      [--learners FILE]
+//   The hand-written set (tests/fixtures/handwriting/learners.txt, or
+//   --learners FILE): top-1 and top-10 for each way of writing.
+//   Then the stroke medians (hanzi-writer-data, in words.db) of the N (500)
+//   most frequent characters: single-character entries by word rank, as
+//   they are and jittered, with their stroke order shuffled, and with two
+//   strokes joined. These are the models themselves, so only the shuffled,
+//   joined and jittered rows say much.
 //   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
 //   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
-//   --explain: also why the clean misses miss (another stroke order or
-//   direction in the model, or neither); about a minute more.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTextStream>
 
@@ -26,11 +31,11 @@
 #include <sqlite3.h>
 
 #include "handwriting.h"
-#include "misses.h"
 #include "recognizer.h"
 #include "sqlitetext.h"
 #include "strokereader.h"
 #include "strokes.h"
+#include "writings.h"
 
 namespace {
 
@@ -74,6 +79,12 @@ QStringList frequentCharacters(const QString &wordsDb, int count)
     sqlite3_close(db);
     return characters;
 }
+
+struct Sample
+{
+    QString character;
+    Strokes strokes;
+};
 
 QList<Sample> readStrokeData(const QString &wordsDb, int count)
 {
@@ -194,9 +205,9 @@ void row(const QString &what, double value, const QString &unit, const QString &
 
 // From "pen-up" (the request on the GUI thread) to the candidates back on
 // the GUI thread, through the worker, as the pad sees it.
-QList<double> roundTrips(const QList<Sample> &samples)
+QList<double> roundTrips(const QString &wordsDb, const QList<Sample> &samples)
 {
-    Handwriting handwriting;
+    Handwriting handwriting(wordsDb, wordsDb);
     QSignalSpy ready(&handwriting, &Handwriting::candidatesChanged);
     handwriting.prepare();
     QList<double> times;
@@ -220,33 +231,110 @@ QList<double> roundTrips(const QList<Sample> &samples)
     return times;
 }
 
+// The resident memory of this process, in MB (Linux).
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// A learner's order: the strokes shuffled (the same way every run).
+Strokes shuffled(Strokes strokes, std::mt19937 &random)
+{
+    std::shuffle(strokes.begin(), strokes.end(), random);
+    return strokes;
+}
+
+// Two neighbouring strokes drawn without lifting the pen.
+Strokes joinedOnce(Strokes strokes, std::mt19937 &random)
+{
+    if (strokes.size() < 2)
+        return strokes;
+    const size_t at = std::uniform_int_distribution<size_t>(0, strokes.size() - 2)(random);
+    strokes[at].insert(strokes[at].end(), strokes[at + 1].begin(), strokes[at + 1].end());
+    strokes.erase(strokes.begin() + long(at) + 1);
+    return strokes;
+}
+
+// The hand-written set: one row per way of writing, then all of them.
+void learnerTable(Recognizer &recognizer, const QString &path)
+{
+    const QList<Writing> writings = readWritings(path);
+    QMap<QString, Score> byKind;
+    Score all;
+    QStringList misses;
+    for (const Writing &writing : writings) {
+        // Points as often as a pad reports them.
+        const QList<Candidate> candidates = recognizer.classify(asFromAPad(writing.strokes), 10);
+        byKind[writing.kind].add(candidates, writing.character);
+        all.add(candidates, writing.character);
+        if (candidates.isEmpty() || candidates.first().character != writing.character) {
+            qsizetype rank = 0;
+            while (rank < candidates.size() && candidates.at(rank).character != writing.character)
+                ++rank;
+            misses.append(writing.character + QLatin1Char('/') + writing.kind.left(1) + QLatin1Char(':')
+                          + (candidates.isEmpty() ? QStringLiteral("-") : candidates.first().character)
+                          + (rank < candidates.size() ? QStringLiteral("#%1").arg(rank + 1) : QStringLiteral("#-")));
+        }
+    }
+    out() << writings.size() << " writings by hand from " << path << '\n';
+    const QMap<QString, QString> targets{{QStringLiteral("taught"), QStringLiteral(">= 90 %")},
+                                         {QStringLiteral("learner"), QStringLiteral(">= 80 %")},
+                                         {QStringLiteral("joined"), QStringLiteral(">= 50 %")}};
+    const QMap<QString, double> goals{{QStringLiteral("taught"), 90}, {QStringLiteral("learner"), 80},
+                                      {QStringLiteral("joined"), 50}};
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
+        const double top1 = Score::percent(it->top1, it->total);
+        row(QStringLiteral("by hand, %1 order, top-1 (%2)").arg(it.key()).arg(it->total), top1,
+            QStringLiteral(" %"), targets.value(it.key()), top1 >= goals.value(it.key()));
+        row(QStringLiteral("by hand, %1 order, top-10").arg(it.key()), Score::percent(it->top10, it->total),
+            QStringLiteral(" %"), QString(), true);
+    }
+    const double top10 = Score::percent(all.top10, all.total);
+    row(QStringLiteral("by hand, all writings, top-10"), top10, QStringLiteral(" %"), QStringLiteral(">= 97 %"),
+        top10 >= 97);
+    out() << "not first (character/kind:first candidate#its rank): " << misses.join(QLatin1Char(' ')) << '\n';
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString path;
+    QString learners = QStringLiteral(PB_LEARNERS);
     QString wordsDb = QStringLiteral(PB_REAL_DB);
     int count = 500;
     int variants = 3;
     const QStringList args = app.arguments();
-    const bool explain = args.contains(QLatin1String("--explain"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--characters")) path = args.at(++i);
+        else if (args.at(i) == QLatin1String("--learners")) learners = args.at(++i);
         else if (args.at(i) == QLatin1String("--words-db")) wordsDb = args.at(++i);
         else if (args.at(i) == QLatin1String("--count")) count = std::max(1, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--variants")) variants = std::max(1, args.at(++i).toInt());
     }
 
     out() << "== Handwriting ==\n";
-    Recognizer recognizer;
+    Recognizer recognizer(wordsDb);
     QElapsedTimer loadTimer;
+    const double memoryBefore = residentMb();
     loadTimer.start();
     if (!recognizer.load()) {
         out() << "handwriting unavailable: " << recognizer.error() << '\n';
         return 0;
     }
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
+    const double memoryAdded = residentMb() - memoryBefore;
+    out() << recognizer.modelCount() << " characters in the models\n";
+    learnerTable(recognizer, learners);
+
     const QList<Sample> samples = path.isEmpty() ? readStrokeData(wordsDb, count) : readSamples(path);
     out() << samples.size() << " characters from "
           << (path.isEmpty() ? QStringLiteral("the stroke medians of the most frequent characters") : path)
@@ -254,10 +342,17 @@ int main(int argc, char **argv)
 
     Score clean;
     Score shaky;
+    Score reordered;
+    Score joined;
     QList<double> classifyMs;
     std::mt19937 random(20261216);
     for (const Sample &sample : samples) {
         clean.add(recognizer.classify(sample.strokes, 10), sample.character);
+        reordered.add(recognizer.classify(jittered(shuffled(sample.strokes, random), random), 10),
+                      sample.character);
+        if (sample.strokes.size() >= 2)
+            joined.add(recognizer.classify(jittered(joinedOnce(sample.strokes, random), random), 10),
+                       sample.character);
         for (int v = 0; v < variants; ++v) {
             const Strokes strokes = jittered(sample.strokes, random);
             QElapsedTimer timer;
@@ -267,21 +362,47 @@ int main(int argc, char **argv)
             shaky.add(candidates, sample.character);
         }
     }
-    const QList<double> trips = roundTrips(samples);
+    const QList<double> trips = roundTrips(wordsDb, samples);
 
-    row(QStringLiteral("clean top-1"), Score::percent(clean.top1, clean.total), QStringLiteral(" %"),
-        QStringLiteral(">= 90 %"), Score::percent(clean.top1, clean.total) >= 90);
-    row(QStringLiteral("clean top-10"), Score::percent(clean.top10, clean.total), QStringLiteral(" %"),
+    // The heaviest input the reader lets through: 8 strokes of 999 points.
+    Strokes heavy;
+    std::mt19937 wobble(7);
+    for (int s = 0; s < 8; ++s) {
+        Stroke stroke;
+        for (int p = 0; p < 999; ++p)
+            stroke.push_back(QPoint(100 + p * 800 / 999, 100 + s * 100 + int(wobble() % 30)));
+        heavy.push_back(stroke);
+    }
+    QElapsedTimer heavyTimer;
+    heavyTimer.start();
+    recognizer.classify(heavy, 10);
+    const double heavyMs = heavyTimer.nsecsElapsed() / 1e6;
+
+    row(QStringLiteral("medians as they are, top-1"), Score::percent(clean.top1, clean.total), QStringLiteral(" %"),
         QString(), true);
+    row(QStringLiteral("medians as they are, top-10"), Score::percent(clean.top10, clean.total),
+        QStringLiteral(" %"), QString(), true);
     row(QStringLiteral("jittered top-1"), Score::percent(shaky.top1, shaky.total), QStringLiteral(" %"),
         QString(), true);
     row(QStringLiteral("jittered top-10"), Score::percent(shaky.top10, shaky.total), QStringLiteral(" %"),
         QStringLiteral(">= 85 %"), Score::percent(shaky.top10, shaky.total) >= 85);
-    row(QStringLiteral("model load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
+    row(QStringLiteral("jittered, order shuffled, top-1"), Score::percent(reordered.top1, reordered.total),
+        QStringLiteral(" %"), QString(), true);
+    row(QStringLiteral("jittered, order shuffled, top-10"), Score::percent(reordered.top10, reordered.total),
+        QStringLiteral(" %"), QString(), true);
+    row(QStringLiteral("jittered, two strokes joined, top-1"), Score::percent(joined.top1, joined.total),
+        QStringLiteral(" %"), QString(), true);
+    row(QStringLiteral("jittered, two strokes joined, top-10"), Score::percent(joined.top10, joined.total),
+        QStringLiteral(" %"), QString(), true);
+    row(QStringLiteral("models load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
+    row(QStringLiteral("memory added by the models"), memoryAdded, QStringLiteral(" MB"), QStringLiteral("<= 60 MB"),
+        memoryAdded <= 60);
     row(QStringLiteral("classify, median (pad-like points)"), percentile(classifyMs, 0.5),
         QStringLiteral(" ms"), QString(), true);
     row(QStringLiteral("classify, 95th percentile"), percentile(classifyMs, 0.95), QStringLiteral(" ms"),
         QString(), true);
+    row(QStringLiteral("classify 8 strokes x 999 points"), heavyMs, QStringLiteral(" ms"), QStringLiteral("<= 50 ms"),
+        heavyMs <= 50);
     const double p95 = percentile(trips, 0.95);
     row(QStringLiteral("pen-up to candidates, median"), percentile(trips, 0.5), QStringLiteral(" ms"),
         QString(), true);
@@ -289,7 +410,5 @@ int main(int argc, char **argv)
         QStringLiteral("<= 50 ms"), p95 <= 50);
     out() << "ratio: 95th-percentile wait / 50 ms target = " << QString::number(p95 / 50, 'f', 2) << '\n';
     out().flush();
-    if (explain)
-        printMisses(explainMisses(recognizer, samples));
     return 0;
 }

@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     DictDb dict(QStringLiteral(PB_REAL_DB));
     Settings settings(settingsPath);
     History history(settingsPath);
-    Handwriting handwriting; // the search page's pad; never opened here
+    Handwriting handwriting(QStringLiteral(PB_REAL_DB), QStringLiteral(PB_REAL_DB)); // the search page's pad; never opened here
     QQmlContext *context = view.rootContext();
     context->setContextProperty(QStringLiteral("dict"), dict.status());
     context->setContextProperty(QStringLiteral("searchResults"), dict.resultModel());

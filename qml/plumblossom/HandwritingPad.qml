@@ -102,7 +102,7 @@ Pane {
                 font.pixelSize: 13
                 color: Theme.muted
                 text: pad.traditional
-                      ? qsTr("Recognises simplified shapes; traditional forms are offered first")
+                      ? qsTr("Any stroke order; traditional forms are offered first")
                       : qsTr("Write one character, stroke by stroke")
             }
             ToolButton {

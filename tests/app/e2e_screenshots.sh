@@ -185,7 +185,8 @@ xdotool key Escape
 shot start
 
 # Handwriting: Ctrl+H opens the pad below the start page, 木 drawn with the
-# pointer comes first among the candidates, and Esc closes the pad again.
+# pointer in a learner's order (the vertical before the horizontal) comes
+# first among the candidates, and Esc closes the pad again.
 if grep -q "handwriting unavailable" "$log"; then
     echo "no handwriting recogniser here: no handwriting screenshot"
 else
@@ -197,7 +198,7 @@ else
     box_size=$(( WIDTH - 20 < 300 ? WIDTH - 20 : 300 ))
     box_x=$(( (WIDTH - box_size) / 2 ))
     box_y=$(( HEIGHT - 10 - box_size ))
-    for stroke in "120,350 880,350" "500,60 500,940" \
+    for stroke in "500,60 500,940" "120,350 880,350" \
                   "480,380 440,480 370,590 280,700 190,790 100,860" \
                   "520,400 590,520 680,640 780,740 900,830"; do
         draw_stroke $stroke

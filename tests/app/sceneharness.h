@@ -39,7 +39,7 @@ public:
     QString homeFile(const QString &name) const { return m_home->filePath(name); }
 
     // One more object for the scene to bind to, or one of the test's own in
-    // place of the harness's (a "handwriting" with a model, say); published
+    // place of the harness's (a "handwriting" with full stroke data, say); published
     // by every later start().
     void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
 
@@ -190,8 +190,8 @@ public:
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
     QHash<QString, QObject *> m_published;
-    // Loads its model only when the pad opens, which these tests never do.
-    Handwriting m_handwriting;
+    // Loads its stroke data only when the pad opens, which these tests never do.
+    Handwriting m_handwriting{QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB)};
 };
 
 #endif // SCENEHARNESS_H

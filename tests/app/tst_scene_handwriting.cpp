@@ -25,7 +25,7 @@ private slots:
     void missingModelDisablesTheButton();
 
 private:
-    void start(const QString &modelPath);
+    void start(const QString &strokeDatabasePath);
     QQuickItem *pad() const { return h.item(QStringLiteral("handwritingPad")); }
     // A stroke through points given in the recogniser's 1000-unit box.
     void draw(const QList<QPoint> &points);
@@ -36,10 +36,10 @@ private:
     QScopedPointer<Handwriting> m_handwriting;
 };
 
-void TestSceneHandwriting::start(const QString &modelPath)
+void TestSceneHandwriting::start(const QString &strokeDatabasePath)
 {
     h.newHome();
-    m_handwriting.reset(new Handwriting(modelPath, QStringLiteral(PB_FIXTURE_DB)));
+    m_handwriting.reset(new Handwriting(strokeDatabasePath, QStringLiteral(PB_FIXTURE_DB)));
     h.publish(QStringLiteral("handwriting"), m_handwriting.data());
     QVERIFY(h.start());
 }
@@ -88,9 +88,9 @@ QString TestSceneHandwriting::firstCandidate() const
 
 void TestSceneHandwriting::strokeGivesCandidatesAndTapSearches()
 {
-    if (!Recognizer().quickCheck().isEmpty())
-        QSKIP(qPrintable(Recognizer().quickCheck()));
-    start(Recognizer::configuredModelPath());
+    if (!Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck().isEmpty())
+        QSKIP(qPrintable(Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck()));
+    start(QStringLiteral(PB_REAL_DB));
     QVERIFY(!pad());
     QQuickItem *button = h.item(QStringLiteral("handwritingButton"));
     QVERIFY(button && button->isEnabled());
@@ -124,9 +124,9 @@ void TestSceneHandwriting::strokeGivesCandidatesAndTapSearches()
 
 void TestSceneHandwriting::undoAndClear()
 {
-    if (!Recognizer().quickCheck().isEmpty())
-        QSKIP(qPrintable(Recognizer().quickCheck()));
-    start(Recognizer::configuredModelPath());
+    if (!Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck().isEmpty())
+        QSKIP(qPrintable(Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck()));
+    start(QStringLiteral(PB_REAL_DB));
     QTest::keyClick(h.view, Qt::Key_H, Qt::ControlModifier);
     QTRY_VERIFY(pad());
 
@@ -145,9 +145,9 @@ void TestSceneHandwriting::undoAndClear()
 
 void TestSceneHandwriting::escapeClosesThePadAndKeepsTheQuery()
 {
-    if (!Recognizer().quickCheck().isEmpty())
-        QSKIP(qPrintable(Recognizer().quickCheck()));
-    start(Recognizer::configuredModelPath());
+    if (!Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck().isEmpty())
+        QSKIP(qPrintable(Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck()));
+    start(QStringLiteral(PB_REAL_DB));
     QQuickItem *field = h.item(QStringLiteral("searchField"));
     QVERIFY(field);
     for (char key : {'r', 'e', 'n'})
@@ -171,14 +171,14 @@ void TestSceneHandwriting::escapeClosesThePadAndKeepsTheQuery()
 
 void TestSceneHandwriting::traditionalReaderChoosesTraditionalForm()
 {
-    if (!Recognizer().quickCheck().isEmpty())
-        QSKIP(qPrintable(Recognizer().quickCheck()));
-    start(Recognizer::configuredModelPath());
+    if (!Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck().isEmpty())
+        QSKIP(qPrintable(Recognizer(QStringLiteral(PB_REAL_DB)).quickCheck()));
+    start(QStringLiteral(PB_REAL_DB));
     h.settings->setUseTraditional(true);
     QTest::keyClick(h.view, Qt::Key_H, Qt::ControlModifier);
     QTRY_VERIFY(pad());
     QVERIFY(h.item(QStringLiteral("handwritingNote"))->property("text").toString().contains(
-        QStringLiteral("simplified shapes")));
+        QStringLiteral("traditional forms are offered first")));
 
     drawFixture("个");
     QTRY_COMPARE(firstCandidate(), QStringLiteral("個"));
@@ -191,13 +191,13 @@ void TestSceneHandwriting::traditionalReaderChoosesTraditionalForm()
 
 void TestSceneHandwriting::missingModelDisablesTheButton()
 {
-    start(QStringLiteral("/nonexistent/handwriting.model"));
+    start(QStringLiteral("/nonexistent/words.db"));
     QQuickItem *button = h.item(QStringLiteral("handwritingButton"));
     QVERIFY(button);
     QVERIFY(!button->isEnabled());
     // The reason is what the button says when the pointer rests on it.
     const QString tip = QQmlProperty(button, QStringLiteral("ToolTip.text"), qmlContext(button)).read().toString();
-    QVERIFY2(tip.contains(QStringLiteral("No handwriting model at /nonexistent/handwriting.model")), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("missing at /nonexistent/words.db")), qPrintable(tip));
     QTest::keyClick(h.view, Qt::Key_H, Qt::ControlModifier);
     QTest::qWait(100);
     QVERIFY(!pad());

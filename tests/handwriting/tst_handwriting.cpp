@@ -6,13 +6,26 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "handwriting.h"
 #include "recognizer.h"
+#include "strokematch.h"
 #include "strokes.h"
 #include "strokeshape.h"
 
-// The stroke reader, zinnia's recogniser over the real model, the threaded
-// object the scene uses, and the command line.
+// The stroke reader, the recogniser over the stroke data of the real word
+// database, the threaded object the scene uses, and the command line.
+namespace {
+const QString kRealDb = QStringLiteral(PB_REAL_DB);
+
+// Loaded once: reading every character's strokes takes about a second.
+Recognizer &sharedRecognizer()
+{
+    static Recognizer recognizer(kRealDb);
+    return recognizer;
+}
+} // namespace
 class TestHandwriting : public QObject
 {
     Q_OBJECT
@@ -28,10 +41,16 @@ private slots:
 
     void recognisesFixtureCharacters_data();
     void recognisesFixtureCharacters();
+    void anyOrderDirectionOrJoin_data();
+    void anyOrderDirectionOrJoin();
+    void assignmentFindsTheCheapestPairing();
+    void denseStrokesAreReducedFirst();
+    void traditionalScriptPrefersTraditionalShapes();
     void candidatesArriveFromTheWorker();
     void newerStrokesOvertakeOlderOnes();
     void traditionalReadersGetTraditionalFormsFirst();
     void missingModelDisablesWithAReason();
+    void brokenModelDisablesWithAReason_data();
     void brokenModelDisablesWithAReason();
 
     void lookupPrintsCandidates();
@@ -56,7 +75,7 @@ void TestHandwriting::initTestCase()
 
 void TestHandwriting::requireModel()
 {
-    const QString reason = Recognizer().quickCheck();
+    const QString reason = Recognizer(kRealDb).quickCheck();
     if (!reason.isEmpty())
         QSKIP(qPrintable(QStringLiteral("no recogniser here: ") + reason));
 }
@@ -178,7 +197,7 @@ void TestHandwriting::recognisesFixtureCharacters()
     const StrokesOrError read = readStrokes(QVariant(fixture(character)));
     QVERIFY2(read.ok(), qPrintable(read.error));
 
-    Recognizer recognizer;
+    Recognizer &recognizer = sharedRecognizer();
     const QList<Candidate> candidates = recognizer.classify(read.strokes, 10);
     QCOMPARE(candidates.size(), 10);
     QCOMPARE(candidates.first().character, character);
@@ -186,10 +205,115 @@ void TestHandwriting::recognisesFixtureCharacters()
         QVERIFY(candidates.at(i - 1).score >= candidates.at(i).score);
 }
 
+// The same fixture characters rewritten: strokes in another order, drawn
+// backwards, or two drawn without lifting the pen ("2+3"; "r" reverses).
+void TestHandwriting::anyOrderDirectionOrJoin_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("十, vertical first") << "十" << "2 1";
+    QTest::newRow("十, both backwards") << "十" << "1r 2r";
+    QTest::newRow("日, bottom before the right side") << "日" << "1 4 2 3";
+    QTest::newRow("中, the long vertical first") << "中" << "4 1 2 3";
+    QTest::newRow("日, closed first") << "日" << "1 2 4 3";
+    QTest::newRow("木, vertical first") << "木" << "2 1 3 4";
+    QTest::newRow("大, 丿 and ㇏ joined") << "大" << "1 2+3";
+    QTest::newRow("王, the vertical then the last line") << "王" << "1 2 3+4";
+    QTest::newRow("四, bottom first") << "四" << "1 5 2 3 4";
+}
+
+void TestHandwriting::anyOrderDirectionOrJoin()
+{
+    requireModel();
+    QFETCH(QString, character);
+    QFETCH(QString, order);
+    const StrokesOrError read = readStrokes(QVariant(fixture(character)));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    Strokes strokes;
+    for (const QString &token : order.split(u' ')) {
+        Stroke joined;
+        for (QString part : token.split(u'+')) {
+            const bool reversed = part.endsWith(u'r');
+            if (reversed)
+                part.chop(1);
+            Stroke stroke = read.strokes.at(size_t(part.toInt() - 1));
+            if (reversed)
+                std::reverse(stroke.begin(), stroke.end());
+            joined.insert(joined.end(), stroke.begin(), stroke.end());
+        }
+        strokes.push_back(joined);
+    }
+    Recognizer &recognizer = sharedRecognizer();
+    const QList<Candidate> candidates = recognizer.classify(strokes, 10);
+    QVERIFY(!candidates.isEmpty());
+    QCOMPARE(candidates.first().character, character);
+}
+
+void TestHandwriting::assignmentFindsTheCheapestPairing()
+{
+    // Row by row the greedy choice (0 then 1) costs 1 + 100; the best is 2 + 3.
+    const std::vector<float> cost{1, 2, 9,
+                                  3, 100, 9};
+    std::vector<int> columns;
+    QCOMPARE(strokematch::assignmentCost(cost, 2, 3, &columns), 5.0f);
+    QCOMPARE(columns, (std::vector<int>{1, 0}));
+}
+
+// A pen reporting every unit (8 strokes of 999 points, the most the reader
+// takes in 8 strokes) costs no more than a few points: each stroke is
+// resampled before any comparison, and gives the same answer.
+void TestHandwriting::denseStrokesAreReducedFirst()
+{
+    requireModel();
+    const StrokesOrError read = readStrokes(QVariant(fixture(QStringLiteral("田"))));
+    QVERIFY(read.ok());
+    Strokes dense;
+    for (const Stroke &stroke : read.strokes) {
+        Stroke points;
+        for (size_t i = 1; i < stroke.size(); ++i) {
+            for (int k = 0; k < 999 / int(stroke.size() - 1); ++k)
+                points.push_back(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * k / (999 / int(stroke.size() - 1)));
+        }
+        points.push_back(stroke.back());
+        dense.push_back(points);
+    }
+    Recognizer &recognizer = sharedRecognizer();
+    const QList<Candidate> sparse = recognizer.classify(read.strokes, 3);
+    const QList<Candidate> full = recognizer.classify(dense, 3);
+    QVERIFY(!full.isEmpty());
+    QCOMPARE(full.first().character, sparse.first().character);
+
+    Strokes heaviest(8, Stroke(999));
+    for (size_t s = 0; s < heaviest.size(); ++s)
+        for (size_t p = 0; p < 999; ++p)
+            heaviest[s][p] = QPoint(int(p), int(100 * s + p % 7));
+    QVERIFY(recognizer.classify(heaviest, 10).size() <= 10);
+}
+
+// 門 drawn: its own traditional shape, not only for a traditional reader.
+void TestHandwriting::traditionalScriptPrefersTraditionalShapes()
+{
+    requireModel();
+    const Strokes gate{{QPoint(200, 150), QPoint(200, 900)},
+                       {QPoint(200, 150), QPoint(420, 150), QPoint(420, 420)},
+                       {QPoint(210, 280), QPoint(410, 280)},
+                       {QPoint(210, 410), QPoint(410, 410)},
+                       {QPoint(580, 150), QPoint(580, 420)},
+                       {QPoint(580, 150), QPoint(800, 150), QPoint(800, 880), QPoint(720, 840)},
+                       {QPoint(590, 280), QPoint(790, 280)},
+                       {QPoint(590, 410), QPoint(790, 410)}};
+    Recognizer &recognizer = sharedRecognizer();
+    for (const bool traditional : {false, true}) {
+        const QList<Candidate> candidates = recognizer.classify(gate, 10, traditional);
+        QVERIFY(!candidates.isEmpty());
+        QCOMPARE(candidates.first().character, QStringLiteral("門"));
+    }
+}
+
 void TestHandwriting::candidatesArriveFromTheWorker()
 {
     requireModel();
-    Handwriting handwriting;
+    Handwriting handwriting(kRealDb, kRealDb);
     QVERIFY(handwriting.available());
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.prepare();
@@ -208,7 +332,7 @@ void TestHandwriting::candidatesArriveFromTheWorker()
 void TestHandwriting::newerStrokesOvertakeOlderOnes()
 {
     requireModel();
-    Handwriting handwriting;
+    Handwriting handwriting(kRealDb, kRealDb);
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.recognize(fixture(QStringLiteral("一")));
     handwriting.recognize(fixture(QStringLiteral("日")));
@@ -227,7 +351,7 @@ void TestHandwriting::newerStrokesOvertakeOlderOnes()
 void TestHandwriting::traditionalReadersGetTraditionalFormsFirst()
 {
     requireModel();
-    Handwriting handwriting(Recognizer::configuredModelPath(), QStringLiteral(PB_FIXTURE_DB));
+    Handwriting handwriting(kRealDb, QStringLiteral(PB_FIXTURE_DB));
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.recognize(fixture(QStringLiteral("个")), true);
     QVERIFY(changed.wait(5000));
@@ -249,35 +373,55 @@ void TestHandwriting::traditionalReadersGetTraditionalFormsFirst()
 
 void TestHandwriting::missingModelDisablesWithAReason()
 {
-    Handwriting handwriting(QStringLiteral("/nonexistent/handwriting.model"));
+    Handwriting handwriting(QStringLiteral("/nonexistent/words.db"), QString());
     QVERIFY(!handwriting.available());
-    QVERIFY2(handwriting.unavailableReason().contains(QStringLiteral("/nonexistent/handwriting.model")),
+    QVERIFY2(handwriting.unavailableReason().contains(QStringLiteral("/nonexistent/words.db")),
              qPrintable(handwriting.unavailableReason()));
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.recognize(fixture(QStringLiteral("十")));
     QVERIFY(!changed.wait(300));
 }
 
-// A file that exists but is no model: found out when loading, off the GUI
-// thread, and the pad turns itself off.
+// A file that exists but holds no stroke data: found out when loading, off
+// the GUI thread, and the pad turns itself off.
+void TestHandwriting::brokenModelDisablesWithAReason_data()
+{
+    QTest::addColumn<QByteArray>("sql"); // empty: a file of rubbish
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not a database") << QByteArray() << "no stroke data";
+    QTest::newRow("no strokes table") << QByteArray("CREATE TABLE words(simplified TEXT)") << "no stroke data";
+    QTest::newRow("no characters") << QByteArray("CREATE TABLE strokes(character TEXT, medians TEXT)")
+                                   << "no characters";
+    QTest::newRow("only malformed rows")
+        << QByteArray("CREATE TABLE strokes(character TEXT, medians TEXT);"
+                      "INSERT INTO strokes VALUES ('一', '1;2'), ('二', ''), ('', '1,2 3,4')")
+        << "no characters";
+}
+
 void TestHandwriting::brokenModelDisablesWithAReason()
 {
-    if (!Recognizer::builtWithZinnia())
-        QSKIP("built without zinnia");
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, error);
     QTemporaryDir dir;
-    QFile model(dir.filePath(QStringLiteral("broken.model")));
-    QVERIFY(model.open(QIODevice::WriteOnly));
-    model.write(QByteArray(4096, 'x'));
-    model.close();
+    const QString path = dir.filePath(QStringLiteral("words.db"));
+    if (sql.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {path, QString::fromUtf8(sql)});
+        if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
+            QSKIP("sqlite3 (the command) is needed to make the file");
+    }
 
-    Handwriting handwriting(model.fileName());
+    Handwriting handwriting(path, path);
     QVERIFY(handwriting.available());
     QSignalSpy availability(&handwriting, &Handwriting::availableChanged);
     handwriting.recognize(fixture(QStringLiteral("十")));
     QVERIFY(availability.wait(5000));
     QVERIFY(!handwriting.available());
-    QVERIFY2(handwriting.unavailableReason().contains(QStringLiteral("cannot be read")),
-             qPrintable(handwriting.unavailableReason()));
+    QVERIFY2(handwriting.unavailableReason().contains(error), qPrintable(handwriting.unavailableReason()));
 }
 
 void TestHandwriting::lookupPrintsCandidates()
@@ -290,7 +434,8 @@ void TestHandwriting::lookupPrintsCandidates()
     file.close();
 
     QProcess lookup;
-    lookup.start(QStringLiteral(PB_LOOKUP), {QStringLiteral("--handwriting"), file.fileName()});
+    lookup.start(QStringLiteral(PB_LOOKUP), {QStringLiteral("--words-db"), kRealDb,
+                                             QStringLiteral("--handwriting"), file.fileName()});
     QVERIFY(lookup.waitForFinished(30000));
     QCOMPARE(lookup.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(lookup.readAllStandardOutput()).split(
@@ -302,7 +447,7 @@ void TestHandwriting::lookupPrintsCandidates()
 void TestHandwriting::lookupRejectsBadInput_data()
 {
     QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("database");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
 
@@ -310,24 +455,20 @@ void TestHandwriting::lookupRejectsBadInput_data()
     QTest::newRow("empty strokes") << QByteArray("[[]]") << QString() << 2 << "stroke 1: no points";
     QTest::newRow("huge coordinates") << QByteArray("[[[1e300,1]]]") << QString() << 2 << "from 0 to 1000";
     QTest::newRow("too big a file") << QByteArray(5 * 1024 * 1024, ' ') << QString() << 2 << "larger than";
-    QTest::newRow("no model") << QByteArray("[[[1,2]]]") << "/nonexistent/zh.model" << 3
-                              << "No handwriting model at /nonexistent/zh.model";
+    QTest::newRow("no word database") << QByteArray("[[[1,2]]]") << "/nonexistent/words.db" << 3
+                                      << "missing at /nonexistent/words.db";
 }
 
 void TestHandwriting::lookupRejectsBadInput()
 {
     QFETCH(QByteArray, input);
-    QFETCH(QString, model);
+    QFETCH(QString, database);
     QFETCH(int, status);
     QFETCH(QString, error);
 
     QProcess lookup;
-    if (!model.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PLUMBLOSSOM_HANDWRITING_MODEL"), model);
-        lookup.setProcessEnvironment(environment);
-    }
-    lookup.start(QStringLiteral(PB_LOOKUP), {QStringLiteral("--handwriting"), QStringLiteral("-")});
+    lookup.start(QStringLiteral(PB_LOOKUP), {QStringLiteral("--words-db"), database.isEmpty() ? kRealDb : database,
+                                             QStringLiteral("--handwriting"), QStringLiteral("-")});
     lookup.write(input);
     lookup.closeWriteChannel();
     QVERIFY(lookup.waitForFinished(30000));

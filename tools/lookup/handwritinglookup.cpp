@@ -46,7 +46,8 @@ void addHandwritingOptions(QCommandLineParser &parser)
     parser.addOption({kOption,
                       QStringLiteral("Recognise handwriting: FILE holds strokes as JSON, "
                                      "[[[x,y],...],...], in a 1000x1000 box with y down (\"-\" "
-                                     "reads standard input). Prints the candidates, best first."),
+                                     "reads standard input). Prints the candidates, best first, in any "
+                                     "stroke order; the stroke data comes from the word database."),
                       QStringLiteral("FILE")});
 }
 
@@ -54,10 +55,10 @@ std::optional<int> runHandwriting(const QCommandLineParser &parser)
 {
     if (!parser.isSet(kOption))
         return std::nullopt;
-    if (!optionsBeyond(parser, {kOption}).isEmpty() || !parser.positionalArguments().isEmpty()
+    if (!optionsBeyond(parser, {kOption, LookupOption::wordsDb}).isEmpty() || !parser.positionalArguments().isEmpty()
         || parser.values(kOption).size() != 1)
         return usageError(parser, QStringLiteral("--handwriting FILE goes alone"));
-    return lookupHandwriting(parser.value(kOption));
+    return lookupHandwriting(parser.value(kOption), wordsDatabasePath(parser));
 }
 
 } // namespace
@@ -67,7 +68,7 @@ LookupCommand handwritingCommand()
     return {addHandwritingOptions, runHandwriting};
 }
 
-int lookupHandwriting(const QString &name)
+int lookupHandwriting(const QString &name, const QString &wordsDatabasePath)
 {
     QTextStream err(stderr);
 
@@ -83,7 +84,7 @@ int lookupHandwriting(const QString &name)
         return 2;
     }
 
-    Recognizer recognizer;
+    Recognizer recognizer(wordsDatabasePath);
     if (!recognizer.load()) {
         err << "plumblossom-lookup: " << recognizer.error() << '\n';
         return 3;

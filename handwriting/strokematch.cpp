@@ -1,0 +1,457 @@
+#include "strokematch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace strokematch {
+
+namespace {
+
+// Costs are distances in the unit square. Measured on characters drawn by
+// hand and on jittered stroke data (plumblossom-bench-handwriting).
+constexpr float kReversed = 0.06f;     // a stroke drawn the other way
+constexpr float kJoined = 0.02f;       // two model strokes in one
+constexpr float kUnmatched = 0.12f;    // a stroke without a partner...
+constexpr float kUnmatchedPerLength = 0.25f; // ...and more for a long one
+constexpr int kMostJoins = 3;
+constexpr float kLeastScale = 0.67f;   // refitting stops at these proportions
+constexpr float kMostScale = 1.5f;
+constexpr float kRefitPenalty = 0.05f; // per unit of log-scale change
+
+float distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+float lengthOf(const std::vector<Point> &points)
+{
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += distance(points[i - 1], points[i]);
+    return length;
+}
+
+Path resampled(const std::vector<Point> &points)
+{
+    Path path;
+    const float total = lengthOf(points);
+    if (points.size() < 2 || total <= 1e-6f) {
+        path.fill(points.front());
+        return path;
+    }
+    size_t segment = 1;
+    float before = 0; // path length up to points[segment - 1]
+    for (int k = 0; k < kSamples; ++k) {
+        const float at = total * float(k) / float(kSamples - 1);
+        float piece = distance(points[segment - 1], points[segment]);
+        while (segment + 1 < points.size() && before + piece < at) {
+            before += piece;
+            ++segment;
+            piece = distance(points[segment - 1], points[segment]);
+        }
+        const float t = piece > 0 ? std::clamp((at - before) / piece, 0.0f, 1.0f) : 0.0f;
+        const Point a = points[segment - 1];
+        const Point b = points[segment];
+        path[size_t(k)] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
+    return path;
+}
+
+float pathLength(const Path &path)
+{
+    float length = 0;
+    for (int k = 1; k < kSamples; ++k)
+        length += distance(path[size_t(k - 1)], path[size_t(k)]);
+    return length;
+}
+
+float unmatched(float length)
+{
+    return kUnmatched + kUnmatchedPerLength * length;
+}
+
+// The mean distance of corresponding points, either way round.
+float strokeCost(const Path &drawn, const Path &model, bool *reversed = nullptr)
+{
+    float forward = 0;
+    float backward = 0;
+    for (int k = 0; k < kSamples; ++k) {
+        forward += distance(drawn[size_t(k)], model[size_t(k)]);
+        backward += distance(drawn[size_t(k)], model[size_t(kSamples - 1 - k)]);
+    }
+    forward /= kSamples;
+    backward = backward / kSamples + kReversed;
+    if (reversed)
+        *reversed = backward < forward;
+    return std::min(forward, backward);
+}
+
+// What a drawn stroke may be matched with: one model stroke, or two
+// consecutive ones drawn without lifting the pen.
+struct Target
+{
+    int first = 0;
+    int count = 1;
+    Path path{};
+    float missing = 0; // the cost when no drawn stroke matches it
+};
+
+Target single(const Shape &model, int stroke)
+{
+    return Target{stroke, 1, model.strokes[size_t(stroke)], unmatched(model.lengths[size_t(stroke)])};
+}
+
+Target joined(const Shape &model, int first)
+{
+    std::vector<Point> points(model.strokes[size_t(first)].begin(), model.strokes[size_t(first)].end());
+    points.insert(points.end(), model.strokes[size_t(first + 1)].begin(), model.strokes[size_t(first + 1)].end());
+    return Target{first, 2, resampled(points),
+                  unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(first + 1)])};
+}
+
+struct Solution
+{
+    float cost = std::numeric_limits<float>::max();
+    std::vector<int> targetOfStroke; // -1: unmatched
+};
+
+// The costs of pairing each drawn stroke with each model stroke, and with
+// each two consecutive ones (computed when first asked for).
+class Pairing
+{
+public:
+    Pairing(const Shape &drawn, const Shape &model) : m_drawn(drawn), m_model(model)
+    {
+        const size_t n = drawn.strokes.size();
+        const size_t m = model.strokes.size();
+        m_single.resize(n * m);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < m; ++j)
+                m_single[i * m + j] = strokeCost(drawn.strokes[i], model.strokes[j]);
+        m_joined.resize(m > 0 ? m - 1 : 0);
+    }
+
+    const Shape &drawn() const { return m_drawn; }
+    const Shape &model() const { return m_model; }
+
+    float cost(size_t stroke, const Target &target)
+    {
+        const size_t m = m_model.strokes.size();
+        if (target.count == 1)
+            return m_single[stroke * m + size_t(target.first)];
+        std::vector<float> &costs = m_joined[size_t(target.first)];
+        if (costs.empty()) {
+            for (const Path &drawnStroke : m_drawn.strokes)
+                costs.push_back(strokeCost(drawnStroke, target.path) + kJoined);
+        }
+        return costs[stroke];
+    }
+
+private:
+    const Shape &m_drawn;
+    const Shape &m_model;
+    std::vector<float> m_single;
+    std::vector<std::vector<float>> m_joined;
+};
+
+Solution solve(Pairing &pairing, const std::vector<Target> &targets)
+{
+    const Shape &drawn = pairing.drawn();
+    const int n = int(drawn.strokes.size());
+    const int c = int(targets.size());
+    Solution solution;
+    solution.targetOfStroke.assign(size_t(n), -1);
+    std::vector<float> cost(size_t(n) * size_t(c));
+    // The smaller side is matched completely; each partner found on the
+    // larger side saves that partner's unmatched cost.
+    if (n <= c) {
+        float left = 0;
+        for (int j = 0; j < c; ++j)
+            left += targets[size_t(j)].missing;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < c; ++j)
+                cost[size_t(i * c + j)] = pairing.cost(size_t(i), targets[size_t(j)]) - targets[size_t(j)].missing;
+        solution.cost = left + assignmentCost(cost, n, c, &solution.targetOfStroke);
+    } else {
+        float left = 0;
+        for (int i = 0; i < n; ++i)
+            left += unmatched(drawn.lengths[size_t(i)]);
+        for (int j = 0; j < c; ++j)
+            for (int i = 0; i < n; ++i)
+                cost[size_t(j * n + i)] = pairing.cost(size_t(i), targets[size_t(j)]) - unmatched(drawn.lengths[size_t(i)]);
+        std::vector<int> strokeOfTarget;
+        solution.cost = left + assignmentCost(cost, c, n, &strokeOfTarget);
+        for (int j = 0; j < c; ++j)
+            solution.targetOfStroke[size_t(strokeOfTarget[size_t(j)])] = j;
+    }
+    return solution;
+}
+
+// Joins pairs of model strokes while that lowers the cost, best first.
+Solution solveWithJoins(Pairing &pairing, std::vector<Target> *targets)
+{
+    Solution best = solve(pairing, *targets);
+    for (int join = 0; join < kMostJoins && targets->size() > pairing.drawn().strokes.size(); ++join) {
+        std::vector<Target> bestTargets;
+        Solution improved = best;
+        for (size_t t = 0; t + 1 < targets->size(); ++t) {
+            const Target &a = (*targets)[t];
+            const Target &b = (*targets)[t + 1];
+            if (a.count != 1 || b.count != 1 || b.first != a.first + 1)
+                continue;
+            std::vector<Target> trial = *targets;
+            trial[t] = joined(pairing.model(), a.first);
+            trial.erase(trial.begin() + long(t) + 1);
+            Solution solution = solve(pairing, trial);
+            if (solution.cost < improved.cost) {
+                improved = std::move(solution);
+                bestTargets = std::move(trial);
+            }
+        }
+        if (bestTargets.empty())
+            break;
+        best = std::move(improved);
+        *targets = std::move(bestTargets);
+    }
+    return best;
+}
+
+struct AxisFit
+{
+    double n = 0, s = 0, t = 0, ss = 0, st = 0;
+    void add(double from, double to) { n += 1; s += from; t += to; ss += from * from; st += from * to; }
+    // to = scale * from + shift, least squares, the scale kept within bounds.
+    void solve(float *scale, float *shift) const
+    {
+        const double variance = ss - s * s / n;
+        double a = variance > 1e-6 ? (st - s * t / n) / variance : 1.0;
+        a = std::clamp(a, double(kLeastScale), double(kMostScale));
+        *scale = float(a);
+        *shift = float((t - a * s) / n);
+    }
+};
+
+// The drawn shape moved and scaled per axis onto the model strokes it was
+// matched with; the penalty says how far it had to be changed.
+Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Solution &solution,
+               float *penalty)
+{
+    AxisFit fx;
+    AxisFit fy;
+    for (size_t i = 0; i < drawn.strokes.size(); ++i) {
+        const int t = solution.targetOfStroke[i];
+        if (t < 0)
+            continue;
+        const Path &from = drawn.strokes[i];
+        const Path &to = targets[size_t(t)].path;
+        bool reversed = false;
+        strokeCost(from, to, &reversed);
+        for (int k = 0; k < kSamples; ++k) {
+            const Point p = from[size_t(k)];
+            const Point q = to[size_t(reversed ? kSamples - 1 - k : k)];
+            fx.add(p.x, q.x);
+            fy.add(p.y, q.y);
+        }
+    }
+    Shape result = drawn;
+    if (fx.n == 0) {
+        *penalty = 0;
+        return result;
+    }
+    float sx, tx, sy, ty;
+    fx.solve(&sx, &tx);
+    fy.solve(&sy, &ty);
+    for (size_t i = 0; i < result.strokes.size(); ++i) {
+        for (Point &p : result.strokes[i])
+            p = Point{p.x * sx + tx, p.y * sy + ty};
+        result.lengths[i] = pathLength(result.strokes[i]);
+    }
+    *penalty = kRefitPenalty * (std::fabs(std::log(sx)) + std::fabs(std::log(sy)));
+    return result;
+}
+
+} // namespace
+
+std::vector<std::vector<Point>> pointsOf(const std::vector<std::vector<QPoint>> &strokes)
+{
+    std::vector<std::vector<Point>> points;
+    points.reserve(strokes.size());
+    for (const auto &stroke : strokes) {
+        std::vector<Point> converted;
+        converted.reserve(stroke.size());
+        for (const QPoint &p : stroke)
+            converted.push_back(Point{float(p.x()), float(p.y())});
+        points.push_back(std::move(converted));
+    }
+    return points;
+}
+
+Shape shapeOf(const std::vector<std::vector<Point>> &strokes)
+{
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    for (const auto &stroke : strokes) {
+        for (const Point &p : stroke) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    Shape shape;
+    if (left > right)
+        return shape;
+    const float side = std::max({right - left, bottom - top, 1e-3f});
+    const float cx = (left + right) / 2;
+    const float cy = (top + bottom) / 2;
+    for (const auto &stroke : strokes) {
+        if (stroke.empty())
+            continue;
+        std::vector<Point> unit;
+        unit.reserve(stroke.size());
+        for (const Point &p : stroke)
+            unit.push_back(Point{(p.x - cx) / side + 0.5f, (p.y - cy) / side + 0.5f});
+        shape.strokes.push_back(resampled(unit));
+        shape.lengths.push_back(pathLength(shape.strokes.back()));
+    }
+    return shape;
+}
+
+Grid gridOf(const Shape &shape)
+{
+    Grid grid{};
+    float total = 0;
+    for (size_t s = 0; s < shape.strokes.size(); ++s) {
+        const float weight = (shape.lengths[s] + 0.05f) / kSamples;
+        for (const Point &p : shape.strokes[s]) {
+            // Bilinear, so a point near a cell border counts on both sides.
+            const float gx = std::clamp(p.x * kGrid - 0.5f, 0.0f, float(kGrid - 1));
+            const float gy = std::clamp(p.y * kGrid - 0.5f, 0.0f, float(kGrid - 1));
+            const int x0 = std::min(int(gx), kGrid - 2);
+            const int y0 = std::min(int(gy), kGrid - 2);
+            const float fx = gx - float(x0);
+            const float fy = gy - float(y0);
+            grid[size_t(y0 * kGrid + x0)] += weight * (1 - fx) * (1 - fy);
+            grid[size_t(y0 * kGrid + x0 + 1)] += weight * fx * (1 - fy);
+            grid[size_t((y0 + 1) * kGrid + x0)] += weight * (1 - fx) * fy;
+            grid[size_t((y0 + 1) * kGrid + x0 + 1)] += weight * fx * fy;
+            total += weight;
+        }
+    }
+    if (total <= 0)
+        return grid;
+    // Blurred (1-2-1 each way), so a stroke a little higher or lower than
+    // the model's still lies mostly in the same cells.
+    Grid blurred{};
+    for (int y = 0; y < kGrid; ++y) {
+        for (int x = 0; x < kGrid; ++x) {
+            float sum = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int cx = std::clamp(x + dx, 0, kGrid - 1);
+                    const int cy = std::clamp(y + dy, 0, kGrid - 1);
+                    sum += grid[size_t(cy * kGrid + cx)] * float((dx ? 1 : 2) * (dy ? 1 : 2));
+                }
+            }
+            blurred[size_t(y * kGrid + x)] = sum / (16 * total);
+        }
+    }
+    return blurred;
+}
+
+float gridDistance(const Grid &a, const Grid &b)
+{
+    float sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::fabs(a[i] - b[i]);
+    return sum;
+}
+
+float quickCost(const Shape &drawn, const Shape &model)
+{
+    if (drawn.strokes.empty() || model.strokes.empty())
+        return std::numeric_limits<float>::max();
+    std::vector<Target> targets;
+    for (int j = 0; j < int(model.strokes.size()); ++j)
+        targets.push_back(single(model, j));
+    Pairing pairing(drawn, model);
+    return solve(pairing, targets).cost;
+}
+
+float matchCost(const Shape &drawn, const Shape &model)
+{
+    if (drawn.strokes.empty() || model.strokes.empty())
+        return std::numeric_limits<float>::max();
+    std::vector<Target> targets;
+    for (int j = 0; j < int(model.strokes.size()); ++j)
+        targets.push_back(single(model, j));
+    Pairing pairing(drawn, model);
+    const Solution first = solveWithJoins(pairing, &targets);
+    float penalty = 0;
+    const Shape fitted = refitted(drawn, targets, first, &penalty);
+    Pairing refit(fitted, model);
+    const Solution second = solve(refit, targets);
+    return std::min(first.cost, second.cost + penalty);
+}
+
+// Kuhn-Munkres with potentials, O(rows^2 * columns).
+float assignmentCost(const std::vector<float> &cost, int rows, int columns, std::vector<int> *columnOfRow)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> u(size_t(rows) + 1, 0), v(size_t(columns) + 1, 0);
+    std::vector<int> rowOfColumn(size_t(columns) + 1, 0), way(size_t(columns) + 1, 0);
+    for (int i = 1; i <= rows; ++i) {
+        rowOfColumn[0] = i;
+        int j0 = 0;
+        std::vector<double> least(size_t(columns) + 1, inf);
+        std::vector<char> used(size_t(columns) + 1, 0);
+        do {
+            used[size_t(j0)] = 1;
+            const int i0 = rowOfColumn[size_t(j0)];
+            double delta = inf;
+            int j1 = 0;
+            for (int j = 1; j <= columns; ++j) {
+                if (used[size_t(j)])
+                    continue;
+                const double reduced = cost[size_t((i0 - 1) * columns + j - 1)] - u[size_t(i0)] - v[size_t(j)];
+                if (reduced < least[size_t(j)]) {
+                    least[size_t(j)] = reduced;
+                    way[size_t(j)] = j0;
+                }
+                if (least[size_t(j)] < delta) {
+                    delta = least[size_t(j)];
+                    j1 = j;
+                }
+            }
+            for (int j = 0; j <= columns; ++j) {
+                if (used[size_t(j)]) {
+                    u[size_t(rowOfColumn[size_t(j)])] += delta;
+                    v[size_t(j)] -= delta;
+                } else {
+                    least[size_t(j)] -= delta;
+                }
+            }
+            j0 = j1;
+        } while (rowOfColumn[size_t(j0)] != 0);
+        do {
+            const int j1 = way[size_t(j0)];
+            rowOfColumn[size_t(j0)] = rowOfColumn[size_t(j1)];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+    double total = 0;
+    if (columnOfRow)
+        columnOfRow->assign(size_t(rows), -1);
+    for (int j = 1; j <= columns; ++j) {
+        const int i = rowOfColumn[size_t(j)];
+        if (i == 0)
+            continue;
+        total += cost[size_t((i - 1) * columns + j - 1)];
+        if (columnOfRow)
+            (*columnOfRow)[size_t(i - 1)] = j - 1;
+    }
+    return float(total);
+}
+
+} // namespace strokematch
