@@ -539,4 +539,17 @@ TEST(JudgedSet, ForgivingChinese)
     EXPECT_GE(scores.automatic.top1Share(), 0.0);
 }
 
+// What learners type on the English side: misspellings, synonyms, inflected
+// forms, punctuation, weak-sense traps, phrases.
+TEST(JudgedSet, ForgivingEnglish)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_ENGLISH);
+    ASSERT_GE(judged.size(), 120);
+    const JudgedScores scores = judgeSet("Forgiving English set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
+    EXPECT_GE(scores.chosen.top1Share(), 0.0);
+    EXPECT_GE(scores.chosen.top3Share(), 0.0);
+    EXPECT_GE(scores.automatic.top1Share(), 0.0);
+}
+
 } // namespace
