@@ -196,13 +196,22 @@ bool isVerbSense(const QString &text)
 }
 
 // Senses a learner rarely meets on their own: bound forms, literary, archaic
-// or dialect uses, and senses "used mostly in" a few words (水 "to swim").
+// or dialect uses, figurative, slang or vulgar ones, and senses "used mostly
+// in" a few words (水 "to swim").
 bool isRestrictedUse(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "\\((?:bound form|literary|archaic|old|dialect|classical)\\)|\\(used (?:mostly |only )?in "
+        "\\((?:bound form|literary|archaic|old|dialect|classical|fig\\.|(?:internet )?slang|vulgar|"
+        "derog\\.|euphemism)\\)|\\(used (?:mostly |only )?in "
         "|^\\s*\\((?:after|before|following|preceding) "));
     return lowered.contains(pattern);
+}
+
+// "lit. a dog who catches mice", "fig. ...": a gloss, not a name for the thing.
+bool isLiteralGloss(const QString &text)
+{
+    const QString lowered = withoutBracketed(text.toLower()).simplified();
+    return lowered.startsWith(QLatin1String("lit. ")) || lowered.startsWith(QLatin1String("fig. "));
 }
 
 // "Taiwan pr. [bu4 fen4]": how the word is said elsewhere, not what it means.
@@ -339,11 +348,13 @@ QList<EnglishKey> englishKeys(const QString &english)
             const QStringList words = englishWords(normalized);
             if (words.size() < 2)
                 continue;
+            const bool twoWordName = words.size() == 2 && !verb && !isFunctionWord(words.first())
+                                     && !isLiteralGloss(items.at(itemIndex));
             if (!isFunctionWord(words.first()))
-                keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound});
+                keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound, false, false, twoWordName});
             const QString head = headWord(words);
             if (!head.isEmpty())
-                keys.append({head, KeyTier::HeadWord, position, itemIndex, 1, bound});
+                keys.append({head, KeyTier::HeadWord, position, itemIndex, 1, bound, false, false, twoWordName});
         }
     }
     return keys;

@@ -209,6 +209,9 @@ TEST(SearchText, EnglishKeys)
     const Case cases[] = {
         // A verb's particle is dropped for a looser key of the verb alone.
         {"to wait for; to await", {"wait for; to await 0 verb", "wait for 0 verb", "wait 0 verb loose", "wait 2", "await 0 verb"}},
+        // Slang, vulgar and figurative senses weigh as little as bound forms.
+        {"(slang) femme", {"femme 0 bound"}},
+        {"(fig.) emperor", {"emperor 0 bound"}},
         // How the word is said elsewhere is no sense at all.
         {"chin/Taiwan pr. [xia4hai2]", {"chin 0"}},
         // A name opens its description.

@@ -101,9 +101,12 @@ private:
 // ("to train" for "train", where 火车 is "train").
 double fitFactor(const EnglishKey &key)
 {
+    // A bound form or a slang sense almost never answers a learner's word
+    // alone (中 "(bound form) Chinese", 婆 "(bound form) grandmother").
+    constexpr double weakSense = 1.0 / 12;
     double factor = 1.0;
     if (key.boundForm)
-        factor /= 3;
+        factor *= weakSense;
     if (key.verb)
         factor /= 2;
     return factor;
@@ -117,6 +120,12 @@ struct FittedKey
     KeyTier tier;
     double fit;
 };
+
+// The head word of an entry's first sense is nearly a sense of its own
+// (牛奶 "cow's milk", 中文 "Chinese language"): ranked with the senses, as
+// one that fits this much less, an everyday word so named comes before a
+// rare word that means the term exactly.
+constexpr double kHeadOfFirstSense = 1.0 / 16;
 
 QList<FittedKey> fittedKeys(const QString &englishText)
 {
@@ -137,6 +146,9 @@ QList<FittedKey> fittedKeys(const QString &englishText)
         else
             fit *= 4.0 / (4 + std::min(key.position, 12));
         fitted.append({key.term, tier, fit});
+        if (tier == KeyTier::HeadWord && key.twoWordName && !meanings.isEmpty()
+            && key.position == meanings.first())
+            fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
     return fitted;
 }
