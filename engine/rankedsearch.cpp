@@ -119,11 +119,14 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
                    "WHERE rowid = ?1", &m_row);
     if (!m_available)
         m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // Made by a builder with WordNet; without it, spelling rules alone.
+    if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
+        m_forms = nullptr;
 }
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row})
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms})
         sqlite3_finalize(stmt);
 }
 
@@ -273,7 +276,7 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
 {
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
-    for (const QString &form : dictionaryForms(word)) {
+    for (const QString &form : dictionaryForms(word, irregularForms(word))) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
         QList<SearchHit> senses = found.hits;
@@ -286,6 +289,18 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
         hit.weight += kDictionaryForm;
         out->add(hit);
     }
+}
+
+QStringList RankedSearch::irregularForms(const QString &word)
+{
+    QStringList forms;
+    if (!m_forms)
+        return forms;
+    bindText(m_forms, 1, word);
+    while (sqlite3_step(m_forms) == SQLITE_ROW)
+        forms.append(columnText(m_forms, 0));
+    sqlite3_reset(m_forms);
+    return forms;
 }
 
 void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)

@@ -76,6 +76,8 @@ private:
     void searchMeasureWord(const QString &measureWord, Collector *out);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
+    // WordNet's dictionary forms of an irregular form, from words.db.
+    QStringList irregularForms(const QString &word);
     void searchPinyin(const QueryPlan &plan, int limit, Collector *out);
     QList<SearchHit> splitSentence(const QString &characters);
     QString headwordOf(int wordsKey, bool traditional);
@@ -89,6 +91,7 @@ private:
     sqlite3_stmt *m_englishText = nullptr;
     sqlite3_stmt *m_classifiers = nullptr;
     sqlite3_stmt *m_row = nullptr;
+    sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
 };
 
 #endif // RANKEDSEARCH_H

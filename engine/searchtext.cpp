@@ -315,7 +315,8 @@ QList<EnglishKey> englishKeys(const QString &english)
         for (const QString &word : englishWords(withoutBracketed(definition)))
             keys.append({word, KeyTier::AnyWord, position});
         const QString lowered = definition.trimmed().toLower();
-        if (isReferenceDefinition(lowered) || lowered.contains(QLatin1String("abbr. for")))
+        // "supermarket (abbr. for 超級市場)" still says what it means.
+        if (isReferenceDefinition(lowered) || withoutBracketed(lowered).contains(QLatin1String("abbr. for")))
             continue;
         const bool bound = isRestrictedUse(lowered);
         const QString whole = normalizeEnglish(definition);
