@@ -24,6 +24,8 @@ constexpr qint64 kDictionaryForm = kKeyTierSpan;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// Rows a search reads before deciding to correct its spelling.
+constexpr int kCorrectionWindow = 20;
 // How much less a lone toneless syllable counts beside an English meaning.
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
@@ -103,7 +105,7 @@ struct RankedSearch::Collector
     }
 };
 
-RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
+RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 {
     m_available =
         prepare("SELECT word_id, weight FROM search_terms WHERE kind = ?1 AND term = ?2 "
@@ -336,11 +338,68 @@ void RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         lookUpPrefix(toneless, plan.tonelessPinyin, kPrefixOnly, MatchKind::Pinyin, limit, out);
 }
 
-QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit)
+QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit, Spelling spelling)
 {
+    m_lastCorrection.clear();
     if (!m_available || limit <= 0)
         return {};
     const ReadTransaction transaction(m_db);
+    // Enough rows to tell a good match from completions of a half-typed word.
+    const QList<SearchHit> hits = searchAsTyped(text, mode, std::max(limit, kCorrectionWindow));
+    if (spelling == Spelling::Correct && mode != SearchMode::Chinese && m_spelling.available()) {
+        const QString corrected = correctedSpelling(text, mode, hits);
+        if (!corrected.isEmpty()) {
+            const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
+            if (!better.isEmpty() && better.first().weight < kAllWords) {
+                m_lastCorrection = corrected;
+                return better;
+            }
+        }
+    }
+    return hits.mid(0, limit);
+}
+
+QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
+                                        const QList<SearchHit> &hits)
+{
+    // Good matches are never second-guessed: a sense, a headword, a reading
+    // (even one still being typed: "zhongg").
+    if (!hits.isEmpty() && hits.first().weight < kAllWords)
+        return QString();
+    if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
+        return QString();
+    const QueryPlan plan = planQuery(text, mode);
+    if (plan.englishWords.isEmpty())
+        return QString();
+    // The best completion of a word still being typed ("coffe": coffee).
+    qint64 completion = 0;
+    for (const SearchHit &hit : hits) {
+        if (hit.kind == MatchKind::English && hit.weight >= kPrefixOnly) {
+            completion = hit.weight - kPrefixOnly;
+            break;
+        }
+    }
+    QStringList words = plan.englishWords;
+    bool changed = false;
+    for (QString &word : words) {
+        // A word the English uses is wrong only when one letter off.
+        const bool known = m_spelling.knows(word);
+        if (known && words.size() > 1)
+            continue;
+        const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
+        if (candidate.word.isEmpty())
+            continue;
+        if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
+            && candidate.cost >= std::log(double(completion)))
+            continue;
+        word = candidate.word;
+        changed = true;
+    }
+    return changed ? words.join(QLatin1Char(' ')) : QString();
+}
+
+QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)
+{
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {

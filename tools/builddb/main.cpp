@@ -17,6 +17,7 @@
 #include "sqlwrite.h"
 #include "strokes.h"
 #include "translations.h"
+#include "vocabulary.h"
 #include "wordnet.h"
 
 namespace {
@@ -90,6 +91,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
     }
     sqlite3_finalize(insert);
     ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet);
+    ok = ok && writeEnglishVocabulary(db);
     QString formsError;
     if (ok && !wordNet.isEmpty() && !writeEnglishForms(db, wordNet, &formsError)) {
         err() << formsError << Qt::endl;

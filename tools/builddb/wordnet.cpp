@@ -13,6 +13,9 @@ const char *const kExceptionFiles[] = {"noun.exc", "verb.exc", "adj.exc", "adv.e
 
 // How many synonyms one sense gives at most: big synsets hold rare words.
 constexpr int kMostSynonyms = 8;
+// "i" is also the numeral one, "us" the United States: letters and
+// two-letter words are left out.
+constexpr int kShortestWord = 3;
 
 QString readableWord(QString word)
 {
@@ -110,8 +113,14 @@ bool WordNet::readIndex(const QString &path, PartOfSpeech pos, QString *error)
             continue;
         bool ok = false;
         const qint64 offset = fields.at(firstOffset).toLongLong(&ok);
-        if (ok)
-            m_firstSynset[pos].insert(readableWord(QString::fromUtf8(fields.at(0))), offset);
+        if (!ok)
+            continue;
+        const QString word = readableWord(QString::fromUtf8(fields.at(0)));
+        m_firstSynset[pos].insert(word, offset);
+        // Senses listed and senses tagged in WordNet's corpus: how much
+        // this part of speech is the word's own.
+        const qint64 use = fields.at(firstOffset - 1).toLongLong() + fields.at(2).toLongLong();
+        m_use[pos].insert(word, use);
     }
     return true;
 }
@@ -190,6 +199,36 @@ bool WordNet::read(const QString &folder, QString *error)
     return true;
 }
 
+bool WordNet::isMostly(const QString &word, PartOfSpeech pos, bool verb) const
+{
+    // Among the parts of speech the sense can be: a verb's, or the others.
+    qint64 best = -1;
+    PartOfSpeech bestPos = pos;
+    for (int other = 0; other < PartsOfSpeech; ++other) {
+        if ((other == Verb) != verb)
+            continue;
+        const qint64 use = m_use[other].value(word, -1);
+        if (use > best) {
+            best = use;
+            bestPos = PartOfSpeech(other);
+        }
+    }
+    return best >= 0 && bestPos == pos;
+}
+
+bool WordNet::isOwnSense(const QString &word, PartOfSpeech pos, qint64 synset) const
+{
+    if (!isMostly(word, pos, pos == Verb))
+        return false;
+    const auto first = m_firstSynset[pos].constFind(word);
+    if (first == m_firstSynset[pos].constEnd())
+        return false;
+    // Its first sense is this one, the cluster this one belongs to, or one of its cluster.
+    const qint64 head = m_satelliteHeads.value(synset, -1);
+    const qint64 ownHead = m_satelliteHeads.value(*first, -1);
+    return *first == synset || *first == head || ownHead == synset || (head >= 0 && ownHead == head);
+}
+
 bool WordNet::knows(const QString &word) const
 {
     for (int pos = 0; pos < PartsOfSpeech; ++pos) {
@@ -204,19 +243,22 @@ QStringList WordNet::synonyms(const QString &word, bool verb) const
     QStringList found;
     const PartOfSpeech verbs[] = {Verb};
     const PartOfSpeech others[] = {Noun, Adjective, Adverb};
+    if (word.size() < kShortestWord)
+        return found;
     const auto add = [&](PartOfSpeech pos) {
         const auto first = m_firstSynset[pos].constFind(word);
         if (first == m_firstSynset[pos].constEnd())
             return;
         QStringList words = m_synsetWords[pos].value(*first);
         // "us" as written in this sense was "US": another word.
-        if (!words.contains(word))
+        if (!words.contains(word) || !isMostly(word, pos, verb))
             return;
         // "quick, speedy" is a satellite of "fast": the cluster's head says it too.
         if (const auto head = m_satelliteHeads.constFind(*first); head != m_satelliteHeads.constEnd())
             words += m_synsetWords[pos].value(*head);
         for (const QString &other : std::as_const(words)) {
-            if (other != word && !found.contains(other) && found.size() < kMostSynonyms)
+            if (other != word && !found.contains(other) && found.size() < kMostSynonyms
+                && other.size() >= kShortestWord && isOwnSense(other, pos, *first))
                 found.append(other);
         }
     };

@@ -50,6 +50,15 @@ private:
     bool readData(const QString &path, PartOfSpeech pos, QString *error);
     bool readExceptions(const QString &path, QString *error);
     void addShortVerbForms();
+    // Whether the synset (or the adjective cluster it is in) is the
+    // commonest sense of `word`, in the part of speech it mostly is:
+    // "talk, speak, mouth" is no synonym set for "mouth", a noun first.
+    bool isOwnSense(const QString &word, PartOfSpeech pos, qint64 synset) const;
+
+    // Whether `pos` is the part of speech the word mostly is among a verb's
+    // (verb) or the others.
+    bool isMostly(const QString &word, PartOfSpeech pos, bool verb) const;
+    QHash<QString, qint64> m_use[PartsOfSpeech];
 
     // word -> offset of its first (commonest) synset, per part of speech
     QHash<QString, qint64> m_firstSynset[PartsOfSpeech];
