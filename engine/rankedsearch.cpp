@@ -21,6 +21,8 @@ constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start
 // English: a sense equal to the word's dictionary form, between the senses
 // equal to the word as typed and the head words (the builder stores none here).
 constexpr qint64 kDictionaryForm = kKeyTierSpan;
+// ...or among the senses, as this much rarer than its entry is.
+constexpr qint64 kDictionaryFormFactor = 20;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
@@ -287,8 +289,10 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
         if (!senses.isEmpty() && (best.isEmpty() || senses.first().weight < best.first().weight))
             best = senses;
     }
+    // An everyday word's form ("teeth": 牙齿) still beats a rare entry that
+    // only names the form in passing ("false teeth").
     for (SearchHit hit : std::as_const(best)) {
-        hit.weight += kDictionaryForm;
+        hit.weight = std::min(hit.weight + kDictionaryForm, hit.weight * kDictionaryFormFactor);
         out->add(hit);
     }
 }
@@ -384,7 +388,7 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     for (QString &word : words) {
         // A word the English uses is wrong only when one letter off.
         const bool known = m_spelling.knows(word);
-        if (known && words.size() > 1)
+        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word))
             continue;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
         if (candidate.word.isEmpty())

@@ -349,8 +349,9 @@ QList<EnglishKey> englishKeys(const QString &english)
             const QStringList words = englishWords(normalized);
             if (words.size() < 2)
                 continue;
+            // Two-letter words are mostly abbreviations ("Mr Goody-goody").
             const bool twoWordName = words.size() == 2 && !verb && !isFunctionWord(words.first())
-                                     && !isLiteralGloss(items.at(itemIndex));
+                                     && words.first().size() > 2 && !isLiteralGloss(items.at(itemIndex));
             if (!isFunctionWord(words.first()))
                 keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound, false, false, twoWordName});
             const QString head = headWord(words);

@@ -87,7 +87,13 @@ void SpellingCorrector::load()
 bool SpellingCorrector::knows(const QString &word)
 {
     load();
-    return m_ranks.contains(word);
+    return m_ranks.value(word, -1) >= 0;
+}
+
+bool SpellingCorrector::isOtherEnglishWord(const QString &word)
+{
+    load();
+    return m_ranks.value(word, 0) < 0;
 }
 
 SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits)

@@ -30,6 +30,9 @@ public:
 
     // Whether the word occurs in the dictionary's English at all.
     bool knows(const QString &word);
+    // Whether it is an English word the dictionary has no entry for
+    // ("fridge"): not a misspelling either.
+    bool isOtherEnglishWord(const QString &word);
 
     struct Candidate
     {
@@ -47,7 +50,7 @@ private:
     struct Entry
     {
         QString word;
-        int rank; // 1 = commonest; 0 = no entry means it
+        int rank; // 1 = commonest; 0 = no entry means it; -1 = not in the English
     };
     void load();
 

@@ -91,7 +91,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
     }
     sqlite3_finalize(insert);
     ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet);
-    ok = ok && writeEnglishVocabulary(db);
+    ok = ok && writeEnglishVocabulary(db, wordNet.isEmpty() ? nullptr : &wordNet);
     QString formsError;
     if (ok && !wordNet.isEmpty() && !writeEnglishForms(db, wordNet, &formsError)) {
         err() << formsError << Qt::endl;

@@ -229,6 +229,18 @@ bool WordNet::isOwnSense(const QString &word, PartOfSpeech pos, qint64 synset) c
     return *first == synset || *first == head || ownHead == synset || (head >= 0 && ownHead == head);
 }
 
+QStringList WordNet::words() const
+{
+    QSet<QString> all;
+    for (int pos = 0; pos < PartsOfSpeech; ++pos) {
+        for (auto it = m_firstSynset[pos].cbegin(); it != m_firstSynset[pos].cend(); ++it)
+            all.insert(it.key());
+    }
+    for (auto it = m_forms.cbegin(); it != m_forms.cend(); ++it)
+        all.insert(it.key());
+    return QStringList(all.cbegin(), all.cend());
+}
+
 bool WordNet::knows(const QString &word) const
 {
     for (int pos = 0; pos < PartsOfSpeech; ++pos) {

@@ -36,6 +36,9 @@ public:
     // short for spelling rules to undo ("goes", "doing" -> go, do).
     const QHash<QString, QStringList> &forms() const { return m_forms; }
 
+    // Every word WordNet lists (base forms and irregular forms).
+    QStringList words() const;
+
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
