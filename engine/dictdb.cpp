@@ -277,10 +277,30 @@ void DictDb::onSearchAsync(QString text, int mode)
         plainSearch(text, mode);
         return;
     }
+    rankedSearch(text, mode, true);
+}
+
+void DictDb::onSearchAsTypedAsync(QString text, int mode)
+{
+    if (queuedFromOtherThread([this, text, mode] { onSearchAsTypedAsync(text, mode); }))
+        return;
+    if (!m_rankedSearch->available()) {
+        onSearchAsync(text, mode);
+        return;
+    }
+    rankedSearch(text, mode, false);
+}
+
+void DictDb::rankedSearch(const QString &text, int mode, bool correctSpelling)
+{
     setSearchInProgress(true);
-    const QList<SearchHit> hits = m_rankedSearch->search(text, SearchMode(mode));
+    const QList<SearchHit> hits = m_rankedSearch->search(
+        text, SearchMode(mode), RankedSearch::kListLimit,
+        correctSpelling ? RankedSearch::Spelling::Correct : RankedSearch::Spelling::AsTyped);
+    const QString corrected = m_rankedSearch->lastCorrection();
     auto *results = new QObjectList(m_rankedSearch->materialize(hits));
     handOverResults(results);
+    announceCorrection(corrected, corrected.isEmpty() ? QString() : text);
     setSearchInProgress(false);
 }
 
@@ -305,6 +325,20 @@ void DictDb::plainSearch(const QString &text, int searchMode)
         collectChinese(text, results);
     handOverResults(results);
     setSearchInProgress(false);
+}
+
+void DictDb::announceCorrection(const QString &corrected, const QString &typed)
+{
+    emit searchCorrected(corrected, typed);
+    // Queued like the hand-over, so the line changes with its list.
+    DictDbStatus *status = &m_status;
+    QMetaObject::invokeMethod(status, [status, corrected, typed] {
+        if (status->m_correctedQuery == corrected && status->m_typedQuery == typed)
+            return;
+        status->m_correctedQuery = corrected;
+        status->m_typedQuery = typed;
+        emit status->correctionChanged();
+    }, Qt::QueuedConnection);
 }
 
 void DictDb::onBestMatchAsync(QString text, int mode)

@@ -34,19 +34,29 @@ class DictDbStatus : public QObject
     Q_PROPERTY(bool searchInProgress READ searchInProgress NOTIFY searchInProgressChanged)
     Q_PROPERTY(bool updatingCharacterComponents READ updatingCharacterComponents
                    NOTIFY updatingCharacterComponentsChanged)
+    // The last ranked search's spelling correction: what it searched
+    // ("tomorrow") instead of what was typed ("tommorow"); both empty when
+    // it searched the text as typed.
+    Q_PROPERTY(QString correctedQuery READ correctedQuery NOTIFY correctionChanged)
+    Q_PROPERTY(QString typedQuery READ typedQuery NOTIFY correctionChanged)
 
 public:
     bool searchInProgress() const { return m_searchInProgress; }
     bool updatingCharacterComponents() const { return m_updatingCharacterComponents; }
+    QString correctedQuery() const { return m_correctedQuery; }
+    QString typedQuery() const { return m_typedQuery; }
 
 signals:
     void searchInProgressChanged();
     void updatingCharacterComponentsChanged();
+    void correctionChanged();
 
 private:
     friend class DictDb;
     bool m_searchInProgress = false;
     bool m_updatingCharacterComponents = false;
+    QString m_correctedQuery;
+    QString m_typedQuery;
 };
 
 // The dictionary engine. It opens the read-only word database, prepares
@@ -101,6 +111,9 @@ signals:
     // Answers onBestMatchAsync: the text asked about and its best entry's
     // words key (-1: none).
     void bestMatchFound(QString text, int wordsKey);
+    // After each ranked search's results: the text it searched instead of
+    // the typed one (a spelling correction), or both empty when none.
+    void searchCorrected(QString corrected, QString typed);
 
 public slots:
     void onMatchEnglishAsync(QString search);
@@ -117,6 +130,9 @@ public slots:
     // sentence split into words), best match first. `mode` is a SearchMode.
     void onSearchAsync(QString text, int mode);
     void onBestMatchAsync(QString text, int mode);
+    // The ranked search of the text exactly as typed, never corrected: the
+    // learner's "search for ... instead".
+    void onSearchAsTypedAsync(QString text, int mode);
 
 private:
     bool openDatabase();
@@ -137,6 +153,9 @@ private:
     void changeFlag(std::atomic<bool> &flag, void (DictDb::*changed)(), bool DictDbStatus::*mirror,
                     void (DictDbStatus::*mirrorChanged)(), bool value);
     void setSearchInProgress(bool value);
+    void rankedSearch(const QString &text, int mode, bool correctSpelling);
+    // Emits searchCorrected and updates the mirror, after the results.
+    void announceCorrection(const QString &corrected, const QString &typed);
     // Component records are made between requests, not during one.
     void refillRecordPoolSoon();
     // Binds the term, steps every row into the list, resets; returns the row count.

@@ -22,9 +22,13 @@ constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start
 // English: a sense equal to the word's dictionary form, between the senses
 // equal to the word as typed and the head words (the builder stores none here).
 constexpr qint64 kDictionaryForm = kKeyTierSpan;
+// ...or among the senses, as this much rarer than its entry is.
+constexpr qint64 kDictionaryFormFactor = 20;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// Rows a search reads before deciding to correct its spelling.
+constexpr int kCorrectionWindow = 20;
 // How much less a lone toneless syllable counts beside an English meaning.
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
@@ -115,7 +119,7 @@ struct RankedSearch::Collector
     }
 };
 
-RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
+RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 {
     m_available =
         prepare("SELECT word_id, weight FROM search_terms WHERE kind = ?1 AND term = ?2 "
@@ -135,11 +139,14 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db)
     }
     if (!m_available)
         m_unavailableReason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // Made by a builder with WordNet; without it, spelling rules alone.
+    if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
+        m_forms = nullptr;
 }
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row})
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms})
         sqlite3_finalize(stmt);
 }
 
@@ -295,7 +302,7 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
 {
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
-    for (const QString &form : dictionaryForms(word)) {
+    for (const QString &form : dictionaryForms(word, irregularForms(word))) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
         QList<SearchHit> senses = found.hits;
@@ -304,10 +311,24 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
         if (!senses.isEmpty() && (best.isEmpty() || senses.first().weight < best.first().weight))
             best = senses;
     }
+    // An everyday word's form ("teeth": 牙齿) still beats a rare entry that
+    // only names the form in passing ("false teeth").
     for (SearchHit hit : std::as_const(best)) {
-        hit.weight += kDictionaryForm;
+        hit.weight = std::min(hit.weight + kDictionaryForm, hit.weight * kDictionaryFormFactor);
         out->add(hit);
     }
+}
+
+QStringList RankedSearch::irregularForms(const QString &word)
+{
+    QStringList forms;
+    if (!m_forms)
+        return forms;
+    bindText(m_forms, 1, word);
+    while (sqlite3_step(m_forms) == SQLITE_ROW)
+        forms.append(columnText(m_forms, 0));
+    sqlite3_reset(m_forms);
+    return forms;
 }
 
 bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
@@ -380,11 +401,68 @@ bool RankedSearch::wantsPinyinPhrase(const QueryPlan &plan, const Collector &fou
     });
 }
 
-QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit)
+QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int limit, Spelling spelling)
 {
+    m_lastCorrection.clear();
     if (!m_available || limit <= 0)
         return {};
     const ReadTransaction transaction(m_db);
+    // Enough rows to tell a good match from completions of a half-typed word.
+    const QList<SearchHit> hits = searchAsTyped(text, mode, std::max(limit, kCorrectionWindow));
+    if (spelling == Spelling::Correct && mode != SearchMode::Chinese && m_spelling.available()) {
+        const QString corrected = correctedSpelling(text, mode, hits);
+        if (!corrected.isEmpty()) {
+            const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
+            if (!better.isEmpty() && better.first().weight < kAllWords) {
+                m_lastCorrection = corrected;
+                return better;
+            }
+        }
+    }
+    return hits.mid(0, limit);
+}
+
+QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
+                                        const QList<SearchHit> &hits)
+{
+    // Good matches are never second-guessed: a sense, a headword, a reading
+    // (even one still being typed: "zhongg").
+    if (!hits.isEmpty() && hits.first().weight < kAllWords)
+        return QString();
+    if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
+        return QString();
+    const QueryPlan plan = planQuery(text, mode);
+    if (plan.englishWords.isEmpty())
+        return QString();
+    // The best completion of a word still being typed ("coffe": coffee).
+    qint64 completion = 0;
+    for (const SearchHit &hit : hits) {
+        if (hit.kind == MatchKind::English && hit.weight >= kPrefixOnly) {
+            completion = hit.weight - kPrefixOnly;
+            break;
+        }
+    }
+    QStringList words = plan.englishWords;
+    bool changed = false;
+    for (QString &word : words) {
+        // A word the English uses is wrong only when one letter off.
+        const bool known = m_spelling.knows(word);
+        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word))
+            continue;
+        const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
+        if (candidate.word.isEmpty())
+            continue;
+        if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
+            && candidate.cost >= std::log(double(completion)))
+            continue;
+        word = candidate.word;
+        changed = true;
+    }
+    return changed ? words.join(QLatin1Char(' ')) : QString();
+}
+
+QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)
+{
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "queryplan.h"
+#include "spelling.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,10 +50,20 @@ public:
     // Why not, in SQLite's words.
     QString unavailableReason() const { return m_unavailableReason; }
 
+    // Whether an English word that finds nothing, or only words mentioned
+    // in passing, is searched as the word it most likely misspells.
+    enum class Spelling { Correct, AsTyped };
+
     // Best first. Chinese text no entry matches as a whole comes back as
     // its words in order (MatchKind::SentenceWord), and so does pinyin no
-    // entry reads as a whole ("wo3 ai4 ni3").
-    QList<SearchHit> search(const QString &text, SearchMode mode, int limit = kListLimit);
+    // entry reads as a whole ("wo3 ai4 ni3"). A misspelt English query
+    // comes back as its correction's results; lastCorrection() says so.
+    QList<SearchHit> search(const QString &text, SearchMode mode, int limit = kListLimit,
+                            Spelling spelling = Spelling::Correct);
+
+    // The text the last search() looked up instead of the one it was
+    // given ("tommorow" -> "tomorrow"), or empty when it looked up that one.
+    QString lastCorrection() const { return m_lastCorrection; }
 
     // The entry a learner most likely means by the text, if any. This is
     // what other features use to go from text to one entry.
@@ -79,10 +90,15 @@ private:
     void searchMeasureWord(const QString &measureWord, Collector *out);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
+    // WordNet's dictionary forms of an irregular form, from words.db.
+    QStringList irregularForms(const QString &word);
     // Whether some entry reads as the whole text or starts so.
     bool searchPinyin(const QueryPlan &plan, int limit, Collector *out);
     bool wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const;
     QList<SearchHit> splitSentence(const QString &characters);
+    QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
+    // The query with its misspelt words corrected, or empty when none is.
+    QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
     QString headwordOf(int wordsKey, bool traditional);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
 
@@ -95,6 +111,9 @@ private:
     sqlite3_stmt *m_classifiers = nullptr;
     sqlite3_stmt *m_row = nullptr;
     std::unique_ptr<PinyinSearch> m_pinyin;
+    sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
+    SpellingCorrector m_spelling;
+    QString m_lastCorrection;
 };
 
 #endif // RANKEDSEARCH_H

@@ -196,13 +196,22 @@ bool isVerbSense(const QString &text)
 }
 
 // Senses a learner rarely meets on their own: bound forms, literary, archaic
-// or dialect uses, and senses "used mostly in" a few words (水 "to swim").
+// or dialect uses, figurative, slang or vulgar ones, and senses "used mostly
+// in" a few words (水 "to swim").
 bool isRestrictedUse(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "\\((?:bound form|literary|archaic|old|dialect|classical)\\)|\\(used (?:mostly |only )?in "
+        "\\((?:bound form|literary|archaic|old|dialect|classical|fig\\.|(?:internet )?slang|vulgar|"
+        "derog\\.|euphemism)\\)|\\(used (?:mostly |only )?in "
         "|^\\s*\\((?:after|before|following|preceding) "));
     return lowered.contains(pattern);
+}
+
+// "lit. a dog who catches mice", "fig. ...": a gloss, not a name for the thing.
+bool isLiteralGloss(const QString &text)
+{
+    const QString lowered = withoutBracketed(text.toLower()).simplified();
+    return lowered.startsWith(QLatin1String("lit. ")) || lowered.startsWith(QLatin1String("fig. "));
 }
 
 // "Taiwan pr. [bu4 fen4]": how the word is said elsewhere, not what it means.
@@ -306,7 +315,8 @@ QList<EnglishKey> englishKeys(const QString &english)
         for (const QString &word : englishWords(withoutBracketed(definition)))
             keys.append({word, KeyTier::AnyWord, position});
         const QString lowered = definition.trimmed().toLower();
-        if (isReferenceDefinition(lowered) || lowered.contains(QLatin1String("abbr. for")))
+        // "supermarket (abbr. for 超級市場)" still says what it means.
+        if (isReferenceDefinition(lowered) || withoutBracketed(lowered).contains(QLatin1String("abbr. for")))
             continue;
         const bool bound = isRestrictedUse(lowered);
         const QString whole = normalizeEnglish(definition);
@@ -339,11 +349,14 @@ QList<EnglishKey> englishKeys(const QString &english)
             const QStringList words = englishWords(normalized);
             if (words.size() < 2)
                 continue;
+            // Two-letter words are mostly abbreviations ("Mr Goody-goody").
+            const bool twoWordName = words.size() == 2 && !verb && !isFunctionWord(words.first())
+                                     && words.first().size() > 2 && !isLiteralGloss(items.at(itemIndex));
             if (!isFunctionWord(words.first()))
-                keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound});
+                keys.append({words.first(), KeyTier::HeadWord, position, itemIndex, 1, bound, false, false, twoWordName});
             const QString head = headWord(words);
             if (!head.isEmpty())
-                keys.append({head, KeyTier::HeadWord, position, itemIndex, 1, bound});
+                keys.append({head, KeyTier::HeadWord, position, itemIndex, 1, bound, false, false, twoWordName});
         }
     }
     return keys;

@@ -45,9 +45,12 @@ struct EnglishKey
     int position; // which definition it came from, 0 = first
     int item = 0; // which "; "-separated part of it
     int items = 1; // how many parts that definition has
-    bool boundForm = false; // "(bound form)", "(literary)", "(used mostly in ...)": rare on its own
+    bool boundForm = false; // "(bound form)", "(literary)", "(slang)", "(used mostly in ...)": rare on its own
     bool verb = false; // the sense was "to ...": "train" from "to train"
     bool loose = false; // a verb's particle dropped: "wait" from "to wait for"
+    // A head word's phrase is two words naming a thing ("cow's milk",
+    // "Chinese language"), not a verb's or a literal gloss.
+    bool twoWordName = false;
 };
 
 // The keys of one entry's English ("/"-separated definitions), several

@@ -13,6 +13,8 @@ clang-14 libclang-rt-14-dev
 dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils
 espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes
 libzinnia-dev tegaki-zinnia-simplified-chinese"
+# WordNet's synonyms and irregular forms go into words.db when it is built.
+PACKAGES="$PACKAGES wordnet-base"
 # Node runs the flashcard scheduler's reference implementation in a test; the app never needs it.
 PACKAGES="$PACKAGES nodejs"
 

@@ -86,6 +86,36 @@ private slots:
         }
     }
 
+    // What the tool says on stderr beside the results: the spelling note,
+    // "no results", and its start-up diagnostics only when asked.
+    void notes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out"); // a part of stdout
+        QTest::addColumn<QString>("err"); // all of stderr
+        QTest::newRow("a misspelling, corrected") << QStringList{"helo"} << 0 << QString::fromUtf8("你好")
+            << QString::fromUtf8("Showing results for hello · search for helo instead (--as-typed)\n");
+        QTest::newRow("the misspelling as typed") << QStringList{"--as-typed", "helo"} << 1 << ""
+                                                  << "no results for helo\n";
+        QTest::newRow("a good match, no diagnostics") << QStringList{"hello"} << 0 << QString::fromUtf8("你好") << "";
+        QTest::newRow("diagnostics with --verbose") << QStringList{"--verbose", "hello"} << 0
+                                                    << QString::fromUtf8("你好")
+                                                    << "words db exists, opened ok\n";
+        QTest::newRow("nothing at all") << QStringList{"qqqxz"} << 1 << "" << "no results for qqqxz\n";
+    }
+    void notes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = lookup(withDb(args));
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QCOMPARE(run.err, err);
+    }
+
     void helpListsEachOptionOnce()
     {
         const Run run = lookup({QStringLiteral("--help")});

@@ -18,6 +18,8 @@
 #include "strokes.h"
 #include "translations.h"
 #include "twins.h"
+#include "vocabulary.h"
+#include "wordnet.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ const char *const createTable =
     "notindexed=tone_nums, notindexed=word_rank)";
 
 bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking,
-                   const TranslationLinks &links)
+                   const TranslationLinks &links, const WordNet &wordNet)
 {
     const QList<int> &ranks = ranking.ranks;
     QFile::remove(path);
@@ -89,7 +91,13 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && writeSearchTerms(db, rows, ranking, links);
+    ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet);
+    ok = ok && writeEnglishVocabulary(db, wordNet.isEmpty() ? nullptr : &wordNet);
+    QString formsError;
+    if (ok && !wordNet.isEmpty() && !writeEnglishForms(db, wordNet, &formsError)) {
+        err() << formsError << Qt::endl;
+        ok = false;
+    }
     ok = ok && runSql(db, "COMMIT") && runSql(db, "INSERT INTO words(words) VALUES('optimize')")
          && runSql(db, "VACUUM");
     sqlite3_close(db);
@@ -102,7 +110,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString cedictPath, moviePath, bookPath, readingPath, outPath, strokesPath;
-    QString hskPath, sentencesPath;
+    QString hskPath, sentencesPath, wordNetPath;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -115,6 +123,7 @@ int main(int argc, char **argv)
         else if (arg == QLatin1String("--strokes")) strokesPath = value, ++i;
         else if (arg == QLatin1String("--hsk")) hskPath = value, ++i;
         else if (arg == QLatin1String("--sentences")) sentencesPath = value, ++i;
+        else if (arg == QLatin1String("--wordnet")) wordNetPath = value, ++i;
         else {
             err() << "unknown argument " << arg << Qt::endl;
             cedictPath.clear();
@@ -124,6 +133,7 @@ int main(int argc, char **argv)
     if (cedictPath.isEmpty() || outPath.isEmpty()) {
         err() << "usage: plumblossom-builddb --cedict FILE [--movie FILE] [--book FILE] "
                  "[--pinyin-freq FILE] [--strokes FILE] [--hsk FILE] [--sentences FILE] "
+                 "[--wordnet FOLDER] "
                  "--out words.db" << Qt::endl;
         return 2;
     }
@@ -135,6 +145,13 @@ int main(int argc, char **argv)
         || !readText(bookPath, &book) || !readText(readingPath, &readings)
         || !readText(hskPath, &hsk) || !readText(sentencesPath, &sentences))
         return 1;
+
+    WordNet wordNet;
+    QString wordNetError;
+    if (!wordNetPath.isEmpty() && !wordNet.read(wordNetPath, &wordNetError)) {
+        err() << wordNetError << Qt::endl;
+        return 1;
+    }
 
     QList<WordRow> rows;
     rows.reserve(130000);
@@ -173,7 +190,7 @@ int main(int argc, char **argv)
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
     QString error;
-    if (!writeDatabase(partial, rows, ranking, links) || !addStrokeTable(partial, strokesPath)
+    if (!writeDatabase(partial, rows, ranking, links, wordNet) || !addStrokeTable(partial, strokesPath)
         || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))

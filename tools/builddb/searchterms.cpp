@@ -101,9 +101,12 @@ private:
 // ("to train" for "train", where 火车 is "train").
 double fitFactor(const EnglishKey &key)
 {
+    // A bound form or a slang sense almost never answers a learner's word
+    // alone (中 "(bound form) Chinese", 婆 "(bound form) grandmother").
+    constexpr double weakSense = 1.0 / 12;
     double factor = 1.0;
     if (key.boundForm)
-        factor /= 3;
+        factor *= weakSense;
     if (key.verb)
         factor /= 2;
     return factor;
@@ -116,7 +119,14 @@ struct FittedKey
     QString term;
     KeyTier tier;
     double fit;
+    bool verb = false;
 };
+
+// The head word of an entry's first sense is nearly a sense of its own
+// (牛奶 "cow's milk", 中文 "Chinese language"): ranked with the senses, as
+// one that fits this much less, an everyday word so named comes before a
+// rare word that means the term exactly.
+constexpr double kHeadOfFirstSense = 1.0 / 16;
 
 QList<FittedKey> fittedKeys(const QString &englishText)
 {
@@ -136,7 +146,10 @@ QList<FittedKey> fittedKeys(const QString &englishText)
             fit *= shareOf(senses.value(key.term), meanings);
         else
             fit *= 4.0 / (4 + std::min(key.position, 12));
-        fitted.append({key.term, tier, fit});
+        fitted.append({key.term, tier, fit, key.verb});
+        if (tier == KeyTier::HeadWord && key.twoWordName && !meanings.isEmpty()
+            && key.position == meanings.first())
+            fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
     return fitted;
 }
@@ -294,8 +307,14 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
 }
 
 // One entry's keys, each with its best weight.
+// How much less a sense fits a synonym of its word than the word itself
+// (照片 "photograph" for "photo"): a direct sense of about the same
+// frequency comes first, an everyday word still before a rare one.
+constexpr double kSynonymFit = 1.0 / 4;
+
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
-                          const RankScale &scale, const SentenceEvidence &evidence)
+                          const RankScale &scale, const SentenceEvidence &evidence,
+                          const WordNet *wordNet)
 {
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
@@ -311,6 +330,11 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, spokenScore, rank, scale));
+        if (wordNet && key.tier == KeyTier::WholeSense) {
+            for (const QString &synonym : wordNet->synonyms(key.term, key.verb))
+                add(KeyKind::English, synonym,
+                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale));
+        }
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
     add(KeyKind::MarkedPinyin, row.pinyinSpaceless, rank);
@@ -328,7 +352,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
 } // namespace
 
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links)
+                      const TranslationLinks &links, const WordNet *wordNet)
 {
     const QList<double> spokenScores = checkedAgainstSentences(rows, ranking.spokenScores, links);
     const RankScale scale(spokenScores);
@@ -343,7 +367,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys =
-            keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale, evidence);
+            keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale, evidence, wordNet);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

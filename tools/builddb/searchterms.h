@@ -5,6 +5,7 @@
 
 #include "cedict.h"
 #include "translations.h"
+#include "wordnet.h"
 
 struct sqlite3;
 
@@ -13,8 +14,9 @@ struct sqlite3;
 // tones, headwords and their characters), each with a weight that orders
 // the entries of one key, best first. Entry i is row i + 1 of `words`.
 // The sentence links, when there are any, reorder the entries of an
-// English key toward the words the sentences translate it by.
+// English key toward the words the sentences translate it by. With WordNet,
+// each sense is also found, as a looser fit, by its word's synonyms.
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links = {});
+                      const TranslationLinks &links = {}, const WordNet *wordNet = nullptr);
 
 #endif // SEARCHTERMS_H

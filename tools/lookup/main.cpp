@@ -137,10 +137,16 @@ int main(int argc, char **argv)
     const QString query = boundedQuery(words.join(QLatin1Char(' ')));
 
     const QString databasePath = wordsDatabasePath(parser);
-    // The engine's start-up lines are diagnostics, not results.
+    // The engine's report that it started is a diagnostic, shown with
+    // --verbose only; what went wrong is always shown.
+    static bool verbose = false;
+    verbose = parser.isSet(QStringLiteral("verbose"));
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        if (!verbose && message == QLatin1String("words db exists, opened ok"))
+            return;
         QTextStream(stderr) << message << '\n';
     });
+    const bool asTyped = parser.isSet(QStringLiteral("as-typed"));
 
     DictDb engine(databasePath);
     WordExtras extras(databasePath);
@@ -194,6 +200,8 @@ int main(int argc, char **argv)
             printResultsJson(out(), results);
         else
             printResults(results);
+        if (results->count() == 0)
+            QTextStream(stderr) << "no results for " << query << '\n';
         exitCode = results->count() > 0 ? 0 : 1;
         app.quit();
     };
@@ -206,8 +214,17 @@ int main(int argc, char **argv)
         const SearchMode searchMode = mode == English ? SearchMode::English
                                       : mode == Chinese ? SearchMode::Chinese
                                                         : SearchMode::Auto;
-        QMetaObject::invokeMethod(&engine, "onSearchAsync", Qt::QueuedConnection,
-                                  Q_ARG(QString, query), Q_ARG(int, int(searchMode)));
+        // The same note as the result list's, on stderr: results stay clean.
+        QObject::connect(&engine, &DictDb::searchCorrected, &app,
+                         [](const QString &corrected, const QString &typed) {
+                             if (!corrected.isEmpty())
+                                 QTextStream(stderr) << "Showing results for " << corrected
+                                                     << " \u00b7 search for " << typed
+                                                     << " instead (--as-typed)\n";
+                         });
+        QMetaObject::invokeMethod(&engine, asTyped ? "onSearchAsTypedAsync" : "onSearchAsync",
+                                  Qt::QueuedConnection, Q_ARG(QString, query),
+                                  Q_ARG(int, int(searchMode)));
         afterEngine(&engine, finish);
     } else if (mode == Chinese || (mode == Auto && looksChinese(query))) {
         search(true);

@@ -34,6 +34,9 @@ static void addQueryOptions(QCommandLineParser &parser)
         {QStringLiteral("details"), QStringLiteral("The details of the first entry found.")},
         {QStringLiteral("say"), QStringLiteral("Write the pronunciation of the first entry found to the --wav file.")},
         {QStringLiteral("wav"), QStringLiteral("The WAV file --say writes."), QStringLiteral("FILE")},
+        {QStringLiteral("as-typed"),
+         QStringLiteral("Search the query as typed: no spelling correction of English words.")},
+        {QStringLiteral("verbose"), QStringLiteral("Print the engine's start-up diagnostics on stderr.")},
     });
 }
 

@@ -1,0 +1,63 @@
+#ifndef SPELLING_H
+#define SPELLING_H
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The edit distance of two words with letters swapped counting as one edit
+// ("freind" -> "friend"), or `limit + 1` when it is more than `limit`.
+int editDistance(QStringView a, QStringView b, int limit);
+
+// Corrects misspelt English words against the dictionary's own English
+// vocabulary (the `english_vocabulary` table the builder writes: each word
+// of the English with how common the commonest entry it means is). Loads
+// the vocabulary on first use; works on the caller's connection and thread.
+class SpellingCorrector
+{
+public:
+    explicit SpellingCorrector(sqlite3 *db);
+    ~SpellingCorrector();
+    SpellingCorrector(const SpellingCorrector &) = delete;
+    SpellingCorrector &operator=(const SpellingCorrector &) = delete;
+
+    // False for a database without the vocabulary (an older builder).
+    bool available() const { return m_statement != nullptr; }
+
+    // Whether the word occurs in the dictionary's English at all.
+    bool knows(const QString &word);
+    // Whether it is an English word the dictionary has no entry for
+    // ("fridge"): not a misspelling either.
+    bool isOtherEnglishWord(const QString &word);
+
+    struct Candidate
+    {
+        QString word; // empty: none
+        double cost = 0; // log of its rank plus a cost per edit
+    };
+
+    // The likeliest word meant, within `edits` edits (one at most for
+    // words of four letters or fewer), weighing each edit against how
+    // common the candidate is; only words that are some entry's sense. The
+    // word itself is never its own correction.
+    Candidate correct(const QString &word, int edits = 2);
+
+private:
+    struct Entry
+    {
+        QString word;
+        int rank; // 1 = commonest; 0 = no entry means it; -1 = not in the English
+    };
+    void load();
+
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_loaded = false;
+    QHash<QString, int> m_ranks;
+    QList<QList<Entry>> m_byLength; // candidates by length, senses only
+};
+
+#endif // SPELLING_H
