@@ -28,6 +28,19 @@ Page {
             return
         intervals = deck.intervalLabels()
         answerShown = true
+        if (card.recall)
+            sayCard()
+    }
+
+    // With the sound setting on: a recognition card says its word as it
+    // shows, a recall card with its answer (before, it would give it away).
+    function sayCard() {
+        if (hasCard && deck.cardAudio && typeof speech !== "undefined" && speech !== null && speech.available)
+            speech.say(card.pinyin)
+    }
+    onCardChanged: {
+        if (hasCard && !card.recall)
+            sayCard()
     }
 
     function rate(rating) {

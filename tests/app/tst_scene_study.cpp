@@ -175,31 +175,37 @@ void TestSceneStudy::reviewSessionByKeyboard()
     QTRY_VERIFY(item(QStringLiteral("cardBack")));
     QVERIFY(text(QStringLiteral("cardPinyin")).contains(QStringLiteral("n")));
     screenshot(QStringLiteral("study-review.png"));
-    key(Qt::Key_3); // Good: a new card goes to its next learning step and comes back this session
+    // One card per word in a session: the other word's card, then this
+    // one again (Good takes a new card to its next learning step, which
+    // comes back this session).
+    key(Qt::Key_3);
     QTRY_COMPARE(m_study->sessionReviewed(), 1);
     QVERIFY(!item(QStringLiteral("cardBack")));
-    QCOMPARE(m_study->sessionRemaining(), 4);
+    QCOMPARE(m_study->sessionRemaining(), 2);
     QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 1);
 
     // Easy from here on: every card graduates and the session ends.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         key(Qt::Key_Space);
         QTRY_VERIFY(item(QStringLiteral("cardBack")));
         key(Qt::Key_4);
         QTRY_COMPARE(m_study->sessionReviewed(), i + 2);
     }
     QTRY_VERIFY(item(QStringLiteral("sessionDone")));
-    QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 5);
+    QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 3);
 
+    // The two words' other cards wait for tomorrow.
     key(Qt::Key_Escape);
     QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
     QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("0 cards due"));
+    QVERIFY2(text(QStringLiteral("buriedLabel")).contains(QStringLiteral("2 ")),
+             qPrintable(text(QStringLiteral("buriedLabel"))));
     QVERIFY(!item(QStringLiteral("reviewButton"))->isEnabled());
 
     QMetaObject::invokeMethod(m_view->rootObject(), "showStats");
     QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
     QVERIFY(item(QStringLiteral("reviewsChart")));
-    QVERIFY(text(QStringLiteral("retentionLabel")).contains(QStringLiteral("5 reviews")));
+    QVERIFY(text(QStringLiteral("retentionLabel")).contains(QStringLiteral("3 reviews")));
 
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
