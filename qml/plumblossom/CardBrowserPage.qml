@@ -123,7 +123,7 @@ Page {
             Layout.bottomMargin: 4
             color: Theme.muted
             font.pixelSize: 13
-            text: page.usable ? qsTr("%n card(s)", "", page.cards.length)
+            text: page.usable ? (page.cards.length === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.cards.length))
                               : (page.deck ? qsTr("Flashcards are off: %1").arg(page.deck.reason) : qsTr("Flashcards are off."))
         }
 
@@ -181,7 +181,7 @@ Page {
                         Label {
                             objectName: "cardInfo"
                             text: page.kindLabel(row.modelData.kind) + " · " + page.dueLabel(row.modelData)
-                                  + " · " + qsTr("%n lapse(s)", "", row.modelData.lapses)
+                                  + " · " + (row.modelData.lapses === 1 ? qsTr("1 lapse") : qsTr("%1 lapses").arg(row.modelData.lapses))
                             color: row.modelData.suspended ? Theme.link : Theme.faint
                             font.pixelSize: 12
                         }

@@ -96,9 +96,10 @@ Page {
                         return ""
                     var parts = []
                     if (page.deck.buriedCount > 0)
-                        parts.push(qsTr("%n card(s) wait until tomorrow, after their word's other card", "", page.deck.buriedCount))
+                        parts.push((page.deck.buriedCount === 1 ? qsTr("1 card waits until tomorrow, after its word's other card")
+                                                                  : qsTr("%1 cards wait until tomorrow, after their word's other card").arg(page.deck.buriedCount)))
                     if (page.deck.suspendedCount > 0)
-                        parts.push(qsTr("%n suspended", "", page.deck.suspendedCount))
+                        parts.push(qsTr("%1 suspended").arg(page.deck.suspendedCount))
                     return parts.join(" · ")
                 }
                 color: Theme.muted
@@ -150,10 +151,14 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 text: qsTr("Add all favourites to the flashcards")
-                onClicked: addedLabel.text = qsTr("%n card(s) added", "", page.deck.addFavourites())
+                onClicked: {
+                    var added = page.deck.addFavourites()
+                    addedLabel.text = added === 1 ? qsTr("1 card added") : qsTr("%1 cards added").arg(added)
+                }
             }
             Label {
                 id: addedLabel
+                objectName: "addedLabel"
                 Layout.alignment: Qt.AlignHCenter
                 visible: text.length > 0
                 color: Theme.muted
@@ -182,7 +187,8 @@ Page {
                         ToolTip.text: qsTr("Study the words of HSK level %1").arg(modelData.level)
                         onClicked: {
                             var added = page.deck.addHskLevel(modelData.level, page.hskList)
-                            addedLabel.text = qsTr("HSK %1: %n word(s) added", "", added).arg(modelData.level)
+                            addedLabel.text = added === 1 ? qsTr("HSK %1: 1 word added").arg(modelData.level)
+                                                          : qsTr("HSK %1: %2 words added").arg(modelData.level).arg(added)
                             page.readDecks()
                         }
                     }

@@ -173,11 +173,11 @@ Page {
                 Rectangle {
                     required property int index
                     readonly property bool picked: index < page.picks.length
-                    readonly property bool right: picked && page.picks[index] === page.expected[index]
+                    readonly property bool correct: picked && page.picks[index] === page.expected[index]
                     width: 64
                     height: 64
                     radius: 8
-                    color: page.result === null ? Theme.card : (right ? "#e3f3e0" : "#fbe3e6")
+                    color: page.result === null ? Theme.card : (correct ? "#e3f3e0" : "#fbe3e6")
                     border.color: index === page.picks.length && page.result === null ? Theme.plum : Theme.divider
                     border.width: 2
                     Label {
@@ -190,7 +190,7 @@ Page {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: parent.bottom
                         anchors.topMargin: 2
-                        visible: page.result !== null && !parent.right
+                        visible: page.result !== null && !parent.correct
                         text: page.expected[parent.index] === 5 ? "·" : String(page.expected[parent.index])
                         color: Theme.link
                         font.pixelSize: 14
