@@ -117,13 +117,14 @@ bool Study::undoRemoval(int token)
 QVariantList Study::hskDecks(const QString &list)
 {
     QVariantList decks;
+    const QSet<int> studied = m_store->studiedWords();
     for (int level = 1; level <= kHskLevels; ++level) {
         const QVector<StudyWord> words = m_words->hskWords(list, level);
         if (words.isEmpty())
             continue;
         int studying = 0;
         for (const StudyWord &word : words)
-            studying += m_store->hasWord(word.wordsKey) ? 1 : 0;
+            studying += studied.contains(word.wordsKey) ? 1 : 0;
         decks.append(QVariantMap{{QStringLiteral("level"), level},
                                  {QStringLiteral("words"), int(words.size())},
                                  {QStringLiteral("studying"), studying}});

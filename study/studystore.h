@@ -1,6 +1,7 @@
 #ifndef STUDYSTORE_H
 #define STUDYSTORE_H
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -114,6 +115,8 @@ public:
     // The file's last error, for a failed write.
     QString lastError() const;
     bool hasWord(int wordsKey);
+    // The words keys of every studied word.
+    QSet<int> studiedWords();
     void removeWord(int wordsKey);
 
     StudyCounts counts(std::int64_t now);

@@ -99,6 +99,15 @@ bool StudyStore::resetCard(std::int64_t cardId, std::int64_t now)
     return false;
 }
 
+QSet<int> StudyStore::studiedWords()
+{
+    Statement s(m_db, "SELECT DISTINCT words_key FROM study_cards");
+    QSet<int> words;
+    while (s.row())
+        words.insert(s.integer(0));
+    return words;
+}
+
 QVector<std::int64_t> StudyStore::wordCardIds(int wordsKey)
 {
     Statement s(m_db, "SELECT id FROM study_cards WHERE words_key = ? ORDER BY id");

@@ -33,7 +33,8 @@ Page {
             deck.refresh()
         // What the last tap added is old news once a session has used the cards.
         addedLabel.text = ""
-        readDecks()
+        // After the first frame: the decks read every HSK word.
+        Qt.callLater(readDecks)
         flick.forceActiveFocus()
         app.pageShown(page)
     }
@@ -154,6 +155,7 @@ Page {
                 onClicked: {
                     var added = page.deck.addFavourites()
                     addedLabel.text = added === 1 ? qsTr("1 card added") : qsTr("%1 cards added").arg(added)
+                    page.readDecks()
                 }
             }
             Label {

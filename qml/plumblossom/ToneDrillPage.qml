@@ -276,7 +276,9 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: qsTr("Tone accuracy is on the Statistics page. Esc goes back.")
+            text: page.deck && page.deck.sessionReviewed > 0
+                  ? qsTr("Tone accuracy is on the Statistics page. Esc goes back.")
+                  : qsTr("A word reviewed today comes to the drill tomorrow, so its card does not give the tones away. Esc goes back.")
             font.pixelSize: 14
             color: Theme.muted
         }

@@ -466,8 +466,8 @@ void TestSceneStudy::hskDeckAndCountsAfterASession()
     QVERIFY(words > 1);
     key(Qt::Key_R, Qt::ControlModifier);
     QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QTRY_VERIFY(item(QStringLiteral("hskDeck1")));
     QQuickItem *deck = item(QStringLiteral("hskDeck1"));
-    QVERIFY(deck);
     QCOMPARE(deck->property("text").toString(), QStringLiteral("HSK 1 · 0/%1").arg(words));
     QMetaObject::invokeMethod(deck, "clicked");
     QCOMPARE(m_study->cardCount(), 2 * words);
