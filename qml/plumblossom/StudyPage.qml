@@ -167,10 +167,9 @@ Page {
             }
 
             // One-tap decks: a level's words join the cards.
-            SectionHeader {
+            TransferSection {
                 visible: page.hskDecks.length > 0
-                Layout.fillWidth: true
-                text: qsTr("HSK decks")
+                text: qsTr("HSK DECKS")
             }
             Flow {
                 visible: page.hskDecks.length > 0

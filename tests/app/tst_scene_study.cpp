@@ -476,6 +476,7 @@ void TestSceneStudy::hskDeckAndCountsAfterASession()
     QVERIFY(!item(QStringLiteral("hskDeck1"))->isEnabled());
     QCOMPARE(text(QStringLiteral("addedLabel")), QStringLiteral("HSK 1: %1 words added").arg(words));
     QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("%1 cards due").arg(2 * words));
+    screenshot(QStringLiteral("study-page.png"));
 
     key(Qt::Key_Return);
     QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
