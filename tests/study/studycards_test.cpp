@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "study.h"
 #include "studystore.h"
 #include "studytesthelpers.h"
 #include "tonedrill.h"
@@ -269,6 +270,36 @@ TEST(StudyCards, FileFromBeforeTheNewTablesKeepsItsCards)
     EXPECT_EQ(store.counts(kNoon).review, 1);
     EXPECT_TRUE(store.setSuspended(cardId, true));
     EXPECT_TRUE(store.setSetting(QStringLiteral("cardAudio"), QStringLiteral("1")));
+}
+
+// The scene's object: each undo token puts back its own cards, once.
+TEST(StudyCards, UndoPutsBackEachRemovalOnce)
+{
+    QTemporaryDir dir;
+    Study study(makeSettingsFile(dir), QStringLiteral(PB_FIXTURE_DB), nullptr);
+    study.setClock([] { return kNoon; });
+    study.addWord(1, kNiHao.traditional, kNiHao.simplified, kNiHao.pinyin, kNiHao.toneNums, kNiHao.english);
+    study.addWord(2, kShu.traditional, kShu.simplified, kShu.pinyin, kShu.toneNums, kShu.english);
+    const qint64 shuCard = study.browse(QStringLiteral("book"), QStringLiteral("due"))
+                               .at(0).toMap().value(QStringLiteral("id")).toLongLong();
+
+    const int word = study.removeWord(1);
+    const int card = study.deleteCard(shuCard);
+    EXPECT_GT(word, 0);
+    EXPECT_GT(card, word);
+    EXPECT_EQ(study.cardCount(), 1);
+    EXPECT_EQ(study.removeWord(1), 0); // nothing left to remove
+    EXPECT_FALSE(study.undoRemoval(999));
+    EXPECT_TRUE(study.undoRemoval(word));
+    EXPECT_FALSE(study.undoRemoval(word));
+    EXPECT_EQ(study.cardCount(), 3);
+    EXPECT_TRUE(study.undoRemoval(card));
+    EXPECT_EQ(study.cardCount(), 4);
+
+    // A tone answer outside the drill rates nothing.
+    study.startSession();
+    EXPECT_FALSE(study.answerTones(QStringLiteral("3,3")).value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(study.sessionReviewed(), 0);
 }
 
 TEST(ToneDrill, AnswersAreRightOnlyWhenEveryToneIs)
