@@ -69,10 +69,26 @@ StudyStore::StudyStore(const QString &settingsPath)
             break;
         const UserTable table(settingsPath, QLatin1String(other.name), QLatin1String(other.create),
                               other.shape);
-        if (!table.usable())
+        if (!table.usable() && !keepInMemory(other.name, other.create))
             m_cards.disable(table.reason());
     }
     m_db = m_cards.handle();
+}
+
+// A file that cannot be written (read-only, or on a full disk) made before
+// this table existed still shows and exports its cards: the table lives in
+// memory for the session, its rows lost at the end, and the file stays as
+// it was. A table of another shape in the file is not this case.
+bool StudyStore::keepInMemory(const char *table, const char *createSql)
+{
+    Statement exists(m_cards.handle(), "SELECT 1 FROM sqlite_master WHERE name = ?");
+    if (!exists.ok() || exists.bind(1, QString::fromLatin1(table)).row())
+        return false;
+    QByteArray sql(createSql);
+    if (!sql.startsWith("CREATE TABLE "))
+        return false;
+    sql.replace(0, int(sizeof("CREATE TABLE ") - 1), "CREATE TEMP TABLE ");
+    return m_cards.exec(sql.constData());
 }
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 {

@@ -159,6 +159,7 @@ public:
     QVector<StudyDay> reviewsPerDay(std::int64_t now, int days);
 
 private:
+    bool keepInMemory(const char *table, const char *createSql);
     QVector<StudyCard> dueOfKinds(const char *kinds, std::int64_t until, int limit);
     QVector<std::int64_t> wordCardIds(int wordsKey);
 
