@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "ankiexport.h"
 #include "searchresult.h"
 #include "settings.h"
+#include "tonedrill.h"
 #include "wordlookup.h"
 
 namespace {
@@ -52,6 +54,7 @@ Study::Study(const QString &settingsPath, const QString &wordsDbPath, Settings *
 {
     if (!m_store->isUsable())
         qWarning("Study is off: %s", qPrintable(m_store->reason()));
+    m_cardAudio = m_store->setting(QStringLiteral("cardAudio")) == QLatin1String("1");
     m_counts = m_store->counts(now());
 }
 
@@ -69,7 +72,24 @@ QString Study::reason() const
 
 std::int64_t Study::now() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void Study::setClock(std::function<std::int64_t()> clock)
+{
+    m_clock = std::move(clock);
+    refresh();
+}
+
+void Study::setCardAudio(bool on)
+{
+    if (on == m_cardAudio)
+        return;
+    // Shown as set even when the file refuses it, for this session at least.
+    if (!m_store->setSetting(QStringLiteral("cardAudio"), on ? QStringLiteral("1") : QStringLiteral("0")))
+        qWarning("Study: the sound setting could not be saved");
+    m_cardAudio = on;
+    emit cardAudioChanged();
 }
 
 void Study::refresh()
@@ -119,13 +139,15 @@ int Study::addWord(int wordsKey, const QString &traditional, const QString &simp
     return added;
 }
 
-void Study::removeWord(int wordsKey)
+int Study::removeWord(int wordsKey)
 {
-    const bool removed = m_store->removeWord(wordsKey);
-    const QString error = failure();
+    const QVector<RemovedCard> removed = m_store->takeWord(wordsKey);
+    const QString error = m_store->removeFailed() ? failure() : QString();
+    const int token = keepForUndo(removed);
     refresh();
-    if (!removed)
+    if (!error.isEmpty())
         setProblem(tr("the word's cards could not be removed (%1)").arg(error));
+    return token;
 }
 
 QVector<StudyWord> Study::favourites() const
@@ -157,12 +179,34 @@ int Study::addFavourites()
     return added;
 }
 
-void Study::startSession()
+// One card per word; the word's others wait for a later session (and are
+// buried once this one is rated).
+void Study::fillQueue(QVector<StudyCard> due)
 {
-    m_queue = m_store->dueCards(now(), kSessionLimit);
+    QSet<int> words;
+    m_queue.clear();
+    for (StudyCard &card : due) {
+        if (!words.contains(card.word.wordsKey)) {
+            words.insert(card.word.wordsKey);
+            m_queue.append(std::move(card));
+        }
+    }
     m_position = 0;
     m_reviewed = 0;
     emit sessionChanged();
+}
+
+void Study::startSession()
+{
+    fillQueue(m_store->dueCards(now(), kSessionLimit));
+}
+
+void Study::startToneSession()
+{
+    if (m_store->addToneCards(now()) < 0)
+        qWarning("Study: tone cards could not be added: %s", qPrintable(m_store->lastError()));
+    fillQueue(m_store->dueToneCards(now(), kSessionLimit));
+    refresh();
 }
 
 void Study::endSession()
@@ -181,6 +225,8 @@ QVariantMap Study::currentCard() const
     return {
         {QStringLiteral("id"), qint64(card.id)},
         {QStringLiteral("recall"), card.kind == CardKind::Recall},
+        {QStringLiteral("tones"), card.kind == CardKind::Tones},
+        {QStringLiteral("syllables"), int(tones::parse(card.word.toneNums).size())},
         {QStringLiteral("wordsKey"), card.word.wordsKey},
         {QStringLiteral("traditional"), card.word.traditional},
         {QStringLiteral("simplified"), card.word.simplified},
@@ -213,7 +259,7 @@ bool Study::rate(int rating)
     StudyCard card = m_queue.at(m_position);
     const fsrs::Card next = m_scheduler.review(card.schedule, at, fsrs::Rating(rating));
     // Not saved, not moved on: the card stays on screen to be rated again.
-    if (!m_store->saveReview(card, next, fsrs::Rating(rating), at)) {
+    if (!m_store->saveReview(card, next, fsrs::Rating(rating), at, studyDayEnd(at))) {
         setProblem(tr("the rating could not be saved (%1)").arg(failure()));
         return false;
     }

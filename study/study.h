@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QHash>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 #include "fsrs.h"
@@ -32,6 +34,13 @@ class Study : public QObject
     Q_PROPERTY(int newCount READ newCount NOTIFY countsChanged)
     Q_PROPERTY(int learningCount READ learningCount NOTIFY countsChanged)
     Q_PROPERTY(int reviewCount READ reviewCount NOTIFY countsChanged)
+    Q_PROPERTY(int suspendedCount READ suspendedCount NOTIFY countsChanged)
+    Q_PROPERTY(int buriedCount READ buriedCount NOTIFY countsChanged)
+    Q_PROPERTY(int toneCardCount READ toneCardCount NOTIFY countsChanged)
+    Q_PROPERTY(int toneDueCount READ toneDueCount NOTIFY countsChanged)
+    // Cards say their word: recognition cards as they show, recall cards
+    // with the answer. Kept in the study settings.
+    Q_PROPERTY(bool cardAudio READ cardAudio WRITE setCardAudio NOTIFY cardAudioChanged)
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY sessionChanged)
     Q_PROPERTY(int sessionRemaining READ sessionRemaining NOTIFY sessionChanged)
     Q_PROPERTY(int sessionReviewed READ sessionReviewed NOTIFY sessionChanged)
@@ -54,6 +63,12 @@ public:
     int newCount() const { return m_counts.fresh; }
     int learningCount() const { return m_counts.learning; }
     int reviewCount() const { return m_counts.review; }
+    int suspendedCount() const { return m_counts.suspended; }
+    int buriedCount() const { return m_counts.buried; }
+    int toneCardCount() const { return m_counts.toneCards; }
+    int toneDueCount() const { return m_counts.toneDue; }
+    bool cardAudio() const { return m_cardAudio; }
+    void setCardAudio(bool on);
     QVariantMap currentCard() const;
     int sessionRemaining() const { return int(m_queue.size()) - m_position; }
     int sessionReviewed() const { return m_reviewed; }
@@ -64,14 +79,44 @@ public:
     // new, or -1 when they could not be stored (problem says why).
     Q_INVOKABLE int addWord(int wordsKey, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english);
-    Q_INVOKABLE void removeWord(int wordsKey);
+    // Deletes the word's cards; returns a token for undoRemoval(), 0 when
+    // nothing was removed.
+    Q_INVOKABLE int removeWord(int wordsKey);
     Q_INVOKABLE int addFavourites();
 
-    // Cards due now, earliest first; learning cards come back within the
+    // Word cards due now, earliest first, one card per word: a word's other
+    // card would give the answer away. Learning cards come back within the
     // session when their next step is near.
     Q_INVOKABLE void startSession();
+    // The tone drill's session: every studied word with tones gets a tone
+    // card, and the due ones come one per word.
+    Q_INVOKABLE void startToneSession();
     // 1 Again, 2 Hard, 3 Good, 4 Easy: schedules, saves, shows the next card.
+    // The word's other cards are buried until the study day ends.
     Q_INVOKABLE bool rate(int rating);
+    // The tone drill's answer for the current tone card ("3,3"): logged for
+    // the statistics and rated Good when every tone is right, else Again.
+    // {ok, right, expected, answered}.
+    Q_INVOKABLE QVariantMap answerTones(const QString &answered);
+    // Accuracy by tone pair: [{pair, right, total}], pairs then single tones.
+    Q_INVOKABLE QVariantList toneAccuracy();
+
+    // The card browser: [{id, kind, wordsKey, traditional, simplified,
+    // pinyin, toneNums, english, state, due, lapses, reps, suspended,
+    // buried}]; `order` is "due", "lapses" or "added".
+    Q_INVOKABLE QVariantList browse(const QString &query, const QString &order);
+    Q_INVOKABLE bool setSuspended(qint64 cardId, bool suspended);
+    Q_INVOKABLE bool resetCard(qint64 cardId);
+    // Deletes one card; returns a token for undoRemoval(), 0 on failure.
+    Q_INVOKABLE int deleteCard(qint64 cardId);
+    // Puts back what removeWord() or deleteCard() took, schedule and all.
+    Q_INVOKABLE bool undoRemoval(int token);
+
+    // One-tap decks: the levels of the HSK list named `list` (empty: the
+    // list the word database has) as [{level, words, studying}], and a
+    // level's words added to the cards (returns how many words were new).
+    Q_INVOKABLE QVariantList hskDecks(const QString &list);
+    Q_INVOKABLE int addHskLevel(int level, const QString &list);
     Q_INVOKABLE void endSession();
     // When each rating would bring the current card back ("10m", "3d").
     Q_INVOKABLE QStringList intervalLabels();
@@ -90,12 +135,18 @@ public:
     // Reads the counts again (for example after midnight).
     Q_INVOKABLE void refresh();
 
+    // Tests set the time; by default it is the system clock.
+    void setClock(std::function<std::int64_t()> clock);
+
 signals:
     void countsChanged();
     void sessionChanged();
     void problemChanged();
+    void cardAudioChanged();
 
 private:
+    void fillQueue(QVector<StudyCard> due);
+    int keepForUndo(const QVector<RemovedCard> &removed);
     QVector<StudyWord> favourites() const;
     QVariantMap importReport(const ImportResult &result) const;
     std::int64_t now() const;
@@ -113,6 +164,10 @@ private:
     int m_position = 0;
     int m_reviewed = 0;
     QString m_problem;
+    bool m_cardAudio = false;
+    QHash<int, QVector<RemovedCard>> m_removed;
+    int m_lastToken = 0;
+    std::function<std::int64_t()> m_clock;
 };
 
 #endif // STUDY_H

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "sqlitetext.h"
+#include "studystatement.h"
 
 namespace {
 
@@ -32,79 +32,64 @@ const QStringList kReviewsShape = {
     "id", "card_id", "rating", "reviewed", "state_before", "elapsed_days", "state", "due",
     "stability", "difficulty", "scheduled_days"};
 
-const char kCardColumns[] =
-    "id, kind, words_key, traditional, simplified, pinyin, tone_nums, english, due, stability, "
-    "difficulty, elapsed_days, scheduled_days, reps, lapses, learning_steps, state, last_review";
+// A card's flags; a card without a row is neither suspended nor buried.
+const char kCreateFlags[] =
+    "CREATE TABLE study_card_flags (card_id integer PRIMARY KEY, suspended integer NOT NULL, "
+    "buried_until integer NOT NULL)";
+const QStringList kFlagsShape = {"card_id", "suspended", "buried_until"};
+const char kCreateToneAnswers[] =
+    "CREATE TABLE study_tone_answers (id integer PRIMARY KEY, words_key integer NOT NULL, "
+    "expected text NOT NULL, answered text NOT NULL, answered_at integer NOT NULL)";
+const QStringList kToneAnswersShape = {"id", "words_key", "expected", "answered", "answered_at"};
+const char kCreateSettings[] =
+    "CREATE TABLE study_settings (key text PRIMARY KEY, value text NOT NULL)";
+const QStringList kSettingsShape = {"key", "value"};
 
 constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
-// One prepared statement for one call; finalized when it goes out of scope.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (db)
-            sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool ok() const { return m_stmt != nullptr; }
-    Statement &bind(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
-    Statement &bind(int i, int v) { sqlite3_bind_int(m_stmt, i, v); return *this; }
-    Statement &bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); return *this; }
-    Statement &bind(int i, const QString &v) { bindText(m_stmt, i, v); return *this; }
-    bool row() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
-    void reset() { sqlite3_reset(m_stmt); }
-    bool done() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
-    int integer(int c) const { return sqlite3_column_int(m_stmt, c); }
-    std::int64_t int64(int c) const { return sqlite3_column_int64(m_stmt, c); }
-    double real(int c) const { return sqlite3_column_double(m_stmt, c); }
-    QString text(int c) const { return columnText(m_stmt, c); }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
-
-StudyCard readCard(const Statement &s)
-{
-    StudyCard card;
-    card.id = s.int64(0);
-    card.kind = s.integer(1) == 1 ? CardKind::Recall : CardKind::Recognition;
-    card.word = {s.integer(2), s.text(3), s.text(4), s.text(5), s.text(6), s.text(7)};
-    fsrs::Card &f = card.schedule;
-    f.due = s.int64(8);
-    f.stability = s.real(9);
-    f.difficulty = s.real(10);
-    f.elapsedDays = s.integer(11);
-    f.scheduledDays = s.integer(12);
-    f.reps = s.integer(13);
-    f.lapses = s.integer(14);
-    f.learningSteps = s.integer(15);
-    const int state = s.integer(16);
-    f.state = state >= 0 && state <= 3 ? fsrs::State(state) : fsrs::State::New;
-    f.lastReview = s.int64(17);
-    return card;
-}
-
 } // namespace
+
+using studysql::Statement;
+using studysql::readCard;
+using studysql::kCardColumns;
 
 StudyStore::StudyStore(const QString &settingsPath)
     : m_cards(settingsPath, QStringLiteral("study_cards"), QLatin1String(kCreateCards), kCardsShape)
 {
-    // The log is checked (and made when missing) the same way, on a
-    // connection of its own that closes at once.
-    if (m_cards.usable()) {
-        const UserTable reviews(settingsPath, QStringLiteral("study_reviews"),
-                                QLatin1String(kCreateReviews), kReviewsShape);
-        if (!reviews.usable())
-            m_cards.disable(reviews.reason());
+    // The other tables are checked (and made when missing) the same way,
+    // each on a connection of its own that closes at once.
+    const struct { const char *name; const char *create; const QStringList &shape; } others[] = {
+        {"study_reviews", kCreateReviews, kReviewsShape},
+        {"study_card_flags", kCreateFlags, kFlagsShape},
+        {"study_tone_answers", kCreateToneAnswers, kToneAnswersShape},
+        {"study_settings", kCreateSettings, kSettingsShape},
+    };
+    for (const auto &other : others) {
+        if (!m_cards.usable())
+            break;
+        const UserTable table(settingsPath, QLatin1String(other.name), QLatin1String(other.create),
+                              other.shape);
+        if (!table.usable() && !keepInMemory(other.name, other.create))
+            m_cards.disable(table.reason());
     }
     m_db = m_cards.handle();
 }
 
+// A file that cannot be written (read-only, or on a full disk) made before
+// this table existed still shows and exports its cards: the table lives in
+// memory for the session, its rows lost at the end, and the file stays as
+// it was. A table of another shape in the file is not this case.
+bool StudyStore::keepInMemory(const char *table, const char *createSql)
+{
+    Statement exists(m_cards.handle(), "SELECT 1 FROM sqlite_master WHERE name = ?");
+    if (!exists.ok() || exists.bind(1, QString::fromLatin1(table)).row())
+        return false;
+    QByteArray sql(createSql);
+    if (!sql.startsWith("CREATE TABLE "))
+        return false;
+    sql.replace(0, int(sizeof("CREATE TABLE ") - 1), "CREATE TEMP TABLE ");
+    return m_cards.exec(sql.constData());
+}
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 {
     m_failure.clear();
@@ -143,26 +128,38 @@ bool StudyStore::hasWord(int wordsKey)
 
 bool StudyStore::removeWord(int wordsKey)
 {
-    m_failure.clear();
-    Statement s(m_db, "DELETE FROM study_cards WHERE words_key = ?");
-    return s.bind(1, wordsKey).done();
+    takeWord(wordsKey);
+    return !removeFailed();
 }
 
 StudyCounts StudyStore::counts(std::int64_t now)
 {
     m_failure.clear();
-    Statement s(m_db, "SELECT count(*), sum(due <= ?1), sum(state = 0), sum(state IN (1, 3)), "
-                      "sum(state = 2) FROM study_cards");
+    Statement s(m_db,
+                "SELECT sum(c.kind < 2), "
+                "sum(c.kind < 2 AND c.due <= ?1 AND NOT coalesce(f.suspended, 0) "
+                "AND coalesce(f.buried_until, 0) <= ?1), "
+                "sum(c.kind < 2 AND c.state = 0), sum(c.kind < 2 AND c.state IN (1, 3)), "
+                "sum(c.kind < 2 AND c.state = 2), sum(c.kind < 2 AND coalesce(f.suspended, 0)), "
+                "sum(c.kind < 2 AND NOT coalesce(f.suspended, 0) AND f.buried_until > ?1), "
+                "sum(c.kind = 2), "
+                "sum(c.kind = 2 AND c.due <= ?1 AND NOT coalesce(f.suspended, 0) "
+                "AND coalesce(f.buried_until, 0) <= ?1) "
+                "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id");
     StudyCounts counts;
     if (s.bind(1, now).row())
-        counts = {s.integer(0), s.integer(1), s.integer(2), s.integer(3), s.integer(4), true};
+        counts = {s.integer(0), s.integer(1), s.integer(2), s.integer(3), s.integer(4),
+                  s.integer(5), s.integer(6), s.integer(7), s.integer(8), true};
     return counts;
 }
 
-QVector<StudyCard> StudyStore::dueCards(std::int64_t until, int limit)
+QVector<StudyCard> StudyStore::dueOfKinds(const char *kinds, std::int64_t until, int limit)
 {
     const QByteArray sql = QByteArray("SELECT ") + kCardColumns
-                           + " FROM study_cards WHERE due <= ? ORDER BY due, id LIMIT ?";
+                           + " FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id "
+                             "WHERE c.kind IN (" + kinds + ") AND c.due <= ?1 "
+                             "AND NOT coalesce(f.suspended, 0) AND coalesce(f.buried_until, 0) <= ?1 "
+                             "ORDER BY c.due, c.id LIMIT ?2";
     Statement s(m_db, sql.constData());
     s.bind(1, until).bind(2, limit);
     QVector<StudyCard> cards;
@@ -171,9 +168,20 @@ QVector<StudyCard> StudyStore::dueCards(std::int64_t until, int limit)
     return cards;
 }
 
+QVector<StudyCard> StudyStore::dueCards(std::int64_t until, int limit)
+{
+    return dueOfKinds("0, 1", until, limit);
+}
+
+QVector<StudyCard> StudyStore::dueToneCards(std::int64_t until, int limit)
+{
+    return dueOfKinds("2", until, limit);
+}
+
 QVector<StudyCard> StudyStore::allCards()
 {
-    const QByteArray sql = QByteArray("SELECT ") + kCardColumns + " FROM study_cards ORDER BY id";
+    const QByteArray sql =
+        QByteArray("SELECT ") + kCardColumns + " FROM study_cards c WHERE c.kind < 2 ORDER BY c.id";
     Statement s(m_db, sql.constData());
     QVector<StudyCard> cards;
     while (s.row())
@@ -182,7 +190,7 @@ QVector<StudyCard> StudyStore::allCards()
 }
 
 bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fsrs::Rating rating,
-                            std::int64_t now)
+                            std::int64_t now, std::int64_t burySiblingsUntil)
 {
     m_failure.clear();
     if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
@@ -202,7 +210,16 @@ bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fs
     log.bind(5, after.elapsedDays).bind(6, int(after.state)).bind(7, after.due);
     log.bind(8, after.stability).bind(9, after.difficulty).bind(10, after.scheduledDays);
 
-    if (update.done() && sqlite3_changes(m_db) == 1 && log.done() && m_cards.exec("COMMIT"))
+    // A sibling stays buried until then even when it is rated again meanwhile
+    // (from the drill): the later of the two times holds.
+    Statement bury(m_db, "INSERT INTO study_card_flags (card_id, suspended, buried_until) "
+                         "SELECT id, 0, ?1 FROM study_cards WHERE words_key = ?2 AND id <> ?3 "
+                         "ON CONFLICT (card_id) DO UPDATE SET "
+                         "buried_until = max(buried_until, excluded.buried_until)");
+    bury.bind(1, burySiblingsUntil).bind(2, before.word.wordsKey).bind(3, before.id);
+
+    if (update.done() && sqlite3_changes(m_db) == 1 && log.done()
+        && (burySiblingsUntil == 0 || bury.done()) && m_cards.exec("COMMIT"))
         return true;
     // Read before ROLLBACK, which resets the text to "not an error".
     m_failure = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -1,6 +1,7 @@
 #ifndef STUDYSTORE_H
 #define STUDYSTORE_H
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -25,7 +26,8 @@ struct StudyWord
 
 // Recognition: characters on the front, pinyin and meaning on the back.
 // Recall: the meaning on the front, the characters on the back.
-enum class CardKind { Recognition = 0, Recall = 1 };
+// Tones: the word is heard and its tones are picked (the tone drill).
+enum class CardKind { Recognition = 0, Recall = 1, Tones = 2 };
 
 struct StudyCard
 {
@@ -44,6 +46,8 @@ struct StudyDay
     int recalled = 0;
 };
 
+// The word cards (recognition and recall); tone cards are counted apart.
+// `due` leaves out suspended and buried cards, which are counted on their own.
 struct StudyCounts
 {
     int total = 0;
@@ -51,14 +55,50 @@ struct StudyCounts
     int fresh = 0;
     int learning = 0;
     int review = 0;
+    int suspended = 0;
+    int buried = 0;
+    int toneCards = 0;
+    int toneDue = 0;
     // False when the file could not be read (locked, damaged): the figures are then no answer.
     bool read = false;
+};
+
+// A card as the browser lists it.
+struct BrowsedCard
+{
+    StudyCard card;
+    bool suspended = false;
+    std::int64_t buriedUntil = 0; // 0: not buried
+};
+
+// Everything needed to put a deleted card back exactly as it was.
+struct RemovedCard
+{
+    StudyCard card;
+    std::int64_t added = 0;
+    bool suspended = false;
+    std::int64_t buriedUntil = 0;
+};
+
+enum class BrowseOrder { Due, Lapses, Added };
+
+// One answer of the tone drill: the word's tones and the ones picked,
+// comma-separated tone numbers ("3,3"; 5 is the neutral tone).
+struct ToneAnswer
+{
+    QString expected;
+    QString answered;
 };
 
 // Cards and their review log in two tables of the user's settings file
 // ("study_cards", "study_reviews"), beside the preferences and favourites,
 // which it never touches. A rating is one transaction: the card's new
 // schedule and its log row are written together or not at all.
+//
+// Later additions live in tables of their own, so files made before them
+// keep working unchanged: "study_card_flags" (suspended, buried until),
+// "study_tone_answers" (the tone drill's answers) and "study_settings"
+// (key and value, such as whether cards play their sound).
 //
 // A file whose study tables are not the ones this class creates is never
 // written to: the store stays unusable and says why.
@@ -77,21 +117,58 @@ public:
     // The file's last error, for a failed write.
     QString lastError() const;
     bool hasWord(int wordsKey);
+    // The words keys of every studied word.
+    QSet<int> studiedWords();
     // False when the cards could not be deleted (lastError() says why).
     bool removeWord(int wordsKey);
+    // Whether the last takeWord() or takeCards() failed (lastError() says why),
+    // as opposed to finding nothing to take.
+    bool removeFailed() const { return !m_failure.isEmpty(); }
 
     StudyCounts counts(std::int64_t now);
-    // Cards due by `until`, earliest first.
+    // Word cards due by `until` and neither suspended nor buried then,
+    // earliest first.
     QVector<StudyCard> dueCards(std::int64_t until, int limit);
+    // The same for tone cards.
+    QVector<StudyCard> dueToneCards(std::int64_t until, int limit);
+    // The word cards (recognition and recall), as export writes them.
     QVector<StudyCard> allCards();
-    // Writes the rated card and its log row in one transaction.
+    // Writes the rated card and its log row in one transaction. With
+    // `burySiblingsUntil` set, the word's other cards are buried until then
+    // in the same transaction.
     bool saveReview(const StudyCard &before, const fsrs::Card &after, fsrs::Rating rating,
-                    std::int64_t now);
+                    std::int64_t now, std::int64_t burySiblingsUntil = 0);
+
+    // A tone card for every studied word with tones that has none yet;
+    // returns how many were made, or -1 on a failed write.
+    int addToneCards(std::int64_t now);
+    bool saveToneAnswer(int wordsKey, const ToneAnswer &answer, std::int64_t now);
+    QVector<ToneAnswer> toneAnswers();
+
+    // The card browser. `query` matches characters, pinyin (with or
+    // without tones and spaces) or English; empty lists every card.
+    QVector<BrowsedCard> browse(const QString &query, BrowseOrder order, int limit);
+    bool setSuspended(std::int64_t cardId, bool suspended);
+    // Back to a new card, due at `now`; its past reviews stay in the log.
+    bool resetCard(std::int64_t cardId, std::int64_t now);
+    // Deletes the cards and returns them as they were, for restoreCards().
+    QVector<RemovedCard> takeCards(const QVector<std::int64_t> &cardIds);
+    QVector<RemovedCard> takeWord(int wordsKey);
+    // Puts removed cards back with their ids, so their log applies again.
+    bool restoreCards(const QVector<RemovedCard> &cards);
+
+    // study_settings; `fallback` when the key was never set.
+    QString setting(const QString &key, const QString &fallback = QString());
+    bool setSetting(const QString &key, const QString &value);
     int reviewCount();
     // One entry per UTC day of the last `days` days, oldest first.
     QVector<StudyDay> reviewsPerDay(std::int64_t now, int days);
 
 private:
+    bool keepInMemory(const char *table, const char *createSql);
+    QVector<StudyCard> dueOfKinds(const char *kinds, std::int64_t until, int limit);
+    QVector<std::int64_t> wordCardIds(int wordsKey);
+
     // The cards' connection also writes the log, so a rating is one transaction.
     UserTable m_cards;
     sqlite3 *m_db;

@@ -18,6 +18,15 @@ QString phrase(QString term)
     return QLatin1Char('"') + term + QLatin1Char('"');
 }
 
+// The words of one level (bound as ?1) of each HSK list the word database
+// can carry; a list added to the database adds its line here.
+const char *hskListSql(const QString &list)
+{
+    if (list.isEmpty() || list == QLatin1String("2.0"))
+        return "SELECT DISTINCT word_rowid FROM hsk_words WHERE level = ?1 AND word_rowid IS NOT NULL";
+    return nullptr;
+}
+
 } // namespace
 
 WordLookup::WordLookup(const QString &wordsDbPath)
@@ -181,4 +190,28 @@ QString WordLookup::hskLevel(int wordsKey)
     }
     sqlite3_finalize(stmt);
     return level;
+}
+
+QVector<StudyWord> WordLookup::hskWords(const QString &list, int level)
+{
+    QVector<StudyWord> words;
+    const char *levelSql = hskListSql(list);
+    if (!m_db || !levelSql)
+        return words;
+    const QByteArray sql = QByteArray("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, "
+                                      "w.tone_nums, w.english FROM (")
+                           + levelSql + ") h JOIN words w ON w.rowid = h.word_rowid ORDER BY w.word_rank";
+    sqlite3_stmt *stmt = nullptr;
+    // A word database built without the HSK list has no such table: no words.
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return words;
+    sqlite3_bind_int(stmt, 1, level);
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+        words.append({sqlite3_column_int(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
+                      columnText(stmt, 3), columnText(stmt, 4), columnText(stmt, 5)});
+    if (step != SQLITE_DONE)
+        noteError();
+    sqlite3_finalize(stmt);
+    return words;
 }

@@ -2,6 +2,7 @@
 #define WORDLOOKUP_H
 
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     QString measureWords(int wordsKey);
     // The word's HSK level (1-6), or empty when it is on no HSK list.
     QString hskLevel(int wordsKey);
+
+    // The words of one level of an HSK list, most common first. `list`
+    // names the list as the settings do; empty (or "2.0") is the list the
+    // word database has always carried. An unknown list has no words.
+    QVector<StudyWord> hskWords(const QString &list, int level);
 
 private:
     std::optional<StudyWord> firstMatch(const char *column, const QString &term);

@@ -28,6 +28,21 @@ Page {
             return
         intervals = deck.intervalLabels()
         answerShown = true
+        if (card.recall)
+            sayCard()
+    }
+
+    // With the sound setting on: a recognition card says its word as it
+    // shows, a recall card with its answer (before, it would give it away).
+    // (`card` itself is read: `hasCard` may not have followed it yet.)
+    function sayCard() {
+        // Asked even when speech is off here: the speaker reports why.
+        if (card && card.id !== undefined && deck.cardAudio && typeof speech !== "undefined" && speech !== null)
+            speech.say(card.pinyin)
+    }
+    onCardChanged: {
+        if (card && !card.recall)
+            sayCard()
     }
 
     function rate(rating) {

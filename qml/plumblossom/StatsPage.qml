@@ -5,6 +5,7 @@ import "Theme.js" as Theme
 
 // Reviews per day over the last 30 days as a bar chart, and retention:
 // the share of reviews of learned cards answered with anything but Again.
+// Below, the tone drill's accuracy by tone pair.
 Page {
     id: page
 
@@ -19,8 +20,11 @@ Page {
     readonly property int recalled: days.reduce(function (s, d) { return s + d.recalled }, 0)
     readonly property int totalReviews: days.reduce(function (s, d) { return s + d.reviews }, 0)
 
+    property var tonePairs: []
+
     function reload() {
         days = deck ? deck.reviewsPerDay(30) : []
+        tonePairs = deck ? deck.toneAccuracy() : []
     }
 
     StackView.onActivated: {
@@ -136,6 +140,53 @@ Page {
                             .arg(page.recalled).arg(page.matureReviews).arg(page.totalReviews)
                       : qsTr("Retention shows once learned cards come back for review; %1 reviews so far.")
                             .arg(page.totalReviews)
+            }
+
+            Label {
+                text: qsTr("Tones heard right, by tone pair")
+                font.pixelSize: 15
+                font.weight: Font.Medium
+            }
+            Label {
+                visible: page.tonePairs.length === 0
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: Theme.muted
+                text: qsTr("The tone drill on the Study page fills this in.")
+            }
+            // A pair counts as right when both its syllables' tones were;
+            // a word of one syllable counts as its tone alone.
+            Flow {
+                objectName: "toneAccuracy"
+                visible: page.tonePairs.length > 0
+                Layout.fillWidth: true
+                spacing: 6
+                Repeater {
+                    model: page.tonePairs
+                    Rectangle {
+                        required property var modelData
+                        readonly property real share: modelData.total > 0 ? modelData.right / modelData.total : 0
+                        width: 86
+                        height: 52
+                        radius: 6
+                        color: Qt.rgba(0.48, 0.18, 0.37, 0.08 + 0.5 * (1 - share))
+                        Column {
+                            anchors.centerIn: parent
+                            Label {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.pair.replace("5", "0")
+                                font.pixelSize: 15
+                                font.weight: Font.Medium
+                            }
+                            Label {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: qsTr("%1% of %2").arg(Math.round(100 * share)).arg(modelData.total)
+                                font.pixelSize: 11
+                                color: Theme.ink
+                            }
+                        }
+                    }
+                }
             }
         }
     }

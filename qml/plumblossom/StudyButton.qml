@@ -3,7 +3,8 @@ import QtQuick.Controls.Material
 import "Theme.js" as Theme
 
 // "Add to study" on a word's page: both cards of the word (characters to
-// meaning, and meaning to characters) join the flashcards.
+// meaning, and meaning to characters) join the flashcards. "✓ Studying"
+// takes them out again, with Undo for a few seconds.
 ToolButton {
     id: button
 
@@ -20,14 +21,23 @@ ToolButton {
 
     objectName: "studyButton"
     visible: deck !== null && deck.available && entry !== null
-    enabled: !studying
     focusPolicy: Qt.NoFocus
     font.pixelSize: 13
     text: studying ? qsTr("\u2713 Studying") : qsTr("+ Study")
     Material.foreground: studying ? Theme.muted : Theme.plum
-    onClicked: deck.addWord(entry.wordsKey, entry.traditional, entry.simplified, entry.pinyin,
-                            entry.toneNums, entry.english)
+    onClicked: {
+        if (!studying) {
+            deck.addWord(entry.wordsKey, entry.traditional, entry.simplified, entry.pinyin,
+                         entry.toneNums, entry.english)
+            return
+        }
+        var removed = entry
+        var token = deck.removeWord(removed.wordsKey)
+        if (token > 0 && app.offerUndo)
+            app.offerUndo(qsTr("Removed %1 from the flashcards").arg(Theme.headword(removed, app.useTraditional)),
+                          function () { deck.undoRemoval(token) })
+    }
     ToolTip.visible: hovered
-    ToolTip.text: qsTr("Add to the flashcards")
+    ToolTip.text: studying ? qsTr("Remove from the flashcards") : qsTr("Add to the flashcards")
     ToolTip.delay: 600
 }

@@ -14,6 +14,14 @@ Page {
     property var app
     readonly property var deck: app.flashcards
     readonly property bool usable: deck !== null && deck.available
+    // The HSK list the settings choose, when they offer a choice.
+    readonly property string hskList: typeof settings !== "undefined" && settings !== null
+                                      && settings.hskList !== undefined ? String(settings.hskList) : ""
+    property var hskDecks: []
+
+    function readDecks() {
+        hskDecks = usable ? deck.hskDecks(hskList) : []
+    }
 
     function review() {
         if (usable && deck.dueCount > 0)
@@ -23,6 +31,10 @@ Page {
     StackView.onActivated: {
         if (deck)
             deck.refresh()
+        // What the last tap added is old news once a session has used the cards.
+        addedLabel.text = ""
+        // After the first frame: the decks read every HSK word.
+        Qt.callLater(readDecks)
         flick.forceActiveFocus()
         app.pageShown(page)
     }
@@ -73,6 +85,27 @@ Page {
                 color: Theme.muted
                 font.pixelSize: 14
             }
+            Label {
+                objectName: "buriedLabel"
+                visible: page.usable && (page.deck.buriedCount > 0 || page.deck.suspendedCount > 0)
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: {
+                    if (!page.usable)
+                        return ""
+                    var parts = []
+                    if (page.deck.buriedCount > 0)
+                        parts.push((page.deck.buriedCount === 1 ? qsTr("1 card waits until tomorrow, after its word's other card")
+                                                                  : qsTr("%1 cards wait until tomorrow, after their word's other card").arg(page.deck.buriedCount)))
+                    if (page.deck.suspendedCount > 0)
+                        parts.push(qsTr("%1 suspended").arg(page.deck.suspendedCount))
+                    return parts.join(" · ")
+                }
+                color: Theme.muted
+                font.pixelSize: 13
+            }
             RowLayout {
                 visible: page.usable
                 Layout.alignment: Qt.AlignHCenter
@@ -89,18 +122,78 @@ Page {
                     onClicked: page.app.showStats()
                 }
             }
+            RowLayout {
+                visible: page.usable
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 10
+                Button {
+                    objectName: "browseCardsButton"
+                    text: qsTr("Browse cards")
+                    onClicked: page.app.showCards()
+                }
+                Button {
+                    objectName: "toneDrillButton"
+                    text: page.usable && page.deck.toneDueCount > 0
+                          ? qsTr("Tone drill (%1)").arg(page.deck.toneDueCount) : qsTr("Tone drill")
+                    enabled: page.usable && page.deck.cardCount > 0
+                    onClicked: page.app.showToneDrill()
+                }
+            }
+            Switch {
+                objectName: "cardAudioSwitch"
+                visible: page.usable
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Cards say their word")
+                checked: page.usable && page.deck.cardAudio
+                onToggled: page.deck.cardAudio = checked
+            }
             Button {
                 visible: page.usable
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 text: qsTr("Add all favourites to the flashcards")
-                onClicked: addedLabel.text = qsTr("%1 new cards").arg(page.deck.addFavourites())
+                onClicked: {
+                    var added = page.deck.addFavourites()
+                    addedLabel.text = added === 1 ? qsTr("1 card added") : qsTr("%1 cards added").arg(added)
+                    page.readDecks()
+                }
             }
             Label {
                 id: addedLabel
+                objectName: "addedLabel"
                 Layout.alignment: Qt.AlignHCenter
                 visible: text.length > 0
                 color: Theme.muted
+            }
+
+            // One-tap decks: a level's words join the cards.
+            TransferSection {
+                visible: page.hskDecks.length > 0
+                text: qsTr("HSK DECKS")
+            }
+            Flow {
+                visible: page.hskDecks.length > 0
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: page.hskDecks
+                    Button {
+                        required property var modelData
+                        objectName: "hskDeck" + modelData.level
+                        flat: true
+                        enabled: modelData.studying < modelData.words
+                        text: qsTr("HSK %1 · %2/%3").arg(modelData.level).arg(modelData.studying).arg(modelData.words)
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: qsTr("Study the words of HSK level %1").arg(modelData.level)
+                        onClicked: {
+                            var added = page.deck.addHskLevel(modelData.level, page.hskList)
+                            addedLabel.text = added === 1 ? qsTr("HSK %1: 1 word added").arg(modelData.level)
+                                                          : qsTr("HSK %1: %2 words added").arg(modelData.level).arg(added)
+                            page.readDecks()
+                        }
+                    }
+                }
             }
 
             // Export and import come in after the page's first frame.

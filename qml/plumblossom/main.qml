@@ -409,6 +409,9 @@ Page {
     function showStudy() { showPage("StudyPage.qml", "studyPage") }
     function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
     function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
+    function showCards() { stack.push(pageComponent("CardBrowserPage.qml"), { app: root }) }
+    function showToneDrill() { stack.push(pageComponent("ToneDrillPage.qml"), { app: root }) }
+    function offerUndo(message, action) { undoBar.offer(message, action) }
     function showHistory() {
         if (historyStore)
             historyStore.flush()

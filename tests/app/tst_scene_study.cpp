@@ -8,26 +8,36 @@
 #include <sqlite3.h>
 
 #include "dictdb.h"
+#include "handwriting.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
 #include "settings.h"
+#include "speaker.h"
 #include "study.h"
 #include "studystore.h"
 
 // The flashcards in the real scene, wired as start-up wires them: the due
 // count on the start page, a review session by keyboard, the statistics,
-// "Add to study" on a word's page, and study turned off by a foreign table.
+// "Add to study" on a word's page and its undo, one card per word, the card
+// browser, the tone drill, HSK decks, and study turned off by a foreign
+// table. Any QML warning fails a test.
 class TestSceneStudy : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void reviewSessionByKeyboard();
     void addToStudyFromTheWordPage();
+    void siblingsNeverInOneSession();
+    void browserSuspendDeleteUndo();
+    void toneDrillFeedsSchedulingAndStatistics();
+    void hskDeckAndCountsAfterASession();
+    void cardsSayTheirWordWhenAsked();
     void foreignTableTurnsStudyOffVisibly();
     void statisticsOfAMonth();
 
@@ -38,6 +48,8 @@ private:
     QString text(const QString &objectName) const;
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void addWord(const char *simplified);
+    int rowCount() const;
+    QObject *root() const { return m_view->rootObject(); }
     // With PB_SCREENSHOT_DIR set, saves the window there for the README.
     void screenshot(const QString &name);
 
@@ -47,6 +59,10 @@ private:
     DictDb *m_dict = nullptr;
     Settings *m_settings = nullptr;
     Study *m_study = nullptr;
+    Handwriting *m_handwriting = nullptr;
+    Speaker *m_speaker = nullptr;
+    // The study's clock: tests move it to see tomorrow's cards.
+    qint64 m_now = 0;
 };
 
 void TestSceneStudy::initTestCase()
@@ -54,6 +70,14 @@ void TestSceneStudy::initTestCase()
     qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
     qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
+}
+
+void TestSceneStudy::init()
+{
+    // What the scene says (file, binding loop, reference or type error);
+    // the audio system's own complaints where there is none are not its.
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("\\.qml|QML|qrc:|ReferenceError|TypeError|[Bb]inding loop")));
 }
 
 void TestSceneStudy::start(const char *settingsSql)
@@ -69,6 +93,9 @@ void TestSceneStudy::start(const char *settingsSql)
     }
     m_dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
     m_study = new Study(m_settingsPath, QStringLiteral(PB_FIXTURE_DB), m_settings);
+    m_now = QDateTime::currentMSecsSinceEpoch();
+    m_study->setClock([this] { return m_now; });
+    m_handwriting = new Handwriting;
     m_view = new QmlApplicationViewer;
     QQmlContext *context = m_view->rootContext();
     context->setContextProperty(QStringLiteral("dict"), m_dict->status());
@@ -76,6 +103,9 @@ void TestSceneStudy::start(const char *settingsSql)
     context->setContextProperty(QStringLiteral("componentCharacters"), m_dict->componentCharactersModel());
     context->setContextProperty(QStringLiteral("settings"), m_settings);
     context->setContextProperty(QStringLiteral("study"), m_study);
+    context->setContextProperty(QStringLiteral("handwriting"), m_handwriting);
+    if (m_speaker)
+        context->setContextProperty(QStringLiteral("speech"), m_speaker);
     m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
     QVERIFY2(m_view->rootObject(), "the scene did not load");
     m_view->showOnScreen();
@@ -98,6 +128,10 @@ void TestSceneStudy::cleanup()
     delete m_study;
     delete m_settings;
     delete m_dict;
+    delete m_handwriting;
+    m_handwriting = nullptr;
+    delete m_speaker;
+    m_speaker = nullptr;
     m_view = nullptr;
     m_study = nullptr;
     m_settings = nullptr;
@@ -143,6 +177,13 @@ void TestSceneStudy::addWord(const char *simplified)
     QVERIFY(m_study->importText(QString::fromUtf8(simplified), true).value("added").toInt() == 1);
 }
 
+// The card browser's rows that are made (all of them, for a few cards).
+int TestSceneStudy::rowCount() const
+{
+    QQuickItem *list = item(QStringLiteral("cardList"));
+    return list ? QQmlProperty::read(list, QStringLiteral("count")).toInt() : -1;
+}
+
 void TestSceneStudy::screenshot(const QString &name)
 {
     const QString dir = qEnvironmentVariable("PB_SCREENSHOT_DIR");
@@ -175,31 +216,37 @@ void TestSceneStudy::reviewSessionByKeyboard()
     QTRY_VERIFY(item(QStringLiteral("cardBack")));
     QVERIFY(text(QStringLiteral("cardPinyin")).contains(QStringLiteral("n")));
     screenshot(QStringLiteral("study-review.png"));
-    key(Qt::Key_3); // Good: a new card goes to its next learning step and comes back this session
+    // One card per word in a session: the other word's card, then this
+    // one again (Good takes a new card to its next learning step, which
+    // comes back this session).
+    key(Qt::Key_3);
     QTRY_COMPARE(m_study->sessionReviewed(), 1);
     QVERIFY(!item(QStringLiteral("cardBack")));
-    QCOMPARE(m_study->sessionRemaining(), 4);
+    QCOMPARE(m_study->sessionRemaining(), 2);
     QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 1);
 
     // Easy from here on: every card graduates and the session ends.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         key(Qt::Key_Space);
         QTRY_VERIFY(item(QStringLiteral("cardBack")));
         key(Qt::Key_4);
         QTRY_COMPARE(m_study->sessionReviewed(), i + 2);
     }
     QTRY_VERIFY(item(QStringLiteral("sessionDone")));
-    QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 5);
+    QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 3);
 
+    // The two words' other cards wait for tomorrow.
     key(Qt::Key_Escape);
     QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
     QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("0 cards due"));
+    QVERIFY2(text(QStringLiteral("buriedLabel")).contains(QStringLiteral("2 ")),
+             qPrintable(text(QStringLiteral("buriedLabel"))));
     QVERIFY(!item(QStringLiteral("reviewButton"))->isEnabled());
 
     QMetaObject::invokeMethod(m_view->rootObject(), "showStats");
     QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
     QVERIFY(item(QStringLiteral("reviewsChart")));
-    QVERIFY(text(QStringLiteral("retentionLabel")).contains(QStringLiteral("5 reviews")));
+    QVERIFY(text(QStringLiteral("retentionLabel")).contains(QStringLiteral("3 reviews")));
 
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
@@ -223,6 +270,224 @@ void TestSceneStudy::addToStudyFromTheWordPage()
     QMetaObject::invokeMethod(button, "clicked");
     QCOMPARE(m_study->cardCount(), 2);
     QTRY_COMPARE(button->property("text").toString(), QStringLiteral("\u2713 Studying"));
+
+    // Added by mistake: "✓ Studying" takes the cards out, and Undo puts them back.
+    QMetaObject::invokeMethod(button, "clicked");
+    QCOMPARE(m_study->cardCount(), 0);
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("+ Study"));
+    QTRY_VERIFY(item(QStringLiteral("undoBar")));
+    QVERIFY(text(QStringLiteral("undoMessage")).contains(QStringLiteral("人")));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_study->cardCount(), 2);
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("\u2713 Studying"));
+    QVERIFY(!item(QStringLiteral("undoBar")));
+}
+
+// Whatever the ratings, a word shows one kind of card in a session (its
+// other card would give the answer away); the others come back the next
+// study day.
+void TestSceneStudy::siblingsNeverInOneSession()
+{
+    const QList<QList<int>> sequences = {{3, 4}, {1, 3, 4}, {4}, {1, 1, 2, 3, 4}};
+    for (const QList<int> &ratings : sequences) {
+        start();
+        addWord("你好");
+        addWord("人");
+        addWord("中国");
+        QCOMPARE(m_study->dueCount(), 6);
+        key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+
+        QHash<int, bool> kindOfWord; // words key → recall
+        int shown = 0;
+        for (; !item(QStringLiteral("sessionDone")) && shown < 40; ++shown) {
+            const QVariantMap card = m_study->currentCard();
+            const int word = card.value(QStringLiteral("wordsKey")).toInt();
+            const bool recall = card.value(QStringLiteral("recall")).toBool();
+            QVERIFY2(!kindOfWord.contains(word) || kindOfWord.value(word) == recall,
+                     qPrintable(QStringLiteral("both cards of word %1 in one session").arg(word)));
+            kindOfWord.insert(word, recall);
+            key(Qt::Key_Space);
+            QTRY_VERIFY(item(QStringLiteral("cardBack")));
+            key(Qt::Key_0 + ratings.at(qMin(shown, int(ratings.size()) - 1)));
+            QTRY_COMPARE(m_study->sessionReviewed(), shown + 1);
+        }
+        QVERIFY(item(QStringLiteral("sessionDone")));
+        QCOMPARE(kindOfWord.size(), 3);
+
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+        QCOMPARE(m_study->buriedCount(), 3);
+        QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("0 cards due"));
+        QVERIFY(text(QStringLiteral("buriedLabel")).contains(QStringLiteral("3 cards wait until tomorrow")));
+
+        // The next study day the other cards are due, one per word again.
+        m_now += 24 * 60 * 60 * 1000LL;
+        m_study->refresh();
+        QCOMPARE(m_study->buriedCount(), 0);
+        // (A card first rated the day before may be due as well.)
+        QVERIFY(m_study->dueCount() >= 3);
+        m_study->startSession();
+        QCOMPARE(m_study->sessionRemaining(), 3);
+        while (m_study->sessionRemaining() > 0) {
+            const QVariantMap card = m_study->currentCard();
+            QCOMPARE(card.value(QStringLiteral("recall")).toBool(),
+                     !kindOfWord.value(card.value(QStringLiteral("wordsKey")).toInt()));
+            QVERIFY(m_study->rate(4));
+        }
+        m_study->endSession();
+        cleanup();
+    }
+}
+
+void TestSceneStudy::browserSuspendDeleteUndo()
+{
+    start();
+    addWord("你好");
+    addWord("人");
+    QMetaObject::invokeMethod(root(), "showCards");
+    QTRY_COMPARE(currentPage(), QStringLiteral("cardBrowserPage"));
+    QTRY_COMPARE(rowCount(), 4);
+
+    // Search by pinyin without tones, then every card again.
+    item(QStringLiteral("cardSearch"))->setProperty("text", QStringLiteral("ren"));
+    QTRY_COMPARE(rowCount(), 2);
+    item(QStringLiteral("cardSearch"))->setProperty("text", QString());
+    QTRY_COMPARE(rowCount(), 4);
+    QQuickItem *list = item(QStringLiteral("cardList"));
+    list->forceActiveFocus();
+    QCOMPARE(QQmlProperty::read(list, QStringLiteral("currentIndex")).toInt(), 0);
+
+    // S suspends the current card: out of the due count, marked in its row.
+    key(Qt::Key_S);
+    QTRY_COMPARE(m_study->suspendedCount(), 1);
+    QCOMPARE(m_study->dueCount(), 3);
+    QTRY_VERIFY(text(QStringLiteral("cardInfo")).contains(QStringLiteral("suspended")));
+    screenshot(QStringLiteral("study-browser.png"));
+
+    // Delete deletes it, and Undo brings it back still suspended.
+    key(Qt::Key_Delete);
+    QTRY_COMPARE(rowCount(), 3);
+    QCOMPARE(m_study->suspendedCount(), 0);
+    QTRY_VERIFY(item(QStringLiteral("undoBar")));
+    QVERIFY(text(QStringLiteral("undoMessage")).contains(QStringLiteral("你好")));
+    QMetaObject::invokeMethod(item(QStringLiteral("undoButton")), "clicked");
+    QTRY_COMPARE(rowCount(), 4);
+    QCOMPARE(m_study->suspendedCount(), 1);
+    QCOMPARE(m_study->cardCount(), 4);
+
+    // Resumed with the row's button.
+    QQuickItem *resume = item(QStringLiteral("suspendButton"));
+    QVERIFY(resume);
+    QCOMPARE(resume->property("text").toString(), QStringLiteral("Resume"));
+    QMetaObject::invokeMethod(resume, "clicked");
+    QTRY_COMPARE(m_study->suspendedCount(), 0);
+    QCOMPARE(m_study->dueCount(), 4);
+
+    // Deleting every card leaves the word off the study list.
+    for (int i = 4; i > 0; --i) {
+        key(Qt::Key_Delete);
+        QTRY_COMPARE(rowCount(), i - 1);
+    }
+    QCOMPARE(m_study->cardCount(), 0);
+}
+
+// Without speech the word is shown instead; the answer rates the word's
+// tone card (a wrong one comes back in the session) and shows on the
+// statistics page by tone pair.
+void TestSceneStudy::toneDrillFeedsSchedulingAndStatistics()
+{
+    start();
+    addWord("你好");
+    addWord("中国");
+    QMetaObject::invokeMethod(root(), "showToneDrill");
+    QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
+    QCOMPARE(m_study->toneCardCount(), 2);
+    QCOMPARE(m_study->cardCount(), 4); // the word cards, as before
+    QCOMPARE(m_study->sessionRemaining(), 2);
+    QVERIFY(item(QStringLiteral("toneNoSpeech")));
+    QVERIFY(!text(QStringLiteral("toneWord")).isEmpty());
+
+    const auto tonesOfCard = [this] {
+        QList<int> tones;
+        for (const QString &t : m_study->currentCard().value(QStringLiteral("toneNums")).toString().split(','))
+            tones << t.toInt();
+        return tones;
+    };
+    // Right: every tone by its key.
+    const QList<int> first = tonesOfCard();
+    for (int tone : first)
+        key(Qt::Key_0 + tone);
+    key(Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("toneResult")), QStringLiteral("Right"));
+    screenshot(QStringLiteral("study-tones.png"));
+    key(Qt::Key_Return);
+
+    // Wrong: the first tone off by one, fixed with Backspace, then off again.
+    const QList<int> second = tonesOfCard();
+    QVERIFY(second != first);
+    key(Qt::Key_0 + second[0] % 4 + 1);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_0 + second[0] % 4 + 1);
+    for (int i = 1; i < second.size(); ++i)
+        key(Qt::Key_0 + second[i]);
+    key(Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("toneResult")), QStringLiteral("Not quite"));
+    QCOMPARE(m_study->sessionReviewed(), 2);
+    // Both come back within the session: a new card's next learning step
+    // (Good) is ten minutes, a wrong one's (Again) one.
+    QCOMPARE(m_study->sessionRemaining(), 2);
+    QCOMPARE(StudyStore(m_settingsPath).reviewCount(), 2);
+
+    const QVariantList accuracy = m_study->toneAccuracy();
+    QCOMPARE(accuracy.size(), 2); // 3-3 and 1-2, one answer each
+    int right = 0;
+    for (const QVariant &pair : accuracy)
+        right += pair.toMap().value(QStringLiteral("right")).toInt();
+    QCOMPARE(right, 1);
+
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(currentPage() != QStringLiteral("toneDrillPage"));
+    QMetaObject::invokeMethod(root(), "showStats");
+    QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
+    QVERIFY(item(QStringLiteral("toneAccuracy")));
+}
+
+// A level's words in one tap; the message of what was added is gone once a
+// session has used the cards.
+void TestSceneStudy::hskDeckAndCountsAfterASession()
+{
+    start();
+    const QVariantList decks = m_study->hskDecks(QString());
+    QVERIFY(!decks.isEmpty());
+    const int words = decks.first().toMap().value(QStringLiteral("words")).toInt();
+    QVERIFY(words > 1);
+    key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QTRY_VERIFY(item(QStringLiteral("hskDeck1")));
+    QQuickItem *deck = item(QStringLiteral("hskDeck1"));
+    QCOMPARE(deck->property("text").toString(), QStringLiteral("HSK 1 · 0/%1").arg(words));
+    QMetaObject::invokeMethod(deck, "clicked");
+    QCOMPARE(m_study->cardCount(), 2 * words);
+    // The decks are read again, and their buttons made anew.
+    QTRY_COMPARE(text(QStringLiteral("hskDeck1")), QStringLiteral("HSK 1 · %1/%1").arg(words));
+    QVERIFY(!item(QStringLiteral("hskDeck1"))->isEnabled());
+    QCOMPARE(text(QStringLiteral("addedLabel")), QStringLiteral("HSK 1: %1 words added").arg(words));
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("%1 cards due").arg(2 * words));
+    screenshot(QStringLiteral("study-page.png"));
+
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+    key(Qt::Key_Space);
+    QTRY_VERIFY(item(QStringLiteral("cardBack")));
+    key(Qt::Key_4);
+    QTRY_COMPARE(m_study->sessionReviewed(), 1);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QVERIFY(!item(QStringLiteral("addedLabel")));
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("%1 cards due").arg(2 * words - 2));
 }
 
 void TestSceneStudy::foreignTableTurnsStudyOffVisibly()
@@ -278,6 +543,63 @@ void TestSceneStudy::statisticsOfAMonth()
              qPrintable(retention));
     QVERIFY2(retention.contains(QStringLiteral("%1 of %2").arg(recalled).arg(reviews)), qPrintable(retention));
     screenshot(QStringLiteral("study-stats.png"));
+}
+
+// With the setting on, a recognition card asks the real speaker (espeak-ng)
+// for its word as it shows, a recall card only with its answer; off, no
+// card asks. The setting outlives the session.
+void TestSceneStudy::cardsSayTheirWordWhenAsked()
+{
+    QTemporaryDir cache;
+    m_speaker = new Speaker(cache.path());
+    start();
+    addWord("你好");
+    addWord("人");
+    QSignalSpy playing(m_speaker, &Speaker::playing);
+    QSignalSpy failed(m_speaker, &Speaker::failed);
+    const auto asked = [&] { return int(playing.size() + failed.size()) + (m_speaker->busy() ? 1 : 0); };
+
+    key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QQuickItem *toggle = item(QStringLiteral("cardAudioSwitch"));
+    QVERIFY(toggle);
+    QVERIFY(!toggle->property("checked").toBool());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+    key(Qt::Key_Space);
+    QTRY_VERIFY(item(QStringLiteral("cardBack")));
+    QCOMPARE(asked(), 0);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+
+    QMetaObject::invokeMethod(item(QStringLiteral("cardAudioSwitch")), "toggle");
+    QMetaObject::invokeMethod(item(QStringLiteral("cardAudioSwitch")), "toggled");
+    QVERIFY(m_study->cardAudio());
+    QCOMPARE(StudyStore(m_settingsPath).setting(QStringLiteral("cardAudio")), QStringLiteral("1"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+    QVERIFY(!m_study->currentCard().value(QStringLiteral("recall")).toBool());
+    QVERIFY(asked() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() == 1, 20000);
+    const QList<QVariant> first = playing.isEmpty() ? failed.at(0) : playing.at(0);
+    QCOMPARE(first.at(0).toString(), QStringLiteral("ni3 hao3"));
+    QVERIFY2(playing.size() == 1 || !m_speaker->available(), qPrintable(failed.value(0).value(1).toString()));
+
+    // A recall card (the recognition cards suspended): silent until its answer shows.
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    for (const QVariant &card : m_study->browse(QString(), QStringLiteral("due"))) {
+        if (card.toMap().value(QStringLiteral("kind")) == QLatin1String("recognition"))
+            QVERIFY(m_study->setSuspended(card.toMap().value(QStringLiteral("id")).toLongLong(), true));
+    }
+    const int before = int(playing.size() + failed.size());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+    QVERIFY(m_study->currentCard().value(QStringLiteral("recall")).toBool());
+    QCOMPARE(int(playing.size() + failed.size()) + (m_speaker->busy() ? 1 : 0), before);
+    key(Qt::Key_Space);
+    QTRY_VERIFY(item(QStringLiteral("cardBack")));
+    QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() == before + 1, 20000);
 }
 
 QTEST_MAIN(TestSceneStudy)

@@ -173,6 +173,32 @@ TEST(StudyFilesFaults, ImportThatCannotWriteSaysSo)
     EXPECT_EQ(report.value(QStringLiteral("alreadyThere")).toInt(), 0);
 }
 
+// A file made before the browser's and the drill's tables, that this user
+// cannot write: its cards still export, and the file stays as it was.
+TEST(StudyFilesFaults, OlderFileThatCannotBeWrittenStillExports)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the tool as another user";
+    QTemporaryDir dir;
+    const QString settings = profileWith(dir, kWords);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(settings.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE study_card_flags; DROP TABLE study_tone_answers; "
+                               "DROP TABLE study_settings", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray before = fileBytes(settings);
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(QFileInfo(settings).path(), QFile::ReadOwner | QFile::ExeOwner
+                                                                      | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther));
+    const QString out = dir.filePath(QStringLiteral("cards.txt"));
+    const ToolRun run = lookup({QStringLiteral("--export-cards"), out, QStringLiteral("--settings-db"), settings}, true);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("6 words written"))) << run.out.toStdString();
+    EXPECT_EQ(fileBytes(settings), before);
+}
+
 // Fault: exporting onto a device node replaced the node with a file.
 TEST(StudyFilesFaults, ExportNeverReplacesADevice)
 {

@@ -155,6 +155,9 @@ TEST(StudyStore, ForeignTablesTurnStudyOffAndLeaveTheFileAlone)
         {"other columns", "CREATE TABLE study_cards (id integer, front text)", "study_cards"},
         {"other log", "CREATE TABLE study_reviews (x)", "study_reviews"},
         {"a view", "CREATE VIEW study_cards AS SELECT 1", "study_cards"},
+        {"other flags", "CREATE TABLE study_card_flags (card_id integer)", "study_card_flags"},
+        {"other tone log", "CREATE TABLE study_tone_answers (x, y)", "study_tone_answers"},
+        {"other settings", "CREATE TABLE study_settings (name text, value text, extra)", "study_settings"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,170 @@
+// The scene's card browser, one-tap HSK decks and the tone drill: the
+// parts of Study beside the review session.
+#include "study.h"
+
+#include <QDateTime>
+
+#include "tonedrill.h"
+#include "wordlookup.h"
+
+namespace {
+
+constexpr int kBrowseLimit = 5000;
+constexpr int kHskLevels = 6;
+
+QString kindName(CardKind kind)
+{
+    switch (kind) {
+    case CardKind::Recognition: return QStringLiteral("recognition");
+    case CardKind::Recall: return QStringLiteral("recall");
+    case CardKind::Tones: return QStringLiteral("tones");
+    }
+    return QString();
+}
+
+QString stateName(fsrs::State state)
+{
+    switch (state) {
+    case fsrs::State::New: return QStringLiteral("new");
+    case fsrs::State::Learning: return QStringLiteral("learning");
+    case fsrs::State::Review: return QStringLiteral("review");
+    case fsrs::State::Relearning: return QStringLiteral("relearning");
+    }
+    return QString();
+}
+
+BrowseOrder browseOrder(const QString &name)
+{
+    if (name == QLatin1String("lapses"))
+        return BrowseOrder::Lapses;
+    if (name == QLatin1String("added"))
+        return BrowseOrder::Added;
+    return BrowseOrder::Due;
+}
+
+} // namespace
+
+QVariantList Study::browse(const QString &query, const QString &order)
+{
+    const std::int64_t at = now();
+    QVariantList list;
+    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), kBrowseLimit)) {
+        const StudyWord &w = b.card.word;
+        list.append(QVariantMap{
+            {QStringLiteral("id"), qint64(b.card.id)},
+            {QStringLiteral("kind"), kindName(b.card.kind)},
+            {QStringLiteral("wordsKey"), w.wordsKey},
+            {QStringLiteral("traditional"), w.traditional},
+            {QStringLiteral("simplified"), w.simplified},
+            {QStringLiteral("pinyin"), w.pinyin},
+            {QStringLiteral("toneNums"), w.toneNums},
+            {QStringLiteral("english"), w.english},
+            {QStringLiteral("state"), stateName(b.card.schedule.state)},
+            {QStringLiteral("due"), QDateTime::fromMSecsSinceEpoch(b.card.schedule.due)},
+            {QStringLiteral("dueNow"), b.card.schedule.due <= at},
+            {QStringLiteral("lapses"), b.card.schedule.lapses},
+            {QStringLiteral("reps"), b.card.schedule.reps},
+            {QStringLiteral("suspended"), b.suspended},
+            {QStringLiteral("buried"), b.buriedUntil > at},
+        });
+    }
+    return list;
+}
+
+bool Study::setSuspended(qint64 cardId, bool suspended)
+{
+    const bool ok = m_store->setSuspended(cardId, suspended);
+    refresh();
+    return ok;
+}
+
+bool Study::resetCard(qint64 cardId)
+{
+    const bool ok = m_store->resetCard(cardId, now());
+    refresh();
+    return ok;
+}
+
+int Study::deleteCard(qint64 cardId)
+{
+    const int token = keepForUndo(m_store->takeCards({cardId}));
+    refresh();
+    return token;
+}
+
+int Study::keepForUndo(const QVector<RemovedCard> &removed)
+{
+    if (removed.isEmpty())
+        return 0;
+    m_removed.insert(++m_lastToken, removed);
+    return m_lastToken;
+}
+
+bool Study::undoRemoval(int token)
+{
+    const auto found = m_removed.constFind(token);
+    if (found == m_removed.constEnd())
+        return false;
+    const bool ok = m_store->restoreCards(*found);
+    if (ok)
+        m_removed.remove(token);
+    else
+        qWarning("Study: the removed cards could not be put back: %s", qPrintable(m_store->lastError()));
+    refresh();
+    return ok;
+}
+
+QVariantList Study::hskDecks(const QString &list)
+{
+    QVariantList decks;
+    const QSet<int> studied = m_store->studiedWords();
+    for (int level = 1; level <= kHskLevels; ++level) {
+        const QVector<StudyWord> words = m_words->hskWords(list, level);
+        if (words.isEmpty())
+            continue;
+        int studying = 0;
+        for (const StudyWord &word : words)
+            studying += studied.contains(word.wordsKey) ? 1 : 0;
+        decks.append(QVariantMap{{QStringLiteral("level"), level},
+                                 {QStringLiteral("words"), int(words.size())},
+                                 {QStringLiteral("studying"), studying}});
+    }
+    return decks;
+}
+
+int Study::addHskLevel(int level, const QString &list)
+{
+    int added = 0;
+    const std::int64_t at = now();
+    for (const StudyWord &word : m_words->hskWords(list, level))
+        added += m_store->addWord(word, at) > 0 ? 1 : 0;
+    refresh();
+    return added;
+}
+
+QVariantMap Study::answerTones(const QString &answered)
+{
+    if (m_position >= m_queue.size() || m_queue.at(m_position).kind != CardKind::Tones)
+        return {{QStringLiteral("ok"), false}};
+    const StudyCard card = m_queue.at(m_position);
+    const bool right = tones::allRight(card.word.toneNums, answered);
+    if (!rate(right ? int(fsrs::Rating::Good) : int(fsrs::Rating::Again)))
+        return {{QStringLiteral("ok"), false}};
+    // The rating stands even if its statistics line cannot be written.
+    if (!m_store->saveToneAnswer(card.word.wordsKey, {card.word.toneNums, answered}, now()))
+        qWarning("Study: the tone answer could not be saved");
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("right"), right},
+            {QStringLiteral("expected"), card.word.toneNums},
+            {QStringLiteral("answered"), answered}};
+}
+
+QVariantList Study::toneAccuracy()
+{
+    QVariantList list;
+    for (const tones::PairAccuracy &p : tones::pairAccuracy(m_store->toneAnswers()))
+        list.append(QVariantMap{{QStringLiteral("pair"), p.pair},
+                                {QStringLiteral("right"), p.right},
+                                {QStringLiteral("total"), p.total}});
+    return list;
+}
