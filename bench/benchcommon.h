@@ -71,12 +71,21 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &messa
 void printSection(const char *title);
 double median(std::vector<double> values);
 
+// The targets table: what the application does is judged (pass or SHORT);
+// figures of paths it no longer takes, or measured in a way that says little
+// about the user's wait, are printed beside them as information with the
+// reason, and judge nothing.
 struct Verdicts
 {
     std::vector<std::string> lines;
     void add(const std::string &what, bool pass, const std::string &figure)
     {
         lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " " + verdict(pass));
+    }
+    void inform(const std::string &what, const std::string &figure, const std::string &reason)
+    {
+        lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " info");
+        lines.push_back(padded("", 4) + "(" + reason + ")");
     }
 };
 

@@ -94,9 +94,9 @@ ItemDelegate {
             anchors.left: wordText.right
             anchors.leftMargin: 8
             anchors.baseline: wordText.baseline
-            // Shown whole, or cut to no less than two characters.
-            readonly property bool shown: row.otherWord.length > 0 && content.otherRoom >= Math.min(implicitWidth, 48)
-            width: shown ? Math.min(implicitWidth, content.otherRoom) : 0
+            // Shown whole or not at all: a cut form says little.
+            readonly property bool shown: row.otherWord.length > 0 && content.otherRoom >= implicitWidth
+            width: shown ? implicitWidth : 0
             visible: shown
             text: row.otherWord.length > 0 ? "\u3014" + row.otherWord + "\u3015" : ""
             font.family: Theme.cjkFamily(!row.trad)

@@ -1,24 +1,21 @@
 #ifndef QMLWARNINGCHECK_H
 #define QMLWARNINGCHECK_H
 
-#include <QRegularExpression>
 #include <QString>
 #include <QtTest>
 
+#include "qmlwarnings.h"
+
 // Any warning the QML engine reports while a scene test runs (a binding or
 // polish loop, a ReferenceError or TypeError, a bad assignment) fails the
-// test function that was running, its set-up and tear-down included. The
-// engine's warnings name their place ("Page.qml:146:5: ..."); what the
-// scene's own code logs with console.warn does not, and stays the business
-// of QTest::ignoreMessage.
+// test function that was running, its set-up and tear-down included (see
+// isQmlEngineWarning). What the scene's own code logs with console.warn is
+// not one of these, and stays the business of QTest::ignoreMessage.
 namespace QmlWarningCheck {
 
 inline bool isEngineWarning(QtMsgType type, const QString &message)
 {
-    if (type != QtWarningMsg && type != QtCriticalMsg)
-        return false;
-    static const QRegularExpression located(QStringLiteral(R"((\.(qml|js)|<Unknown File>):(\d+:)*\s)"));
-    return located.match(message).hasMatch();
+    return isQmlEngineWarning(type, message);
 }
 
 inline QtMessageHandler &previousHandler()
