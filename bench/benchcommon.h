@@ -82,11 +82,15 @@ struct Verdicts
     {
         lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " " + verdict(pass));
     }
+    // A reason is printed once for the lines in a row that share it.
     void inform(const std::string &what, const std::string &figure, const std::string &reason)
     {
+        if (!lines.empty() && lines.back() == reasonLine(reason))
+            lines.pop_back();
         lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " info");
-        lines.push_back(padded("", 4) + "(" + reason + ")");
+        lines.push_back(reasonLine(reason));
     }
+    static std::string reasonLine(const std::string &reason) { return "    (" + reason + ")"; }
 };
 
 struct ProbeRun
