@@ -71,6 +71,10 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &messa
 void printSection(const char *title);
 double median(std::vector<double> values);
 
+// The targets table: what the application does is judged (pass or SHORT);
+// figures of paths it no longer takes, or measured in a way that says little
+// about the user's wait, are printed beside them as information with the
+// reason, and judge nothing.
 struct Verdicts
 {
     std::vector<std::string> lines;
@@ -78,6 +82,15 @@ struct Verdicts
     {
         lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " " + verdict(pass));
     }
+    // A reason is printed once for the lines in a row that share it.
+    void inform(const std::string &what, const std::string &figure, const std::string &reason)
+    {
+        if (!lines.empty() && lines.back() == reasonLine(reason))
+            lines.pop_back();
+        lines.push_back(padded(what, 48) + " " + padded(figure, 32) + " info");
+        lines.push_back(reasonLine(reason));
+    }
+    static std::string reasonLine(const std::string &reason) { return "    (" + reason + ")"; }
 };
 
 struct ProbeRun

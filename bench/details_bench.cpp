@@ -124,6 +124,8 @@ void printDetailsTable(const CollectingReporter &results, Verdicts &verdicts)
                 "records (QQmlPropertyMap, 5 inserts each, moved) %.1f us (%.1f us with one batch\n"
                 "insert per record); the rest, %.1f us, is queueing, wake-ups and the models\n",
                 engine - floor, payloads, records, batch, engine - floor - payloads - records);
-    verdicts.add("details engine within 1.5x of the floor", engine / floor <= kOverheadTarget,
-                 formatted("%.2fx", engine / floor));
+    // Wall time on a shared machine holds other programs' turns;
+    // plumblossom-details-bench judges the engine's own CPU time instead.
+    verdicts.inform("details engine within 1.5x of the floor (wall)", formatted("%.2fx", engine / floor),
+                    "wall time, which holds other programs' turns: plumblossom-details-bench judges the CPU ratio");
 }

@@ -32,6 +32,18 @@
 
 #include "benchcommon.h"
 
+namespace {
+
+// The search the application sends as the user types (Auto): the memory
+// run judges the path the app takes.
+void requestAppSearch(DictDb *engine, const SearchCase &searchCase)
+{
+    QMetaObject::invokeMethod(engine, "onSearchAsync", Qt::QueuedConnection, Q_ARG(QString, searchCase.query),
+                              Q_ARG(int, 0));
+}
+
+} // namespace
+
 // Runs in a process of its own so nothing else the benchmarks hold counts.
 int memoryChild(int requests)
 {
@@ -45,7 +57,7 @@ int memoryChild(int requests)
     // Keys of real entries to open, taken from the searches themselves.
     std::vector<int> keys;
     for (const SearchCase &c : searchCases()) {
-        requestSearch(&engine, c);
+        requestAppSearch(&engine, c);
         drainEngine(&engine);
         QObjectListModel *model = engine.resultModel();
         for (int i = 0; i < std::min(model->count(), 8); ++i)
@@ -65,15 +77,15 @@ int memoryChild(int requests)
             if (done % 3 == 2)
                 requestDetails(&engine, keys[std::size_t(done / 3) % keys.size()]);
             else if (done % 50 == 0)
-                requestSearch(&engine, heavy[std::size_t(done / 50) % heavy.size()]);
+                requestAppSearch(&engine, heavy[std::size_t(done / 50) % heavy.size()]);
             else
-                requestSearch(&engine, cases[std::size_t(done) % cases.size()]);
+                requestAppSearch(&engine, cases[std::size_t(done) % cases.size()]);
             ++done;
             if (done % 16 == 0)
                 drainEngine(&engine);
         }
         // The same last requests before every reading, so the models hold the same.
-        requestSearch(&engine, *caseById("en_good"));
+        requestAppSearch(&engine, *caseById("en_good"));
         requestDetails(&engine, friendKey);
         drainEngine(&engine);
         const ProcStats stats = readProcStats();
@@ -115,8 +127,9 @@ void printMemory(const Options &options, Verdicts &verdicts, double startupPeakM
         std::printf("%-22s %10.1f %10.1f %12.2f\n", label.c_str(), r.rss / 1024.0, r.hwm / 1024.0,
                     r.heap / 1048576.0);
     }
-    std::printf("(%d mixed requests in %.1f s: two searches per details request, every query class,\n"
-                " \"to\" and \"the\" every 50th; each reading after the same last two requests)\n",
+    std::printf("(%d mixed requests in %.1f s: two searches per details request, every query class\n"
+                " as the app searches it (ranked, Auto), \"to\" and \"the\" every 50th; each reading\n"
+                " after the same last two requests)\n",
                 options.requests, timer.elapsed() / 1000.0);
     const Reading &warm = readings[1];
     const Reading &half = readings[readings.size() / 2 + 1];

@@ -239,17 +239,20 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
     if (engineTimes.empty())
         return;
     const double typical = median(engineTimes);
-    verdicts.add("engine within 1.5x of the floor, every class", shortCount == 0,
-                 std::to_string(shortCount) + " short, " + std::to_string(mustFix) + " over 3x");
-    verdicts.add("worst search class < 30 ms (median wait)", worst / 1000 < kWorstSearchMs,
-                 formatted("%.1f ms", worst / 1000) + " (" + worstLabel
-                     + formatted(", floor %.1f)", worstFloor / 1000));
+    // The figures of this table come from the by-frequency slots; the app's
+    // search is the ranked one, judged in printRankedSearch.
+    const char *const byFrequency = "by-frequency slots: the app no longer sends them; its searches are the ranked list's";
+    verdicts.inform("by frequency: engine within 1.5x of the floor",
+                    std::to_string(shortCount) + " short, " + std::to_string(mustFix) + " over 3x", byFrequency);
+    verdicts.inform("by frequency: worst class < 30 ms (median)",
+                    formatted("%.1f ms", worst / 1000) + " (" + worstLabel + formatted(", floor %.1f)", worstFloor / 1000),
+                    byFrequency);
     if (overTarget > 0) {
         std::printf("\n%d class(es) over %.0f ms end to end; in %d of them the bare SQL alone is over it.\n",
                     overTarget, kWorstSearchMs, floorsOverTarget);
     }
-    verdicts.add("typical search class < 3 ms (median of classes)", typical / 1000 < kTypicalSearchMs,
-                 formatted("%.2f ms", typical / 1000));
+    verdicts.inform("by frequency: typical class < 3 ms (median)", formatted("%.2f ms", typical / 1000),
+                    byFrequency);
 }
 
 // Times the engine's own parts of real requests, alternating with the

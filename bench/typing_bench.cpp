@@ -132,7 +132,11 @@ void printTyping(Verdicts &verdicts)
                 "keystroke's wait for its list, median.\n\n");
     std::printf("%-44s %9s %9s %8s %10s %9s %9s %6s\n", "keystrokes (the word's prefixes)", "stall", "worst",
                 "busy", "own work", "worst", "last key", "lists");
-    double worstWall = 0, worstOwn = 0;
+    // The application's rows are judged (the scene types through the ranked
+    // search); the models-only rows drive the by-frequency slots, which the
+    // app no longer sends, and are information.
+    double worstWall = 0, worstOwn = 0, modelsWall = 0, modelsOwn = 0;
+    bool appRows = false, appRan = false;
     constexpr int kTimes = 3;
     // Returns the index of the run with the median own work.
     auto row = [&](const std::string &label, const std::vector<TypingFigures> &runs, int lists) {
@@ -152,8 +156,11 @@ void printTyping(Verdicts &verdicts)
         std::printf("%-44s %6.1f ms %6.1f ms %5.1f ms %7.1f ms %6.1f ms %6.1f ms %6d\n", label.c_str(), stalls[best],
                     *std::max_element(stalls.begin(), stalls.end()), runs[best].stallCpuMs, own[mid],
                     own[order.back()], median(lastKey), lists);
-        worstWall = std::max(worstWall, stalls[best]);
-        worstOwn = std::max(worstOwn, own[mid]);
+        double &wall = appRows ? worstWall : modelsWall;
+        double &ownWork = appRows ? worstOwn : modelsOwn;
+        wall = std::max(wall, stalls[best]);
+        ownWork = std::max(ownWork, own[mid]);
+        appRan = appRan || appRows;
         return mid;
     };
 
@@ -179,6 +186,7 @@ void printTyping(Verdicts &verdicts)
         }
         std::vector<TypingFigures> figures;
         long hwm = 0;
+        appRows = true;
         for (const ProbeRun &run : runs) {
             figures.push_back({run.longestStallMs, run.longestStallCpuMs, run.busiestCpuMs, run.lastKeyToResultMs});
             hwm = std::max(hwm, run.typingHwmKb);
@@ -188,6 +196,7 @@ void printTyping(Verdicts &verdicts)
                     runs[mid].typedThrough.c_str(), hwm / 1024.0);
         printBusiestParts(runs[mid]);
     }
+    appRows = false;
     struct Word { const char *label; QString text; bool english; };
     const Word words[] = {
         {"models only, \"internationalization\"", QStringLiteral("internationalization"), true},
@@ -207,8 +216,15 @@ void printTyping(Verdicts &verdicts)
     std::printf("(models only: this process, the engine and its result model, no scene)\n");
     double load[3] = {0, 0, 0};
     const bool haveLoad = getloadavg(load, 3) == 3;
-    verdicts.add("longest GUI stall while typing < 16 ms", worstOwn < kStallMs,
-                 formatted("%.1f ms own work (median of 3)", worstOwn)
-                     + formatted("; wall %.1f ms, best of 3", worstWall)
-                     + (haveLoad ? formatted(", load %.1f", load[0]) : std::string()));
+    const std::string loadText = haveLoad ? formatted(", load %.1f", load[0]) : std::string();
+    if (appRan)
+        verdicts.add("longest GUI stall while typing < 16 ms", worstOwn < kStallMs,
+                     formatted("%.1f ms own work (median of 3)", worstOwn)
+                         + formatted("; wall %.1f ms, best of 3", worstWall) + loadText);
+    else
+        verdicts.inform("longest GUI stall while typing < 16 ms", "application not run",
+                        "the program was not built: build the plumblossom target");
+    verdicts.inform("typing, models only: stall < 16 ms", formatted("%.1f ms own work", modelsOwn)
+                        + formatted("; wall %.1f ms", modelsWall) + loadText,
+                    "by-frequency slots, which the app no longer sends");
 }

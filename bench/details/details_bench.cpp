@@ -23,6 +23,7 @@
 #include <ctime>
 #include <vector>
 
+#include "scenewarnings.h"
 #include "benchcases.h"
 #include "componentrecord.h"
 #include "dictdb.h"
@@ -419,10 +420,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type >= QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
+    SceneWarnings::install();
     benchmark::Initialize(&argc, argv);
 
     FloorDb floor(PB_REAL_DB);
@@ -499,5 +497,5 @@ int main(int argc, char **argv)
                 verdict(completeOk));
     other.quit();
     other.wait();
-    return 0;
+    return SceneWarnings::report();
 }

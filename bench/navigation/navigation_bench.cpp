@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "scenewarnings.h"
 #include "dictdb.h"
 #include "handwriting.h"
 #include "history.h"
@@ -73,11 +74,13 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     const QString settingsPath = home.filePath(QStringLiteral("settings.db"));
-    QmlApplicationViewer view;
+    SceneWarnings::install();
     DictDb dict(QStringLiteral(PB_REAL_DB));
     Settings settings(settingsPath);
     History history(settingsPath);
     Handwriting handwriting(QStringLiteral(PB_REAL_DB), QStringLiteral(PB_REAL_DB)); // the search page's pad; never opened here
+    // Made after (so gone before) the objects its scene binds to.
+    QmlApplicationViewer view;
     QQmlContext *context = view.rootContext();
     context->setContextProperty(QStringLiteral("dict"), dict.status());
     context->setContextProperty(QStringLiteral("searchResults"), dict.resultModel());
@@ -161,5 +164,7 @@ int main(int argc, char **argv)
     row("back to the previous page, median", median(backs), "ms", kTapTargetMs);
     row("memory held by taps 10 to 50", double(rssAt50 - rssAt10), "KB", kGrowthTargetKb);
     row("record a word in a full history, median", median(records), "ms", kRecordTargetMs);
-    return 0;
+    // The scene's teardown warns too, if it warns at all.
+    view.setSource(QUrl());
+    return SceneWarnings::report();
 }

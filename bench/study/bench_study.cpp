@@ -21,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include "scenewarnings.h"
 #include "dictdb.h"
 #include "qmlapplicationviewer.h"
 #include "settings.h"
@@ -149,10 +150,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int cards = option(app.arguments(), QStringLiteral("--cards"), 10000);
     const int runs = option(app.arguments(), QStringLiteral("--runs"), 15);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type >= QtWarningMsg)
-            QTextStream(stderr) << message << '\n';
-    });
+    SceneWarnings::install();
 
     QTemporaryDir dir;
     const QString settingsPath = dir.filePath(QStringLiteral("settings.db"));
@@ -227,5 +225,7 @@ int main(int argc, char **argv)
     }
     out() << "target: each under " << kTargetMs << " ms: " << (allPass ? "all pass" : "SHORT") << '\n';
     out().flush();
-    return 0;
+    // The scene's teardown warns too, if it warns at all.
+    view.setSource(QUrl());
+    return SceneWarnings::report();
 }

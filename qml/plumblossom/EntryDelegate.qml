@@ -43,7 +43,7 @@ ItemDelegate {
     topPadding: 9
     bottomPadding: 9
     focusPolicy: Qt.NoFocus
-    Accessible.name: row.object ? row.word + " " + row.object.pinyin + ", " + row.preview : ""
+    Accessible.name: row.object ? row.word + " " + Theme.wordPinyin(row.object.pinyin) + ", " + row.preview : ""
 
     background: Rectangle {
         color: row.pressed ? Theme.blossomStrong
@@ -68,10 +68,18 @@ ItemDelegate {
     }
 
     contentItem: Item {
-        implicitHeight: wordText.height + 1 + englishText.height
+        id: content
+        implicitHeight: englishText.y + englishText.height
 
         // The first line: word 〔other form〕 pinyin ... kind [HSK n] [✕]; the
-        // smaller texts sit on the word's baseline.
+        // smaller texts sit on the word's baseline. The pinyin is never cut:
+        // the other form gives way first, then the pinyin takes a line of its
+        // own under the word, and the English below is what gets shortened.
+        readonly property real firstLineEnd: (kindText.visible ? kindText.x : badge.x) - 8
+        readonly property real pinyinNeeds: pinyinText.implicitWidth + 8
+        readonly property bool pinyinInline: wordText.width + pinyinNeeds <= firstLineEnd
+        readonly property real otherRoom: firstLineEnd - wordText.width - 8 - (pinyinInline ? pinyinNeeds : 0)
+
         Text {
             id: wordText
             width: Math.min(implicitWidth, parent.width * 0.62)
@@ -86,21 +94,23 @@ ItemDelegate {
             anchors.left: wordText.right
             anchors.leftMargin: 8
             anchors.baseline: wordText.baseline
-            readonly property bool shown: row.otherWord.length > 0
-            width: shown ? Math.min(implicitWidth, parent.width * 0.3) : 0
+            // Shown whole or not at all: a cut form says little.
+            readonly property bool shown: row.otherWord.length > 0 && content.otherRoom >= implicitWidth
+            width: shown ? implicitWidth : 0
             visible: shown
-            text: shown ? "\u3014" + row.otherWord + "\u3015" : ""
+            text: row.otherWord.length > 0 ? "\u3014" + row.otherWord + "\u3015" : ""
             font.family: Theme.cjkFamily(!row.trad)
             font.pixelSize: 15
             color: Theme.muted
             elide: Text.ElideRight
         }
         Text {
-            anchors.left: otherText.shown ? otherText.right : wordText.right
-            anchors.leftMargin: 8
-            anchors.right: kindText.left
-            anchors.rightMargin: 8
-            anchors.baseline: wordText.baseline
+            id: pinyinText
+            objectName: "entryPinyin"
+            x: !content.pinyinInline ? 0 : otherText.shown ? otherText.x + otherText.width + 8
+                                                          : wordText.width + 8
+            y: content.pinyinInline ? wordText.baselineOffset - baselineOffset : wordText.height
+            width: content.pinyinInline ? implicitWidth : content.width
             text: row.object ? Theme.pinyinHtml(row.object.pinyin, row.object.toneNums,
                                                 settings.toneColorsEnabled
                                                 ? [settings.tone1Color, settings.tone2Color, settings.tone3Color,
@@ -110,7 +120,7 @@ ItemDelegate {
             font.family: row.font.family
             font.pixelSize: 16
             color: Theme.plum
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
         Text {
             id: kindText
@@ -159,7 +169,7 @@ ItemDelegate {
         Text {
             id: englishText
             objectName: "entryEnglish"
-            anchors.top: wordText.bottom
+            anchors.top: content.pinyinInline ? wordText.bottom : pinyinText.bottom
             anchors.topMargin: 1
             anchors.left: parent.left
             anchors.right: removeLoader.item ? removeLoader.left : parent.right
@@ -168,7 +178,8 @@ ItemDelegate {
             font.pixelSize: 14
             color: "#4d3c47"
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            // One line when the pinyin took one: rows stay of a size.
+            maximumLineCount: content.pinyinInline ? 2 : 1
             elide: Text.ElideRight
             lineHeight: 1.1
         }

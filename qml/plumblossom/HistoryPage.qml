@@ -148,9 +148,13 @@ Page {
         objectName: "confirmClearHistory"
         anchors.centerIn: parent
         modal: true
+        // A set width: a wrapping label's width would otherwise follow the
+        // dialog's, which follows the label's.
+        width: Math.min(page.width - 48, 420)
         title: qsTr("Clear all history?")
         standardButtons: Dialog.Ok | Dialog.Cancel
         Label {
+            width: confirmClear.availableWidth
             text: qsTr("All %1 words will be removed from the history.").arg(list.count)
             wrapMode: Text.Wrap
         }

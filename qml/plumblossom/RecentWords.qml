@@ -48,9 +48,15 @@ ColumnLayout {
         id: recentList
         objectName: "recentList"
         Layout.fillWidth: true
-        Layout.preferredHeight: contentHeight
         interactive: false
         model: recentWords.visible && recentList.width > 0 ? recentWords.store.recent : null
+        // Its height follows its rows a moment later: at once, a row growing
+        // to its width would make the start page's layout arrange again while
+        // it arranges.
+        Binding on Layout.preferredHeight {
+            value: recentList.contentHeight
+            delayed: true
+        }
         delegate: EntryDelegate {
             objectName: "recentEntry"
             width: ListView.view.width

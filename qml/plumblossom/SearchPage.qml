@@ -41,14 +41,17 @@ Page {
     // Handwriting (Ctrl+H): the pad below the results; a chosen character is
     // added to the query.
     readonly property bool handwritingOpen: handwritingPad.visible
+    // The recogniser, or null in a scene run without one.
+    readonly property var recogniser: app.handwritingEngine
+    readonly property bool canWrite: recogniser !== null && recogniser.available
 
     function toggleHandwriting() {
-        if (!handwriting.available)
+        if (!canWrite)
             return
         handwritingPad.active = true
         handwritingPad.visible = !handwritingPad.visible
         if (handwritingPad.visible)
-            handwriting.prepare()
+            recogniser.prepare()
     }
 
     // Esc: the pad goes, the query stays, and typing goes on in the field.
@@ -66,7 +69,8 @@ Page {
     // get(): an object a method hands to QML becomes the JavaScript
     // engine's to collect, and the model deletes its objects itself.
     function openCurrent() {
-        if (list.count === 0)
+        // The list may still hold the rows of a query just cleared.
+        if (!page.showResults)
             return
         if (list.currentIndex < 0)
             list.currentIndex = 0
@@ -194,12 +198,12 @@ Page {
                     text: "\u270D"
                     font.pixelSize: 20
                     focusPolicy: Qt.NoFocus
-                    enabled: handwriting.available
+                    enabled: page.canWrite
                     highlighted: handwritingPad.visible
                     onClicked: page.toggleHandwriting()
                     ToolTip.visible: handwritingHover.hovered
-                    ToolTip.text: handwriting.available ? qsTr("Write a character (Ctrl+H)")
-                                                        : handwriting.unavailableReason
+                    ToolTip.text: page.canWrite ? qsTr("Write a character (Ctrl+H)")
+                                                : page.recogniser ? page.recogniser.unavailableReason : ""
                     ToolTip.delay: 600
                 }
             }

@@ -16,6 +16,23 @@ ColumnLayout {
     visible: feed && feed.sentences.length > 0
     spacing: 8
 
+    // The sentences whose pinyin the user showed, by their place in the list:
+    // kept when "More" rebuilds the rows, forgotten for the next word.
+    property var pinyinShownAt: ({})
+    property int pinyinWordsKey: -1
+
+    function pinyinShown(index) {
+        return feed !== null && feed !== undefined && pinyinWordsKey === feed.wordsKey
+                && pinyinShownAt[index] === true
+    }
+
+    function togglePinyin(index) {
+        var shown = pinyinWordsKey === feed.wordsKey ? Object.assign({}, pinyinShownAt) : {}
+        shown[index] = !pinyinShown(index)
+        pinyinWordsKey = feed.wordsKey
+        pinyinShownAt = shown
+    }
+
     // Styled text of the sentence with each place of the word in bold colour.
     function highlighted(sentence) {
         var text = String(sentence.chinese)
@@ -88,7 +105,7 @@ ColumnLayout {
                         id: sentenceRow
                         required property var modelData
                         required property int index
-                        property bool pinyinShown: false
+                        readonly property bool pinyinShown: section.pinyinShown(index)
 
                         objectName: "sentence"
                         width: sentenceRows.width
@@ -97,7 +114,7 @@ ColumnLayout {
                         rightPadding: 16
                         topPadding: 10
                         bottomPadding: 10
-                        onClicked: pinyinShown = !pinyinShown
+                        onClicked: section.togglePinyin(index)
 
                         background: Rectangle {
                             color: sentenceRow.pressed ? Theme.blossom : "transparent"

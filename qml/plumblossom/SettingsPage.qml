@@ -136,7 +136,7 @@ Page {
                     objectName: "tonePreview"
                     anchors.centerIn: parent
                     text: Theme.pinyinHtml("mā má mǎ mà ma", "1,2,3,4,5",
-                                           settings.toneColorsEnabled ? page.colors : null)
+                                           settings.toneColorsEnabled ? page.colors : null, true)
                     textFormat: Text.StyledText
                     font.pixelSize: 30
                     color: Theme.ink

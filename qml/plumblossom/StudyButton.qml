@@ -21,7 +21,10 @@ ToolButton {
 
     objectName: "studyButton"
     visible: deck !== null && deck.available && entry !== null
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab like the page's other buttons; Space or Enter adds or removes.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     font.pixelSize: 13
     text: studying ? qsTr("\u2713 Studying") : qsTr("+ Study")
     Material.foreground: studying ? Theme.muted : Theme.plum

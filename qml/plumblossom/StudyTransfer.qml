@@ -61,13 +61,27 @@ ColumnLayout {
     }
 
     TransferSection { text: qsTr("IMPORT A WORD LIST") }
-    TextArea {
-        id: wordsArea
-        objectName: "importArea"
+    // A compact field: a pasted list scrolls inside a box of about two
+    // lines, and the count of its lines says what was pasted.
+    ScrollView {
+        id: wordsScroll
         Layout.fillWidth: true
-        Layout.preferredHeight: 110
-        placeholderText: qsTr("One word per line: 你好, 學習, ni3hao3, nǐ hǎo")
-        wrapMode: TextEdit.Wrap
+        Layout.preferredHeight: Math.min(wordsArea.implicitHeight, 72)
+        TextArea {
+            id: wordsArea
+            objectName: "importArea"
+            placeholderText: qsTr("One word per line: 你好, 學習, ni3hao3, nǐ hǎo")
+            wrapMode: TextEdit.NoWrap
+            selectByMouse: true
+        }
+    }
+    Label {
+        objectName: "importLineCount"
+        readonly property int lines: wordsArea.text.split("\n").filter(function (l) { return l.trim().length > 0 }).length
+        visible: lines > 0
+        text: lines === 1 ? qsTr("1 line to import") : qsTr("%1 lines to import").arg(lines)
+        font.pixelSize: 12
+        color: Theme.muted
     }
     TextField {
         id: pathField

@@ -53,22 +53,97 @@ function otherHeadword(entry, traditional) {
     return other && other !== headword(entry, traditional) ? other : ""
 }
 
-// Pinyin as styled text, each syllable in the colour of its tone (toneNums
-// holds one number per syllable, separated by ","). colors is null when
-// tone colours are off.
-function pinyinHtml(pinyin, toneNums, colors) {
-    var syllables = String(pinyin).split(" ")
-    if (!colors)
-        return escapeHtml(syllables.join(" "))
+// Pinyin as textbooks write it, from the stored reading (one syllable per
+// space): a word's syllables joined ("Zhōngguó"), an apostrophe before a
+// joined syllable that starts with a, o or e ("Xī'ān"), a capital starting
+// a new word of a name ("Běijīng Dàxué"), a run of five syllables or more
+// split in twos, the last taking three ("Zhōngguó Rénmín Yínháng"), and
+// spaces kept around what is not a syllable ("·", ",", letter names).
+// Returns, for each syllable, the separator to write before it.
+var syllablePattern = /^[a-zA-Z\u00fc\u00dc\u0101\u00e1\u01ce\u00e0\u0113\u00e9\u011b\u00e8\u012b\u00ed\u01d0\u00ec\u014d\u00f3\u01d2\u00f2\u016b\u00fa\u01d4\u00f9\u01d6\u01d8\u01da\u01dc\u0100\u00c1\u01cd\u00c0\u0112\u00c9\u011a\u00c8\u012a\u00cd\u01cf\u00cc\u014c\u00d3\u01d1\u00d2\u016a\u00da\u01d3\u00d9\u01d5\u01d7\u01d9\u01db:]+$/
+
+function isSyllable(token) {
+    if (!syllablePattern.test(token))
+        return false
+    if (token === "r")
+        return true // erhua, joined to the syllable before it
+    // A lone capital is a letter's name (K歌, T恤), not a syllable.
+    if (/^[A-Z]$/.test(token))
+        return false
+    return /[aeiouü]/.test(token.normalize("NFD").toLowerCase())
+}
+
+function startsWithVowel(token) {
+    return /^[aeo]/.test(token.normalize("NFD").toLowerCase())
+}
+
+function syllableJoints(syllables) {
+    var joints = []
+    // Runs of syllables that read as one word before they are split in twos.
+    var runs = []
+    var run = null
+    for (var i = 0; i < syllables.length; ++i) {
+        var token = syllables[i]
+        var syllable = isSyllable(token)
+        var continues = syllable && run !== null && run.end === i
+                && (token === "r" || token.charAt(0) === token.charAt(0).toLowerCase())
+        if (continues) {
+            run.end = i + 1
+        } else if (syllable) {
+            run = { start: i, end: i + 1 }
+            runs.push(run)
+        } else {
+            run = null
+        }
+        joints.push(i === 0 ? "" : " ")
+    }
+    runs.forEach(function (r) {
+        var length = r.end - r.start
+        for (var j = r.start + 1; j < r.end; ++j) {
+            var offset = j - r.start
+            if (syllables[j] === "r")
+                joints[j] = ""
+            else if (length >= 5 && offset % 2 === 0 && length - offset >= 2)
+                joints[j] = " "
+            else
+                joints[j] = startsWithVowel(syllables[j]) ? "'" : ""
+        }
+    })
+    return joints
+}
+
+function pinyinTokens(pinyin) {
+    var text = String(pinyin).trim()
+    return text.length > 0 ? text.split(/\s+/) : []
+}
+
+// The stored reading written as textbooks do (see syllableJoints).
+function wordPinyin(pinyin) {
+    var syllables = pinyinTokens(pinyin)
+    var joints = syllableJoints(syllables)
+    var out = ""
+    for (var i = 0; i < syllables.length; ++i)
+        out += joints[i] + syllables[i]
+    return out
+}
+
+// Pinyin as styled text, joined by word as wordPinyin writes it (syllable
+// by syllable when `spaced`), each syllable in the colour of its tone
+// (toneNums holds one number per syllable, separated by ","). colors is
+// null when tone colours are off.
+function pinyinHtml(pinyin, toneNums, colors, spaced) {
+    var syllables = pinyinTokens(pinyin)
+    var joints = spaced ? syllables.map(function (s, i) { return i === 0 ? "" : " " })
+                        : syllableJoints(syllables)
     var tones = String(toneNums).split(",")
-    var out = []
+    var out = ""
     for (var i = 0; i < syllables.length; ++i) {
         var tone = parseInt(tones[i], 10)
-        var color = tone >= 1 && tone <= 5 ? colors[tone - 1] : ""
+        var color = colors && tone >= 1 && tone <= 5 ? colors[tone - 1] : ""
         var text = escapeHtml(syllables[i])
-        out.push(color ? "<font color=\"" + escapeHtml(color) + "\">" + text + "</font>" : text)
+        out += escapeHtml(joints[i]) + (color ? "<font color=\"" + escapeHtml(color) + "\">" + text + "</font>" : text)
     }
-    return out.join(" ")
+    return out
 }
 
 var cjkRun = /[\u4e00-\u9fa5]+(?:\|[\u4e00-\u9fa5]+)?/g

@@ -60,6 +60,16 @@ Page {
 
     // The flashcards ("study"), or null when the native side publishes none.
     readonly property var flashcards: typeof study !== "undefined" ? study : null
+    // The handwriting recogniser, or null in a scene run without one.
+    readonly property var handwritingEngine: typeof handwriting !== "undefined" ? handwriting : null
+
+    // From about 1,000 px wide the word page stands beside the list it was
+    // opened from (results, history, favourites, HSK) instead of over it;
+    // other pages take the whole width, and narrow windows keep one page.
+    readonly property bool wide: width >= 1000
+    readonly property int listWidth: Math.round(Math.max(380, Math.min(520, width * 0.38)))
+    readonly property var listPages: ["searchPage", "historyPage", "favouritesPage", "hskPage"]
+    readonly property bool sideBySide: wide && isListPage(stack.currentItem)
 
     readonly property bool useTraditional: settings.useTraditional
     readonly property var toneColors: settings.toneColorsEnabled
@@ -112,7 +122,13 @@ Page {
         }
     }
 
+    function isListPage(page) {
+        return page !== null && page !== undefined && listPages.indexOf(page.objectName) >= 0
+    }
+
     function detailsPage() {
+        if (sideBySide)
+            return detailsPane.page
         return stack.currentItem && stack.currentItem.objectName === "detailsPage" ? stack.currentItem : null
     }
 
@@ -130,7 +146,10 @@ Page {
         if (entry.traditional.length > 1)
             requestCharacterReadingsAsync(entry.traditional, entry.pinyin)
         var page = detailsPage()
-        if (!page) {
+        if (!page && sideBySide) {
+            page = sharedDetailsPage()
+            placeInPane(page)
+        } else if (!page) {
             page = sharedDetailsPage()
             // Under another page: back to it; off the stack: pushed. Still
             // leaving the stack (Back, then a tap at once): a page of its
@@ -183,6 +202,58 @@ Page {
         id: detailsShelf
         visible: false
     }
+    Component.onDestruction: {
+        // A page file still loading must not call back into a scene that is gone.
+        if (detailsLoading)
+            detailsLoading.statusChanged.disconnect(detailsPageLoaded)
+    }
+
+    // The shared details page moves between the stack (one page at a time)
+    // and the pane beside the list (wide windows).
+    function placeInPane(page) {
+        page.parent = detailsPane
+        page.anchors.fill = detailsPane
+        page.anchors.leftMargin = 1
+        page.visible = true
+        detailsPane.page = page
+    }
+    function takeFromPane() {
+        var page = detailsPane.page
+        if (!page)
+            return null
+        detailsPane.page = null
+        page.anchors.fill = undefined
+        page.anchors.leftMargin = 0
+        // Sized by the stack again once pushed.
+        page.width = undefined
+        page.height = undefined
+        page.visible = false
+        page.parent = detailsShelf
+        return page
+    }
+    // The window crossed the width: the word on screen moves to the pane
+    // beside its list, or back over it, where it was scrolled to.
+    onWideChanged: {
+        var page, y
+        if (wide) {
+            if (!stack.currentItem || stack.currentItem.objectName !== "detailsPage" || stack.depth < 2
+                    || !isListPage(stack.get(stack.depth - 2)))
+                return
+            y = stack.currentItem.scrollY
+            stack.pop(StackView.Immediate)
+            page = sharedDetailsPage()
+            placeInPane(page)
+            page.scrollTo(y)
+        } else {
+            var beside = isListPage(stack.currentItem)
+            page = takeFromPane()
+            if (!page || !entry || !beside)
+                return
+            y = page.scrollY
+            stack.push(page, {}, StackView.Immediate)
+            page.scrollTo(y)
+        }
+    }
     Timer {
         // Late enough to leave start-up and the first keystrokes alone.
         interval: 400
@@ -197,13 +268,18 @@ Page {
                                 shown.toneNums, shown.english)
     }
 
-    // From a list (results, favourites, history): a new chain starts.
+    // From a list (results, favourites, history): a new chain starts. Beside
+    // the list the keyboard stays where it was, so Up, Down and Enter go on
+    // choosing words.
     function openDetails(object) {
         if (!object)
             return
         trail = []
         var shown = entryOf(object)
+        var focused = sideBySide ? root.Window.activeFocusItem : null
         showEntry(shown, 0)
+        if (focused)
+            focused.forceActiveFocus()
         recordHistory(shown)
     }
 
@@ -345,9 +421,9 @@ Page {
     }
 
     Connections {
-        target: handwriting
+        target: root.handwritingEngine
         function onCandidatesChanged() {
-            var candidates = handwriting.candidates
+            var candidates = root.handwritingEngine.candidates
             if (candidates.length > 0)
                 console.info(sceneLog, "handwriting", candidates.length, "candidates, first",
                              JSON.stringify(candidates[0].character))
@@ -455,8 +531,8 @@ Page {
     }
 
     function toggleFavourite() {
-        if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
-            stack.currentItem.toggleFavourite()
+        if (detailsPage())
+            detailsPage().toggleFavourite()
     }
 
     header: ToolBar {
@@ -475,7 +551,7 @@ Page {
             TipButton {
                 id: backButton
                 objectName: "backButton"
-                visible: stack.depth > 1
+                visible: stack.depth > 1 || (root.sideBySide && root.trail.length > 0)
                 text: "\u2190"
                 font.pixelSize: 22
                 onClicked: root.goBack()
@@ -572,10 +648,44 @@ Page {
         anchors.top: notices.bottom
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.rightMargin: root.sideBySide ? parent.width - root.listWidth : 0
         anchors.bottom: parent.bottom
         initialItem: SearchPage {
             id: searchPage
             app: root
+        }
+    }
+
+    // Beside the list on wide windows: the word chosen there, or a hint.
+    Item {
+        id: detailsPane
+        objectName: "detailsPane"
+        property var page: null
+        anchors.top: notices.bottom
+        anchors.left: stack.right
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: root.sideBySide
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.paper
+        }
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Theme.divider
+        }
+        Label {
+            objectName: "detailsPaneHint"
+            anchors.centerIn: parent
+            width: parent.width - 64
+            visible: !detailsPane.page
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("The word you choose on the left is shown here.")
+            font.pixelSize: 16
+            color: Theme.muted
         }
     }
 
@@ -628,8 +738,8 @@ Page {
     Shortcut {
         sequence: "Ctrl+P"
         onActivated: {
-            if (stack.currentItem && stack.currentItem.objectName === "detailsPage")
-                stack.currentItem.sayWord()
+            if (detailsPage())
+                detailsPage().sayWord()
         }
     }
     Shortcut {

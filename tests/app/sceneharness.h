@@ -14,6 +14,7 @@
 #include "handwriting.h"
 #include "history.h"
 #include "navigationwiring.h"
+#include "qmlwarningcheck.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "scenequery.h"
@@ -26,8 +27,10 @@
 class SceneHarness
 {
 public:
+    // Called from initTestCase: also makes any QML warning fail the test.
     static void registerTypes()
     {
+        QmlWarningCheck::install();
         qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
         qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
         qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);

@@ -305,9 +305,10 @@ void TestScene::pinyinTakesToneColours_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("pinyin");
 
-    QTest::newRow("off") << false << QStringLiteral("nǐ hǎo");
+    // A word's syllables joined, as textbooks write them.
+    QTest::newRow("off") << false << QStringLiteral("nǐhǎo");
     QTest::newRow("on") << true
-                        << QStringLiteral("<font color=\"#218c17\">nǐ</font> "
+                        << QStringLiteral("<font color=\"#218c17\">nǐ</font>"
                                           "<font color=\"#abcdef\">hǎo</font>");
 }
 

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include "qmlwarningcheck.h"
 #include "settings.h"
 
 namespace {
@@ -30,6 +31,7 @@ class TestSceneAbout : public QObject
 private slots:
     void initTestCase()
     {
+        QmlWarningCheck::install();
         QCoreApplication::setApplicationVersion(QStringLiteral(PLUMBLOSSOM_VERSION));
     }
 

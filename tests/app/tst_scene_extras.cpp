@@ -126,8 +126,13 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
     QQmlProperty::write(flick, QStringLiteral("contentY"),
                         flick->property("contentHeight").toReal() - flick->height());
     QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
+    // The switch off again: the tapped sentence keeps its pinyin through "More".
+    h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo。"});
+    QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
     h.click(more);
     QTRY_COMPARE(h.items(QStringLiteral("sentence")).size(), 6);
+    QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo。"});
     QVERIFY(!h.item(QStringLiteral("moreSentences")));
     QCOMPARE(texts(QStringLiteral("sentenceEnglish")).last(), QStringLiteral("Hello, the apple is good."));
 }

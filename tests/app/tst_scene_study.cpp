@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "qmlwarningcheck.h"
 #include "dictdb.h"
 #include "handwriting.h"
 #include "qmlapplicationviewer.h"
@@ -67,6 +68,7 @@ private:
 
 void TestSceneStudy::initTestCase()
 {
+    QmlWarningCheck::install();
     qmlRegisterAnonymousType<QObjectListModel>("PlumBlossom", 1);
     qmlRegisterAnonymousType<DictDb>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchResult>("PlumBlossom", 1);
