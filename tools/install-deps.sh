@@ -16,6 +16,9 @@ libzinnia-dev tegaki-zinnia-simplified-chinese"
 # Node runs the flashcard scheduler's reference implementation in a test; the app never needs it.
 PACKAGES="$PACKAGES nodejs"
 
+# The reader opens EPUB books (zip archives) with libzip.
+PACKAGES="$PACKAGES libzip-dev"
+
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

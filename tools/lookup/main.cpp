@@ -24,6 +24,7 @@
 #include "say.h"
 #include "handwritinglookup.h"
 #include "queryplan.h"
+#include "readcommands.h"
 #include "rankedresult.h"
 #include "searchresult.h"
 #include "strokes.h"
@@ -99,6 +100,7 @@ const std::vector<LookupCommand> &commands()
     static const std::vector<LookupCommand> list = {
         studyCommand(),
         handwritingCommand(),
+        readCommand(),
     };
     return list;
 }
