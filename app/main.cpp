@@ -13,6 +13,7 @@
 #include "navigationwiring.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
+#include "reader.h"
 #include "searchresult.h"
 #include "settings.h"
 #include "wordextras.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<Reader>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -78,6 +80,8 @@ int main(int argc, char **argv)
     auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
     auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
     auto *history = new History(Settings::defaultDatabasePath());
+    // Texts to read; the headwords are loaded on its own thread when the first text comes.
+    auto *reader = new Reader(Settings::defaultDatabasePath(), wordsDb, settings, study);
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -96,6 +100,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("handwriting"), handwriting);
     context->setContextProperty(QStringLiteral("study"), study);
     context->setContextProperty(QStringLiteral("history"), history);
+    context->setContextProperty(QStringLiteral("reader"), reader);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -126,6 +131,7 @@ int main(int argc, char **argv)
     delete strokes;
     delete speaker;
     delete handwriting;
+    delete reader;
     delete study;
     delete history;
     delete settings;

@@ -1,0 +1,140 @@
+#include "readermodels.h"
+
+#include <QVariantMap>
+
+bool ReaderState::isUnknown(int word) const
+{
+    return text && word >= 0 && !isKnownWord(text->vocabulary.at(word), knownKeys, hskLevel);
+}
+
+QString ReaderState::surface(const Token &token) const
+{
+    if (shown.size() == text->text.size())
+        return shown.mid(token.start, token.length);
+    return text->tokenText(token).toString();
+}
+
+ParagraphModel::ParagraphModel(const ReaderState *state, QObject *parent)
+    : QAbstractListModel(parent), m_state(state)
+{
+}
+
+int ParagraphModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_state->text ? 0 : int(m_state->text->paragraphs.size());
+}
+
+QVariant ParagraphModel::data(const QModelIndex &index, int role) const
+{
+    if (role != WordsRole || !m_state->text || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const AnnotatedText &text = *m_state->text;
+    const Paragraph &paragraph = text.paragraphs.at(index.row());
+    QVariantList words;
+    words.reserve(paragraph.tokenCount);
+    for (int t = paragraph.firstToken; t < paragraph.firstToken + paragraph.tokenCount; ++t) {
+        const Token &token = text.tokens.at(t);
+        const VocabularyWord *word = token.word >= 0 ? &text.vocabulary.at(token.word) : nullptr;
+        const bool entry = word && word->hasEntry;
+        words.append(QVariantMap{{QStringLiteral("text"), m_state->surface(token)},
+                                 {QStringLiteral("pinyin"), entry ? word->entry.pinyin : QString()},
+                                 {QStringLiteral("tones"), entry ? word->entry.toneNums : QString()},
+                                 {QStringLiteral("token"), t},
+                                 {QStringLiteral("word"), word != nullptr},
+                                 {QStringLiteral("unknown"), m_state->isUnknown(token.word)}});
+    }
+    return words;
+}
+
+QHash<int, QByteArray> ParagraphModel::roleNames() const
+{
+    return {{WordsRole, "words"}};
+}
+
+void ParagraphModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+    emit countChanged();
+}
+
+void ParagraphModel::refreshAll()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {WordsRole});
+}
+
+VocabularyModel::VocabularyModel(const ReaderState *state, QObject *parent)
+    : QAbstractListModel(parent), m_state(state)
+{
+}
+
+int VocabularyModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant VocabularyModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_state->text || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const int wordIndex = m_rows.at(index.row());
+    const VocabularyWord &word = m_state->text->vocabulary.at(wordIndex);
+    switch (role) {
+    case TextRole:
+        return m_state->surface(m_state->text->tokens.at(word.firstToken));
+    case CountRole:
+        return word.count;
+    case PinyinRole:
+        return word.hasEntry ? word.entry.pinyin : QString();
+    case TonesRole:
+        return word.hasEntry ? word.entry.toneNums : QString();
+    case MeaningRole:
+        return word.hasEntry ? word.entry.firstMeaning() : QString();
+    case HskRole:
+        return word.hasEntry ? word.entry.hsk : 0;
+    case UnknownRole:
+        return m_state->isUnknown(wordIndex);
+    case WordRole:
+        return wordIndex;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> VocabularyModel::roleNames() const
+{
+    return {{TextRole, "headword"},       {CountRole, "count"}, {PinyinRole, "pinyin"},   {TonesRole, "tones"},
+            {MeaningRole, "meaning"}, {HskRole, "hsk"},     {UnknownRole, "unknown"}, {WordRole, "wordIndex"}};
+}
+
+void VocabularyModel::fill()
+{
+    m_rows.clear();
+    if (!m_state->text)
+        return;
+    const auto &vocabulary = m_state->text->vocabulary;
+    for (int i = 0; i < vocabulary.size(); ++i) {
+        // Only Chinese words are listed; a word with no entry has nothing to show.
+        if (!vocabulary.at(i).hasEntry)
+            continue;
+        if (!m_unknownOnly || m_state->isUnknown(i))
+            m_rows.append(i);
+    }
+}
+
+void VocabularyModel::reset()
+{
+    beginResetModel();
+    fill();
+    endResetModel();
+    emit countChanged();
+}
+
+void VocabularyModel::setUnknownOnly(bool unknownOnly)
+{
+    if (m_unknownOnly == unknownOnly)
+        return;
+    m_unknownOnly = unknownOnly;
+    emit unknownOnlyChanged();
+    reset();
+}
