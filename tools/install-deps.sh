@@ -18,6 +18,8 @@ PACKAGES="$PACKAGES nodejs"
 
 # The reader opens EPUB books (zip archives) with libzip.
 PACKAGES="$PACKAGES libzip-dev"
+# The reader shows texts in simplified or traditional script with OpenCC.
+PACKAGES="$PACKAGES libopencc-dev"
 
 missing=""
 for p in $PACKAGES; do
