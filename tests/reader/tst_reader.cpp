@@ -24,6 +24,7 @@ private slots:
     void keepsChosenSplits();
     void keepsDocuments();
     void badDocumentsTableTurnsTheStoreOff();
+    void segmentationQuality_data();
     void segmentationQuality();
 };
 
@@ -199,47 +200,80 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
     sqlite3_close(db);
 }
 
-// Word-boundary F1 of the splitter against the judged sample, on the real
-// word database. Printed; the floor only catches a broken splitter.
-void TestReader::segmentationQuality()
+namespace {
+
+struct BoundaryScore
 {
-    if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
-        QSKIP("no real word database built");
-    const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
-    QFile sample(QStringLiteral(PB_READER_SAMPLE));
-    QVERIFY(sample.open(QIODevice::ReadOnly));
-    int truePositive = 0, found = 0, judged = 0, characters = 0;
+    int characters = 0;
+    int truePositive = 0;
+    int found = 0;
+    int judged = 0;
     QStringList misses;
+
+    double f1() const
+    {
+        const double precision = double(truePositive) / found, recall = double(truePositive) / judged;
+        return 2 * precision * recall / (precision + recall);
+    }
+};
+
+// Word ends (offsets inside each line) found against those judged.
+BoundaryScore scoreSample(const QString &path, const Lexicon &lexicon)
+{
+    BoundaryScore score;
+    QFile sample(path);
+    if (!sample.open(QIODevice::ReadOnly))
+        return score;
     for (const QString &line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        // Boundaries as offsets where a word ends (inside the line).
         QSet<int> expected, got;
         QString plain;
         for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             plain += word;
             expected.insert(int(plain.size()));
         }
-        characters += int(plain.size());
+        score.characters += int(plain.size());
         const AnnotatedText text = annotateText(plain, lexicon);
         QStringList split;
         for (const Token &token : text.tokens) {
             got.insert(token.start + token.length);
             split << text.tokenText(token).toString();
         }
-        found += int(got.size());
-        judged += int(expected.size());
-        truePositive += int((got & expected).size());
+        score.found += int(got.size());
+        score.judged += int(expected.size());
+        score.truePositive += int((got & expected).size());
         if (got != expected)
-            misses << split.join(QLatin1Char(' '));
+            score.misses << split.join(QLatin1Char(' '));
     }
-    const double precision = double(truePositive) / found, recall = double(truePositive) / judged;
-    const double f1 = 2 * precision * recall / (precision + recall);
-    qInfo("segmentation: %d characters, boundary precision %.3f recall %.3f F1 %.3f", characters, precision,
-          recall, f1);
-    for (const QString &miss : std::as_const(misses))
+    return score;
+}
+
+} // namespace
+
+// Word-boundary F1 of the splitter against the judged samples, on the real
+// word database. Printed, with every line split otherwise; the floor only
+// catches a broken splitter.
+void TestReader::segmentationQuality_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("development") << QStringLiteral(PB_READER_SAMPLES "/segmentation_sample.txt");
+    QTest::newRow("held out") << QStringLiteral(PB_READER_SAMPLES "/segmentation_heldout.txt");
+}
+
+void TestReader::segmentationQuality()
+{
+    QFETCH(QString, path);
+    if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
+        QSKIP("no real word database built");
+    static const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
+    const BoundaryScore score = scoreSample(path, lexicon);
+    QVERIFY(score.characters > 0);
+    qInfo("segmentation: %d characters, %d of %d judged boundaries found, %d found in all, F1 %.3f",
+          score.characters, score.truePositive, score.judged, score.found, score.f1());
+    for (const QString &miss : score.misses)
         qInfo("  split as: %s", qPrintable(miss));
-    QVERIFY(f1 > 0.85);
+    QVERIFY(score.f1() > 0.85);
 }
 
 QTEST_GUILESS_MAIN(TestReader)
