@@ -6,10 +6,13 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include "annotation.h"
 #include "documentstore.h"
 #include "lexicon.h"
+#include "markup.h"
+#include "script.h"
 #include "textfile.h"
 
 class TestReader : public QObject
@@ -20,6 +23,8 @@ private slots:
     void decodesFormats_data();
     void decodesFormats();
     void refusesFilesItCannotRead();
+    void readsEpubChaptersInSpineOrder();
+    void convertsScriptsByPhrase();
     void annotatesWordsAndVocabulary();
     void keepsChosenSplits();
     void keepsDocuments();
@@ -101,6 +106,43 @@ void TestReader::refusesFilesItCannotRead()
 
 namespace {
 
+// A real EPUB archive, written with libzip: chapters listed in the spine in
+// another order than in the manifest.
+QByteArray makeEpub(const QString &path)
+{
+    int error = 0;
+    zip_t *archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    static const std::pair<const char *, const char *> members[] = {
+        {"mimetype", "application/epub+zip"},
+        {"META-INF/container.xml",
+         "<?xml version=\"1.0\"?><container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" version=\"1.0\">"
+         "<rootfiles><rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
+         "</rootfiles></container>"},
+        {"OEBPS/content.opf",
+         "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
+         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>小书</dc:title></metadata>"
+         "<manifest><item id=\"b\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
+         "<item id=\"a\" href=\"text/one.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
+         "<spine><itemref idref=\"a\"/><itemref idref=\"b\"/></spine></package>"},
+        {"OEBPS/text/one.xhtml", "<html><head><title>x</title></head><body><h1>第一章</h1><p>你好</p></body></html>"},
+        {"OEBPS/text/two.xhtml", "<html><body><p>第二章</p></body></html>"},
+    };
+    for (const auto &member : members) {
+        zip_source_t *source = zip_source_buffer(archive, member.second, strlen(member.second), 0);
+        if (!source || zip_file_add(archive, member.first, source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return {};
+        }
+    }
+    if (zip_close(archive) != 0)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList words(const AnnotatedText &text)
 {
     QStringList list;
@@ -110,6 +152,36 @@ QStringList words(const AnnotatedText &text)
 }
 
 } // namespace
+
+void TestReader::readsEpubChaptersInSpineOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(!makeEpub(path).isEmpty());
+    const TextFile book = readTextFile(path);
+    QCOMPARE(book.error, QString());
+    QCOMPARE(book.title, QStringLiteral("小书"));
+    QCOMPARE(book.text, QStringLiteral("第一章\n你好\n第二章"));
+    // A zip without a package document is no book.
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::ReadOnly));
+    QByteArray bytes = broken.readAll();
+    bytes.replace("container.xml", "container.xxx");
+    QString title, error;
+    epubText(bytes, &title, &error);
+    QVERIFY2(!error.isEmpty(), "a zip without container.xml read as a book");
+}
+
+void TestReader::convertsScriptsByPhrase()
+{
+    const ScriptConverter traditional(ScriptConverter::Traditional);
+    if (!traditional.available())
+        QSKIP(qPrintable(traditional.reason()));
+    // One simplified character, two traditional ones, told apart by the phrase.
+    QCOMPARE(traditional.convert(QStringLiteral("头发和发展")), QStringLiteral("頭髮和發展"));
+    const ScriptConverter simplified(ScriptConverter::Simplified);
+    QCOMPARE(simplified.convert(QStringLiteral("頭髮和發展")), QStringLiteral("头发和发展"));
+}
 
 void TestReader::annotatesWordsAndVocabulary()
 {
