@@ -33,6 +33,29 @@ QString titleOf(const QString &text)
     return first;
 }
 
+// The text in the other script, each word where it was split. Converted as
+// a whole, for the phrases, when that keeps every character in its place;
+// otherwise word by word, and a word whose conversion changes its length
+// stays as written. Empty when nothing changes.
+QString convertedText(const AnnotatedText &text, ScriptConverter::Script target)
+{
+    const ScriptConverter converter(target);
+    if (!converter.available())
+        return {};
+    QString shown = converter.convert(text.text);
+    if (shown.size() != text.text.size()) {
+        shown = text.text;
+        for (const Token &token : text.tokens) {
+            if (token.word < 0)
+                continue;
+            const QString word = converter.convert(text.tokenText(token).toString());
+            if (word.size() == token.length)
+                shown.replace(token.start, token.length, word);
+        }
+    }
+    return shown == text.text ? QString() : shown;
+}
+
 std::int64_t nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -77,14 +100,8 @@ void ReaderWorker::annotate(int request, const QString &text, const QVector<Word
     }
     auto annotated = std::make_shared<const AnnotatedText>(annotateText(text, *words, spans));
     QString shown;
-    if (script == 1 || script == 2) {
-        // Converted as a whole, for the phrases; used only when it keeps the
-        // text's length, so each word still stands where it was split.
-        const ScriptConverter converter(script == 2 ? ScriptConverter::Traditional : ScriptConverter::Simplified);
-        shown = converter.convert(text);
-        if (shown.size() != text.size() || shown == text)
-            shown.clear();
-    }
+    if (script == 1 || script == 2)
+        shown = convertedText(*annotated, script == 2 ? ScriptConverter::Traditional : ScriptConverter::Simplified);
     emit this->annotated(request, annotated, shown, QString());
 }
 

@@ -93,6 +93,13 @@ void TestReader::refusesFilesItCannotRead()
     QVERIFY2(refused.error.contains(QStringLiteral("too large")) && refused.error.contains(QStringLiteral("16.0 MB")),
              qPrintable(refused.error));
 
+    // A file whose reading fails part way (here the kernel refuses it; on a
+    // removed USB stick or a network share it is the same error).
+    if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+        const TextFile failed = readTextFile(QStringLiteral("/proc/self/mem"));
+        QVERIFY2(failed.error.contains(QStringLiteral("could not be read to the end")), qPrintable(failed.error));
+    }
+
     const QString good = dir.filePath(QStringLiteral("lesson one.txt"));
     QFile text(good);
     QVERIFY(text.open(QIODevice::WriteOnly));
