@@ -21,18 +21,54 @@ ParagraphModel::ParagraphModel(const ReaderState *state, QObject *parent)
 
 int ParagraphModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_state->text ? 0 : int(m_state->text->paragraphs.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+namespace {
+
+bool endsSentence(QStringView token)
+{
+    static const QString enders = QStringLiteral("。！？；!?;…");
+    return token.size() == 1 && enders.contains(token.front());
+}
+
+} // namespace
+
+void ParagraphModel::cutRows()
+{
+    m_rows.clear();
+    if (!m_state->text)
+        return;
+    const AnnotatedText &text = *m_state->text;
+    for (const Paragraph &paragraph : text.paragraphs) {
+        Row row{paragraph.firstToken, 0, true};
+        const int end = paragraph.firstToken + paragraph.tokenCount;
+        for (int t = paragraph.firstToken; t < end; ++t) {
+            ++row.tokenCount;
+            const bool cut = row.tokenCount >= kMaxRowTokens
+                             || (row.tokenCount >= kRowTokens && endsSentence(text.tokenText(text.tokens.at(t))));
+            if (cut && t + 1 < end) {
+                m_rows.append(row);
+                row = Row{t + 1, 0, false};
+            }
+        }
+        m_rows.append(row);
+    }
 }
 
 QVariant ParagraphModel::data(const QModelIndex &index, int role) const
 {
-    if (role != WordsRole || !m_state->text || index.row() < 0 || index.row() >= rowCount())
+    if (!m_state->text || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    if (role == OpensParagraphRole)
+        return row.opensParagraph;
+    if (role != WordsRole)
         return {};
     const AnnotatedText &text = *m_state->text;
-    const Paragraph &paragraph = text.paragraphs.at(index.row());
     QVariantList words;
-    words.reserve(paragraph.tokenCount);
-    for (int t = paragraph.firstToken; t < paragraph.firstToken + paragraph.tokenCount; ++t) {
+    words.reserve(row.tokenCount);
+    for (int t = row.firstToken; t < row.firstToken + row.tokenCount; ++t) {
         const Token &token = text.tokens.at(t);
         const VocabularyWord *word = token.word >= 0 ? &text.vocabulary.at(token.word) : nullptr;
         const bool entry = word && word->hasEntry;
@@ -48,12 +84,13 @@ QVariant ParagraphModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ParagraphModel::roleNames() const
 {
-    return {{WordsRole, "words"}};
+    return {{WordsRole, "words"}, {OpensParagraphRole, "opensParagraph"}};
 }
 
 void ParagraphModel::reset()
 {
     beginResetModel();
+    cutRows();
     endResetModel();
     emit countChanged();
 }

@@ -28,15 +28,22 @@ struct ReaderState
     QString surface(const Token &token) const;
 };
 
-// One row per paragraph: "words", a list of {text, pinyin, tones, token,
-// word (is a Chinese word), unknown}.
+// One row per line of words: a paragraph, or a piece of a long one cut at
+// the end of a sentence, so no row costs the view more than a few dozen
+// items however long the paragraph. "words" is a list of {text, pinyin,
+// tones, token, word (is a Chinese word), unknown}; "opensParagraph" is
+// true on a paragraph's first row.
 class ParagraphModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { WordsRole = Qt::UserRole + 1 };
+    enum Role { WordsRole = Qt::UserRole + 1, OpensParagraphRole };
+    // A row ends at a sentence's end once it has this many tokens, and
+    // anywhere at kMaxRowTokens.
+    static constexpr int kRowTokens = 40;
+    static constexpr int kMaxRowTokens = 120;
     explicit ParagraphModel(const ReaderState *state, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -51,7 +58,16 @@ signals:
     void countChanged();
 
 private:
+    struct Row
+    {
+        int firstToken = 0;
+        int tokenCount = 0;
+        bool opensParagraph = true;
+    };
+    void cutRows();
+
     const ReaderState *m_state;
+    QVector<Row> m_rows;
 };
 
 // One row per distinct word, in order of first appearance; only unknown

@@ -209,16 +209,17 @@ Page {
             clip: true
             model: reader.paragraphs
             cacheBuffer: 400
-            spacing: 10
             onMovementEnded: page.savePosition()
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Flow {
                 id: paragraph
                 required property var words
+                required property bool opensParagraph
                 width: ListView.view.width - 16
                 x: 8
                 spacing: 2
+                topPadding: opensParagraph ? 10 : 0
 
                 Repeater {
                     model: paragraph.words
