@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
-    qmlRegisterAnonymousType<Reader>("PlumBlossom", 1);
+    registerReaderQmlTypes();
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <QDateTime>
+#include <QQmlEngine>
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
@@ -8,6 +9,7 @@
 #include "ankiexport.h"
 #include "lexicon.h"
 #include "qobjectlistmodel.h"
+#include "readerline.h"
 #include "script.h"
 #include "searchresult.h"
 #include "settings.h"
@@ -62,6 +64,12 @@ std::int64_t nowMs()
 }
 
 } // namespace
+
+void registerReaderQmlTypes()
+{
+    qmlRegisterAnonymousType<Reader>("PlumBlossom", 1);
+    qmlRegisterType<ReaderLine>("PlumBlossom.Reader", 1, 0, "ReaderLine");
+}
 
 ReaderWorker::ReaderWorker(const QString &wordsDbPath) : m_wordsDbPath(wordsDbPath) {}
 

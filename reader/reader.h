@@ -160,4 +160,8 @@ private:
 
 Q_DECLARE_METATYPE(std::shared_ptr<const AnnotatedText>)
 
+// The reader's types as QML knows them: the "reader" object (not creatable)
+// and ReaderLine (import PlumBlossom.Reader).
+void registerReaderQmlTypes();
+
 #endif // READER_READER_H

@@ -82,6 +82,25 @@ QVariant ParagraphModel::data(const QModelIndex &index, int role) const
     return words;
 }
 
+QVector<RowWord> ParagraphModel::rowWords(int rowIndex) const
+{
+    QVector<RowWord> words;
+    if (!m_state->text || rowIndex < 0 || rowIndex >= m_rows.size())
+        return words;
+    const AnnotatedText &text = *m_state->text;
+    const Row &row = m_rows.at(rowIndex);
+    words.reserve(row.tokenCount);
+    for (int t = row.firstToken; t < row.firstToken + row.tokenCount; ++t) {
+        const Token &token = text.tokens.at(t);
+        const VocabularyWord *word = token.word >= 0 ? &text.vocabulary.at(token.word) : nullptr;
+        const bool entry = word && word->hasEntry;
+        words.append(RowWord{m_state->surface(token), entry ? word->entry.pinyin : QString(),
+                             entry ? word->entry.toneNums : QString(), t, word != nullptr,
+                             m_state->isUnknown(token.word)});
+    }
+    return words;
+}
+
 QHash<int, QByteArray> ParagraphModel::roleNames() const
 {
     return {{WordsRole, "words"}, {OpensParagraphRole, "opensParagraph"}};

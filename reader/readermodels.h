@@ -28,6 +28,17 @@ struct ReaderState
     QString surface(const Token &token) const;
 };
 
+// A word of a row as the row's item draws it.
+struct RowWord
+{
+    QString text;   // as shown (in the chosen script)
+    QString pinyin;
+    QString tones;  // "3,3"
+    int token = -1;
+    bool isWord = false; // a Chinese word (not punctuation, space, Latin)
+    bool unknown = false;
+};
+
 // One row per line of words: a paragraph, or a piece of a long one cut at
 // the end of a sentence, so no row costs the view more than a few dozen
 // items however long the paragraph. "words" is a list of {text, pinyin,
@@ -53,6 +64,8 @@ public:
 
     void reset();
     void refreshAll();
+    // The row's words, straight from the text (no QVariant on the way).
+    QVector<RowWord> rowWords(int row) const;
 
 signals:
     void countChanged();

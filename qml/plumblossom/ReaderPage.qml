@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import PlumBlossom.Reader
 import "Theme.js" as Theme
 
 // Reading a text: paste it, open a file or read the clipboard; the text
@@ -212,60 +213,44 @@ Page {
             onMovementEnded: page.savePosition()
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: Flow {
-                id: paragraph
-                required property var words
+            delegate: Item {
+                id: line
+                required property int index
                 required property bool opensParagraph
-                width: ListView.view.width - 16
-                x: 8
-                spacing: 2
-                topPadding: opensParagraph ? 10 : 0
+                width: ListView.view.width
+                height: readerLine.implicitHeight + readerLine.y
 
-                Repeater {
-                    model: paragraph.words
-                    delegate: Item {
-                        id: wordItem
-                        required property var modelData
-                        readonly property bool isWord: modelData.word
-                        width: Math.max(wordLabel.implicitWidth, page.showPinyin && isWord ? pinyinLabel.implicitWidth : 0) + (isWord ? 2 : 0)
-                        height: wordLabel.implicitHeight + (page.showPinyin ? pinyinLabel.implicitHeight : 0) + 3
-
-                        Label {
-                            id: pinyinLabel
-                            visible: page.showPinyin
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            textFormat: Text.StyledText
-                            text: wordItem.isWord && modelData.pinyin.length > 0
-                                  ? Theme.pinyinHtml(modelData.pinyin, modelData.tones, page.toneColors) : " "
-                            font.pixelSize: 11
-                            color: Theme.muted
-                        }
-                        Label {
-                            id: wordLabel
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 3
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData.text
-                            font.pixelSize: 21
-                            color: Theme.ink
-                        }
-                        Rectangle {
-                            // Unknown words are underlined in the page's colour.
-                            visible: modelData.unknown
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 2
-                            color: Theme.link
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: wordItem.isWord
-                            onClicked: page.openWord(modelData.token)
-                            onPressAndHold: {
-                                page.splitWord = reader.wordAt(modelData.token)
-                                splitMenu.popup()
-                            }
-                        }
+                ReaderLine {
+                    id: readerLine
+                    objectName: "readerLine"
+                    x: 8
+                    y: line.opensParagraph ? 10 : 0
+                    width: line.width - 16
+                    height: implicitHeight
+                    model: reader.paragraphs
+                    row: line.index
+                    showPinyin: page.showPinyin
+                    toneColors: page.toneColors ? page.toneColors : []
+                    font.family: Theme.cjkFamily(page.traditional)
+                    font.pixelSize: 21
+                    textColor: Theme.ink
+                    pinyinColor: Theme.muted
+                    unknownColor: Theme.link
+                    highlightedToken: page.cardEntry && page.cardEntry.token !== undefined ? page.cardEntry.token : -1
+                }
+                MouseArea {
+                    anchors.fill: readerLine
+                    onClicked: function (mouse) {
+                        var token = readerLine.tokenAt(mouse.x, mouse.y)
+                        if (token >= 0)
+                            page.openWord(token)
+                    }
+                    onPressAndHold: function (mouse) {
+                        var token = readerLine.tokenAt(mouse.x, mouse.y)
+                        if (token < 0)
+                            return
+                        page.splitWord = reader.wordAt(token)
+                        splitMenu.popup()
                     }
                 }
             }

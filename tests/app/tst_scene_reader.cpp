@@ -22,7 +22,8 @@ private slots:
 
 private:
     void openReaderWith(const QString &text);
-    QQuickItem *wordItem(const QString &text) const;
+    QQuickItem *lineWith(const QString &word) const;
+    bool tapWord(const QString &word, bool hold = false);
     void screenshot(const QString &name) const;
 
     SceneHarness h;
@@ -33,7 +34,7 @@ private:
 void TestSceneReader::initTestCase()
 {
     SceneHarness::registerTypes();
-    qmlRegisterAnonymousType<Reader>("PlumBlossom", 1);
+    registerReaderQmlTypes();
     qmlRegisterAnonymousType<Study>("PlumBlossom", 1);
 }
 
@@ -73,23 +74,46 @@ void TestSceneReader::openReaderWith(const QString &text)
     QTRY_COMPARE(h.currentPage(), QStringLiteral("readerPage"));
     m_reader->openText(text);
     QTRY_VERIFY(m_reader->hasDocument());
-    QTRY_VERIFY(wordItem(QStringLiteral("中国")));
+    QTRY_VERIFY(lineWith(QStringLiteral("中国")));
 }
 
-QQuickItem *TestSceneReader::wordItem(const QString &text) const
+// The row showing the word, with its pinyin ("中国 Zhōng guó"), or null.
+QQuickItem *TestSceneReader::lineWith(const QString &word) const
 {
-    QQuickItem *list = h.item(QStringLiteral("readerParagraphs"));
-    if (!list)
-        return nullptr;
-    QList<QQuickItem *> pending{list};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        const QVariant data = item->property("modelData");
-        if (data.isValid() && data.toMap().value(QStringLiteral("text")).toString() == text && item->isVisible())
-            return item;
-        pending.append(item->childItems());
+    for (QQuickItem *line : h.items(QStringLiteral("readerLine"))) {
+        for (const QString &shown : line->property("words").toStringList()) {
+            if (shown == word || shown.startsWith(word + QLatin1Char(' ')))
+                return line;
+        }
     }
     return nullptr;
+}
+
+// Taps (or long-presses) the word where the row drew it.
+bool TestSceneReader::tapWord(const QString &word, bool hold)
+{
+    QQuickItem *line = lineWith(word);
+    if (!line)
+        return false;
+    for (int token = 0; token < 1000; ++token) {
+        const QVariantMap entry = m_reader->wordAt(token);
+        if (entry.value(QStringLiteral("text")).toString() != word)
+            continue;
+        QRectF box;
+        QMetaObject::invokeMethod(line, "tokenRect", Q_RETURN_ARG(QRectF, box), Q_ARG(int, token));
+        if (box.isEmpty())
+            continue;
+        const QPoint at = line->mapToScene(box.center()).toPoint();
+        if (hold) {
+            QTest::mousePress(h.view, Qt::LeftButton, {}, at);
+            QTest::qWait(1000);
+            QTest::mouseRelease(h.view, Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(h.view, Qt::LeftButton, {}, at);
+        }
+        return true;
+    }
+    return false;
 }
 
 void TestSceneReader::pastedTextBecomesTappableWords()
@@ -97,11 +121,10 @@ void TestSceneReader::pastedTextBecomesTappableWords()
     openReaderWith(QStringLiteral("你好！中国人是好人。\n我去中国。"));
     QCOMPARE(m_reader->paragraphs()->property("count").toInt(), 2);
     // The pinyin above the word is the entry's reading.
-    const QVariantMap china = wordItem(QStringLiteral("中国"))->property("modelData").toMap();
-    QCOMPARE(china.value(QStringLiteral("pinyin")).toString(), QStringLiteral("Zhōng guó"));
+    QVERIFY(lineWith(QStringLiteral("中国"))->property("words").toStringList().contains(QStringLiteral("中国 Zhōng guó")));
     screenshot(QStringLiteral("reader.png"));
 
-    h.click(wordItem(QStringLiteral("中国")));
+    QVERIFY(tapWord(QStringLiteral("中国")));
     QQuickItem *card = nullptr;
     QTRY_VERIFY((card = h.item(QStringLiteral("wordCard"))));
     QCOMPARE(h.item(QStringLiteral("wordCardHeadword"), card)->property("text").toString(), QStringLiteral("中国"));
@@ -114,7 +137,7 @@ void TestSceneReader::pastedTextBecomesTappableWords()
     h.click(h.item(QStringLiteral("backButton")));
     QTRY_COMPARE(h.currentPage(), QStringLiteral("readerPage"));
     QVERIFY(m_reader->hasDocument());
-    QVERIFY(wordItem(QStringLiteral("中国")));
+    QVERIFY(lineWith(QStringLiteral("中国")));
 }
 
 void TestSceneReader::vocabularyListsEachWordOnce()
