@@ -14,6 +14,8 @@ class TestSceneReader : public QObject
 
 private slots:
     void initTestCase();
+    // With PB_SCREENSHOT_DIR: the README's pictures, over the real database.
+    void documentationScreenshots();
     void init();
     void cleanup();
 
@@ -62,8 +64,10 @@ void TestSceneReader::cleanup()
 void TestSceneReader::screenshot(const QString &name) const
 {
     const QString folder = qEnvironmentVariable("PB_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        h.view->grabWindow().save(folder + QLatin1Char('/') + name);
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(600); // transitions and ripples settle
+    h.view->grabWindow().save(folder + QLatin1Char('/') + name);
 }
 
 void TestSceneReader::openReaderWith(const QString &text)
@@ -122,13 +126,11 @@ void TestSceneReader::pastedTextBecomesTappableWords()
     QCOMPARE(m_reader->paragraphs()->property("count").toInt(), 2);
     // The pinyin above the word is the entry's reading.
     QVERIFY(lineWith(QStringLiteral("中国"))->property("words").toStringList().contains(QStringLiteral("中国 Zhōng guó")));
-    screenshot(QStringLiteral("reader.png"));
 
     QVERIFY(tapWord(QStringLiteral("中国")));
     QQuickItem *card = nullptr;
     QTRY_VERIFY((card = h.item(QStringLiteral("wordCard"))));
     QCOMPARE(h.item(QStringLiteral("wordCardHeadword"), card)->property("text").toString(), QStringLiteral("中国"));
-    screenshot(QStringLiteral("reader-card.png"));
 
     // The full word page, and Back to the same text.
     h.click(h.item(QStringLiteral("wordCardOpen"), card));
@@ -148,9 +150,35 @@ void TestSceneReader::vocabularyListsEachWordOnce()
     QTRY_VERIFY((list = h.item(QStringLiteral("vocabularyList"))));
     // 中国 人 是 好, in order of first appearance.
     QTRY_COMPARE(list->property("count").toInt(), 4);
-    screenshot(QStringLiteral("reader-vocabulary.png"));
     h.click(h.item(QStringLiteral("vocabularyAddUnknown")));
     QTRY_VERIFY(m_study->cardCount() > 0);
+}
+
+void TestSceneReader::documentationScreenshots()
+{
+    if (qEnvironmentVariableIsEmpty("PB_SCREENSHOT_DIR") || !QFile::exists(QStringLiteral(PB_REAL_DB)))
+        QSKIP("documentation screenshots only (PB_SCREENSHOT_DIR and the real database)");
+    h.stop();
+    delete m_reader;
+    m_reader = new Reader(h.settingsPath(), QStringLiteral(PB_REAL_DB), nullptr, m_study);
+    h.publish(QStringLiteral("reader"), m_reader);
+    QVERIFY(h.start());
+    h.settings->setToneColorsEnabled(true);
+    m_reader->setHskLevel(2);
+    QQuickItem *button = h.item(QStringLiteral("readerButton"));
+    h.click(button);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("readerPage"));
+    m_reader->openText(QStringLiteral(
+        "我叫安娜，今年二十岁，是一名留学生。去年九月，我来到上海学习汉语。\n"
+        "刚来的时候，我一句中文也不会说。我的同屋是一个日本女孩，她常常帮助我练习发音。\n"
+        "周末的时候，我们经常一起去逛街。我最喜欢的地方是外滩，晚上的风景特别美。"), QStringLiteral("我的留学生活"));
+    QTRY_VERIFY(lineWith(QStringLiteral("外滩")));
+    QVERIFY(tapWord(QStringLiteral("外滩")));
+    QTRY_VERIFY(h.item(QStringLiteral("wordCard")));
+    screenshot(QStringLiteral("reader.png"));
+    h.click(h.item(QStringLiteral("readerWordsButton")));
+    QTRY_VERIFY(h.item(QStringLiteral("vocabularyList")));
+    screenshot(QStringLiteral("reader-vocabulary.png"));
 }
 
 QTEST_MAIN(TestSceneReader)
