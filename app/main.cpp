@@ -14,6 +14,7 @@
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "quitonsignal.h"
+#include "reader.h"
 #include "searchresult.h"
 #include "hskchoice.h"
 #include "settings.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
+    registerReaderQmlTypes();
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -86,6 +88,8 @@ int main(int argc, char **argv)
     extrasClient->setChosenList(hskChoice->list());
     QObject::connect(hskChoice, &HskChoice::listChanged, extrasClient,
                      [extrasClient, hskChoice] { extrasClient->setChosenList(hskChoice->list()); });
+    // Texts to read; the headwords are loaded on its own thread when the first text comes.
+    auto *reader = new Reader(Settings::defaultDatabasePath(), wordsDb, settings, study);
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -105,6 +109,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("study"), study);
     context->setContextProperty(QStringLiteral("history"), history);
     context->setContextProperty(QStringLiteral("hskChoice"), hskChoice);
+    context->setContextProperty(QStringLiteral("reader"), reader);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -139,6 +144,7 @@ int main(int argc, char **argv)
     delete strokes;
     delete speaker;
     delete handwriting;
+    delete reader;
     delete study;
     delete history;
     delete hskChoice;

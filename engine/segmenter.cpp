@@ -29,6 +29,12 @@ double costFromFrequency(double count, double total)
 
 QList<Segment> segmentText(QStringView text, const WordCost &cost, int maxWordLength)
 {
+    return segmentPlaced(text, [&](int start, int length) { return cost(text.mid(start, length)); },
+                         maxWordLength);
+}
+
+QList<Segment> segmentPlaced(QStringView text, const PlacedWordCost &cost, int maxWordLength)
+{
     const std::vector<int> bounds = codePointBoundaries(text);
     const int points = int(bounds.size()) - 1;
     if (points <= 0)
@@ -43,9 +49,7 @@ QList<Segment> segmentText(QStringView text, const WordCost &cost, int maxWordLe
     for (int end = 1; end <= points; ++end) {
         // A lone character is always possible, at the unknown price unless it is a word.
         for (int start = std::max(0, end - std::max(1, maxWordLength)); start < end; ++start) {
-            const QStringView word = text.mid(bounds[size_t(start)],
-                                              bounds[size_t(end)] - bounds[size_t(start)]);
-            double wordCost = cost(word);
+            double wordCost = cost(bounds[size_t(start)], bounds[size_t(end)] - bounds[size_t(start)]);
             const bool isWord = wordCost >= 0;
             if (!isWord) {
                 if (end - start != 1)

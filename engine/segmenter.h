@@ -35,4 +35,11 @@ double costFromFrequency(double count, double total);
 // trying words of up to `maxWordLength` code points.
 QList<Segment> segmentText(QStringView text, const WordCost &cost, int maxWordLength = 8);
 
+// The cost of the piece of `length` UTF-16 units at `start`, for callers
+// whose costs depend on where a piece stands (a reader's remembered splits),
+// not only on what it says. Negative: not a word there; an unknown single
+// character then stands alone at kUnknownCharacterCost.
+using PlacedWordCost = std::function<double(int start, int length)>;
+QList<Segment> segmentPlaced(QStringView text, const PlacedWordCost &cost, int maxWordLength = 8);
+
 #endif // SEGMENTER_H

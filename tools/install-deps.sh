@@ -18,6 +18,11 @@ PACKAGES="$PACKAGES wordnet-base"
 # Node runs the flashcard scheduler's reference implementation in a test; the app never needs it.
 PACKAGES="$PACKAGES nodejs"
 
+# The reader opens EPUB books (zip archives) with libzip.
+PACKAGES="$PACKAGES libzip-dev"
+# The reader shows texts in simplified or traditional script with OpenCC.
+PACKAGES="$PACKAGES libopencc-dev"
+
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

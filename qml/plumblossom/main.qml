@@ -482,6 +482,7 @@ Page {
     }
     property int hskLevel: 1
     function showSettings() { showPage("SettingsPage.qml", "settingsPage") }
+    function showReader() { showPage("ReaderPage.qml", "readerPage") }
     function showStudy() { showPage("StudyPage.qml", "studyPage") }
     function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
     function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
@@ -582,6 +583,16 @@ Page {
                 onClicked: root.showHsk(root.hskLevel)
                 PageMark { shown: stack.currentItem && stack.currentItem.objectName === "hskPage" }
                 tip: qsTr("HSK word lists")
+            }
+
+            TipButton {
+                objectName: "readerButton"
+                visible: typeof reader !== "undefined"
+                text: "\u8bfb"
+                font.pixelSize: 19
+                onClicked: root.showReader()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "readerPage" }
+                tip: qsTr("Read a text")
             }
 
             TipButton {

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "handwritinglookup.h"
+#include "readcommands.h"
 #include "studycommands.h"
 
 // The tool's features beside the query, one line each; the first whose
@@ -12,6 +13,7 @@ const std::vector<LookupCommand> &lookupCommands()
     static const std::vector<LookupCommand> list = {
         studyCommand(),
         handwritingCommand(),
+        readCommand(),
     };
     return list;
 }

@@ -1,0 +1,393 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import PlumBlossom.Reader
+import "Theme.js" as Theme
+
+// Reading a text: paste it, open a file or read the clipboard; the text
+// shows as tappable words with pinyin above them, unknown words marked. A
+// tap opens the word's card; a long press re-splits the word. "Words" lists
+// the text's vocabulary. The place in the text is kept with the document.
+Page {
+    id: page
+
+    objectName: "readerPage"
+    title: reader.hasDocument ? reader.title : qsTr("Reader")
+
+    property var app
+    property bool showPinyin: true
+    property bool showVocabulary: false
+    property var cardEntry: null
+    // The token a long press chose, for the re-split menu.
+    property var splitWord: null
+    property string message: ""
+
+    readonly property var toneColors: app ? app.toneColors : null
+    readonly property bool traditional: app ? app.useTraditional : false
+
+    StackView.onActivated: app.pageShown(page)
+    Component.onCompleted: reader.prepare()
+
+    function openWord(token) {
+        var word = reader.wordAt(token)
+        if (word.text === undefined)
+            return
+        cardEntry = word
+    }
+
+    function readClipboard() {
+        clipboardProbe.text = ""
+        clipboardProbe.paste()
+        if (clipboardProbe.text.trim().length === 0) {
+            message = qsTr("The clipboard holds no text.")
+            return
+        }
+        reader.openText(clipboardProbe.text, "")
+    }
+
+    // The paragraph at the top of the view, saved as the reading position.
+    function savePosition() {
+        if (reader.hasDocument)
+            reader.setPosition(Math.max(0, paragraphs.indexAt(10, paragraphs.contentY + 10)))
+    }
+
+    Connections {
+        target: reader
+        function onDocumentChanged() {
+            page.cardEntry = null
+            if (reader.hasDocument && reader.position > 0 && reader.position < paragraphs.count)
+                paragraphs.positionViewAtIndex(reader.position, ListView.Beginning)
+        }
+    }
+
+    TextEdit { id: clipboardProbe; visible: false }
+
+    background: Rectangle { color: Theme.paper }
+
+    // --- bringing a text in ----------------------------------------------
+    Flickable {
+        id: start
+        objectName: "readerStart"
+        visible: !reader.hasDocument
+        anchors.fill: parent
+        contentHeight: startColumn.implicitHeight + 24
+        clip: true
+
+        ColumnLayout {
+            id: startColumn
+            x: 12; y: 12
+            width: start.width - 24
+            spacing: 8
+
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Paste a Chinese text, open a file (.txt, .srt, .vtt, .html, .epub) or read the clipboard.")
+                wrapMode: Text.Wrap
+                color: Theme.muted
+            }
+            TextArea {
+                id: pasteArea
+                objectName: "readerPasteArea"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 140
+                placeholderText: qsTr("Paste text here")
+                wrapMode: TextEdit.Wrap
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Button {
+                    objectName: "readerReadButton"
+                    text: qsTr("Read")
+                    enabled: pasteArea.text.trim().length > 0
+                    highlighted: true
+                    onClicked: reader.openText(pasteArea.text, "")
+                }
+                Button {
+                    objectName: "readerClipboardButton"
+                    text: qsTr("Read clipboard")
+                    onClicked: page.readClipboard()
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                TextField {
+                    id: pathField
+                    objectName: "readerPathField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("File path")
+                    onAccepted: if (text.length > 0) reader.openFile(text)
+                }
+                Button {
+                    text: qsTr("Open")
+                    enabled: pathField.text.length > 0
+                    onClicked: reader.openFile(pathField.text)
+                }
+            }
+            Label {
+                objectName: "readerMessage"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: reader.error.length > 0 ? reader.error : page.message
+                color: Theme.link
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: reader.storeReason.length > 0
+                text: qsTr("Texts can't be kept this session: %1").arg(reader.storeReason)
+                color: Theme.link
+                wrapMode: Text.Wrap
+            }
+            BusyIndicator { running: reader.busy; visible: running }
+
+            SectionHeader {
+                Layout.fillWidth: true
+                visible: recentRepeater.count > 0
+                text: qsTr("Recent texts")
+            }
+            Repeater {
+                id: recentRepeater
+                model: reader.recentDocuments
+                ItemDelegate {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    text: modelData.title
+                    onClicked: reader.openDocument(modelData.id)
+                }
+            }
+        }
+    }
+
+    // --- reading -----------------------------------------------------------
+    ColumnLayout {
+        visible: reader.hasDocument
+        anchors.fill: parent
+        spacing: 0
+
+        Flow {
+            Layout.fillWidth: true
+            Layout.margins: 4
+            spacing: 4
+            Switch {
+                objectName: "readerPinyinSwitch"
+                text: qsTr("Pinyin")
+                checked: page.showPinyin
+                onToggled: page.showPinyin = checked
+            }
+            ComboBox {
+                objectName: "readerScript"
+                implicitWidth: 130
+                model: [qsTr("As written"), qsTr("Simplified"), qsTr("Traditional")]
+                currentIndex: reader.script
+                onActivated: reader.script = currentIndex
+            }
+            ComboBox {
+                objectName: "readerKnownLevel"
+                implicitWidth: 150
+                model: [qsTr("Known: my lists"), "+ HSK 1", "+ HSK 1-2", "+ HSK 1-3", "+ HSK 1-4", "+ HSK 1-5", "+ HSK 1-6"]
+                currentIndex: reader.hskLevel
+                onActivated: reader.hskLevel = currentIndex
+            }
+            Button {
+                objectName: "readerWordsButton"
+                text: page.showVocabulary ? qsTr("Text") : qsTr("Words (%1 new)").arg(reader.unknownCount)
+                flat: true
+                onClicked: page.showVocabulary = !page.showVocabulary
+            }
+            Button {
+                text: qsTr("Close")
+                flat: true
+                onClicked: { page.savePosition(); reader.closeDocument(); page.showVocabulary = false }
+            }
+        }
+
+        ListView {
+            id: paragraphs
+            objectName: "readerParagraphs"
+            visible: !page.showVocabulary
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: reader.paragraphs
+            cacheBuffer: 400
+            onMovementEnded: page.savePosition()
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Item {
+                id: line
+                required property int index
+                required property bool opensParagraph
+                width: ListView.view.width
+                height: readerLine.implicitHeight + readerLine.y
+
+                ReaderLine {
+                    id: readerLine
+                    objectName: "readerLine"
+                    x: 8
+                    y: line.opensParagraph ? 10 : 0
+                    width: line.width - 16
+                    height: implicitHeight
+                    model: reader.paragraphs
+                    row: line.index
+                    showPinyin: page.showPinyin
+                    toneColors: page.toneColors ? page.toneColors : []
+                    font.family: Theme.cjkFamily(page.traditional)
+                    font.pixelSize: 21
+                    textColor: Theme.ink
+                    pinyinColor: Theme.muted
+                    unknownColor: Theme.link
+                    highlightedToken: page.cardEntry && page.cardEntry.token !== undefined ? page.cardEntry.token : -1
+                }
+                MouseArea {
+                    anchors.fill: readerLine
+                    onClicked: function (mouse) {
+                        var token = readerLine.tokenAt(mouse.x, mouse.y)
+                        if (token >= 0)
+                            page.openWord(token)
+                    }
+                    onPressAndHold: function (mouse) {
+                        var token = readerLine.tokenAt(mouse.x, mouse.y)
+                        if (token < 0)
+                            return
+                        page.splitWord = reader.wordAt(token)
+                        splitMenu.popup()
+                    }
+                }
+            }
+        }
+
+        // --- the vocabulary of the text ---------------------------------
+        ColumnLayout {
+            visible: page.showVocabulary
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Flow {
+                Layout.fillWidth: true
+                Layout.margins: 4
+                spacing: 4
+                CheckBox {
+                    objectName: "vocabularyUnknownOnly"
+                    text: qsTr("Unknown only")
+                    checked: reader.vocabulary.unknownOnly
+                    onToggled: reader.vocabulary.unknownOnly = checked
+                }
+                Button {
+                    objectName: "vocabularyAddUnknown"
+                    text: qsTr("Add all unknown to flashcards")
+                    flat: true
+                    enabled: reader.unknownCount > 0 && typeof study !== "undefined"
+                    onClicked: {
+                        var added = reader.addUnknownToFlashcards()
+                        page.message = qsTr("Added %1 word(s) to flashcards").arg(added)
+                    }
+                }
+                Button {
+                    objectName: "vocabularyExport"
+                    text: qsTr("Export to Anki")
+                    flat: true
+                    onClicked: page.message = reader.exportVocabulary(reader.defaultExportPath(),
+                                                                      reader.vocabulary.unknownOnly).message
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                visible: page.message.length > 0
+                text: page.message
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+            ListView {
+                id: vocabularyList
+                objectName: "vocabularyList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: reader.vocabulary
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: row
+                    required property string headword
+                    required property int count
+                    required property string pinyin
+                    required property string tones
+                    required property string meaning
+                    required property int hsk
+                    required property bool unknown
+                    required property int wordIndex
+                    width: ListView.view.width
+                    onClicked: page.cardEntry = reader.vocabularyWord(row.wordIndex)
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Label {
+                            text: row.headword
+                            font.pixelSize: 20
+                            color: row.unknown ? Theme.link : Theme.ink
+                            Layout.preferredWidth: 80
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label {
+                                textFormat: Text.StyledText
+                                text: Theme.pinyinHtml(row.pinyin, row.tones, page.toneColors)
+                                color: Theme.muted
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.meaning
+                                elide: Text.ElideRight
+                            }
+                        }
+                        HskBadge { level: row.hsk }
+                        Label { text: "\u00d7" + row.count; color: Theme.muted }
+                    }
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: splitMenu
+        objectName: "readerSplitMenu"
+        Repeater {
+            model: page.splitWord && page.splitWord.text ? page.splitWord.text.length - 1 : 0
+            MenuItem {
+                required property int index
+                text: qsTr("Split: %1 | %2").arg(page.splitWord.text.substring(0, index + 1))
+                                             .arg(page.splitWord.text.substring(index + 1))
+                onTriggered: reader.splitToken(page.splitWord.token, index + 1)
+            }
+        }
+        MenuItem {
+            text: qsTr("Join with the next word")
+            onTriggered: reader.joinTokens(page.splitWord.token, page.splitWord.token + 1)
+        }
+        MenuItem {
+            text: qsTr("Undo all re-splits")
+            onTriggered: reader.forgetSplits()
+        }
+    }
+
+    WordCard {
+        id: card
+        visible: page.cardEntry !== null
+        entry: page.cardEntry
+        traditional: page.traditional
+        toneColors: page.toneColors
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: implicitHeight
+        onClosed: page.cardEntry = null
+        onOpenFull: function (entry) {
+            page.savePosition()
+            page.app.showEntry({ wordsKey: entry.wordsKey, traditional: entry.traditional,
+                                 simplified: entry.simplified, pinyin: entry.pinyin,
+                                 toneNums: entry.toneNums, english: entry.english }, 0)
+        }
+    }
+}

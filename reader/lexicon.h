@@ -1,0 +1,61 @@
+#ifndef READER_LEXICON_H
+#define READER_LEXICON_H
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+// One dictionary entry as the reader shows it beside a word.
+struct LexiconEntry
+{
+    int wordsKey = -1;
+    QString traditional;
+    QString simplified;
+    QString pinyin;
+    QString toneNums;
+    QString english; // senses separated by '/'
+    int rank = 0;    // frequency rank, 1 = commonest
+    int hsk = 0;     // 1-6, 0 when on no HSK list
+
+    // The first sense, as one line.
+    QString firstMeaning() const;
+};
+
+// Every headword of the word database in memory, simplified and
+// traditional, each form with its commonest entry. A text of 100,000
+// characters asks it a million questions while it is split; one query each
+// to SQLite would take seconds, a hash lookup takes nanoseconds.
+//
+// Loaded once (a few hundred ms) on the caller's thread, then read-only:
+// any thread may read it.
+class Lexicon
+{
+public:
+    // Empty (isEmpty(), error() says why) when the file is no word database.
+    explicit Lexicon(const QString &wordsDbPath);
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // The commonest entry written so, or null.
+    const LexiconEntry *find(QStringView word) const;
+    // The segmenter's cost of the word (see segmenter.h), -1 when it is no word.
+    double cost(QStringView word) const;
+    // The longest headword, in UTF-16 units, so the splitter tries no longer pieces.
+    int longestWord() const { return m_longest; }
+
+private:
+    bool load(const QString &wordsDbPath);
+
+    QVector<LexiconEntry> m_entries;
+    QHash<QString, int> m_byForm;
+    int m_longest = 1;
+    QString m_error;
+};
+
+// The segmenter's cost of a word of frequency rank `rank`: frequency falls
+// about as 1/rank, so log(rank) stands for -log(frequency), and the constant
+// makes each extra piece cost something (the search splits sentences so too).
+double rankCost(int rank);
+
+#endif // READER_LEXICON_H

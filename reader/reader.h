@@ -1,0 +1,167 @@
+#ifndef READER_READER_H
+#define READER_READER_H
+
+#include <QObject>
+#include <QThread>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+#include "annotation.h"
+#include "documentstore.h"
+#include "readermodels.h"
+
+class Lexicon;
+class Settings;
+class Study;
+
+// The reader's worker: loads the dictionary's headwords once, then decodes
+// files, splits texts and converts scripts, one request at a time, on its
+// own thread. Everything it sends back is plain data.
+class ReaderWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReaderWorker(const QString &wordsDbPath);
+    ~ReaderWorker() override;
+
+public slots:
+    // Loads the headwords now, so the first text is split without waiting for them.
+    void warmUp();
+    void readFile(int request, const QString &path);
+    void annotate(int request, const QString &text, const QVector<WordSpan> &spans, int script);
+
+signals:
+    void fileRead(int request, const QString &title, const QString &text, const QString &error);
+    // `shown` is the text in the asked script (or empty: as written).
+    void annotated(int request, std::shared_ptr<const AnnotatedText> text, const QString &shown,
+                   const QString &error);
+
+private:
+    const Lexicon *lexicon(QString *error);
+
+    const QString m_wordsDbPath;
+    std::unique_ptr<Lexicon> m_lexicon;
+};
+
+// The reader page's object ("reader"), on the GUI thread: the text being
+// read, its paragraphs and vocabulary, the recent documents, and what the
+// user does with them. Slow work goes to the worker; the page never waits.
+class Reader : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString title READ title NOTIFY documentChanged)
+    Q_PROPERTY(bool hasDocument READ hasDocument NOTIFY documentChanged)
+    Q_PROPERTY(int position READ position NOTIFY documentChanged)
+    Q_PROPERTY(int characterCount READ characterCount NOTIFY documentChanged)
+    Q_PROPERTY(int unknownCount READ unknownCount NOTIFY knownChanged)
+    Q_PROPERTY(int hskLevel READ hskLevel WRITE setHskLevel NOTIFY knownChanged)
+    // 0 as written, 1 simplified, 2 traditional.
+    Q_PROPERTY(int script READ script WRITE setScript NOTIFY scriptChanged)
+    Q_PROPERTY(QString storeReason READ storeReason CONSTANT)
+    Q_PROPERTY(QVariantList recentDocuments READ recentDocuments NOTIFY recentDocumentsChanged)
+    Q_PROPERTY(QObject *paragraphs READ paragraphs CONSTANT)
+    Q_PROPERTY(QObject *vocabulary READ vocabulary CONSTANT)
+
+public:
+    // `settings` and `study` (not owned, may be null) say which words are known.
+    Reader(const QString &settingsPath, const QString &wordsDbPath, Settings *settings, Study *study,
+           QObject *parent = nullptr);
+    ~Reader() override;
+
+    bool busy() const { return m_pending > 0; }
+    QString error() const { return m_error; }
+    QString title() const { return m_document.title; }
+    bool hasDocument() const { return m_state.text != nullptr; }
+    int position() const { return m_document.position; }
+    int characterCount() const { return m_state.text ? int(m_state.text->text.size()) : 0; }
+    int unknownCount() const;
+    int hskLevel() const { return m_state.hskLevel; }
+    void setHskLevel(int level);
+    int script() const { return m_script; }
+    void setScript(int script);
+    QString storeReason() const { return m_store.reason(); }
+    QVariantList recentDocuments();
+    QObject *paragraphs() { return &m_paragraphs; }
+    QObject *vocabulary() { return &m_vocabulary; }
+
+    // Loads the dictionary's headwords on the worker ahead of the first text.
+    Q_INVOKABLE void prepare();
+    // A pasted text; the title is made from its first words when empty.
+    Q_INVOKABLE void openText(const QString &text, const QString &title = QString());
+    // A file by path or file: URL.
+    Q_INVOKABLE void openFile(const QString &pathOrUrl);
+    Q_INVOKABLE void openDocument(qint64 id);
+    Q_INVOKABLE void removeDocument(qint64 id);
+    Q_INVOKABLE void closeDocument();
+    // The paragraph at the top of the screen, kept for the next opening.
+    Q_INVOKABLE void setPosition(int paragraph);
+
+    // The entry of the word at a token, as the word card shows it (empty
+    // map for a token that is no word).
+    Q_INVOKABLE QVariantMap wordAt(int token) const;
+    // The same for a vocabulary row's word.
+    Q_INVOKABLE QVariantMap vocabularyWord(int word) const;
+    // Re-splitting, remembered for this document: the token cut before its
+    // `offset`-th UTF-16 unit, or tokens first..last read as one word.
+    Q_INVOKABLE bool splitToken(int token, int offset);
+    Q_INVOKABLE bool joinTokens(int first, int last);
+    Q_INVOKABLE void forgetSplits();
+    // Reads the known words again (after flashcards or favourites change).
+    Q_INVOKABLE void refreshKnown();
+    // Both flashcards of each unknown word; returns how many words were added.
+    Q_INVOKABLE int addUnknownToFlashcards();
+    // The vocabulary (all, or unknown only) to an Anki file: {ok, count, message}.
+    Q_INVOKABLE QVariantMap exportVocabulary(const QString &pathOrUrl, bool unknownOnly);
+    Q_INVOKABLE QString defaultExportPath() const;
+
+signals:
+    void busyChanged();
+    void errorChanged();
+    void documentChanged();
+    void knownChanged();
+    void scriptChanged();
+    void recentDocumentsChanged();
+    void requestWarmUp();
+    void requestFile(int request, const QString &path);
+    void requestAnnotation(int request, const QString &text, const QVector<WordSpan> &spans, int script);
+
+private:
+    void onFileRead(int request, const QString &title, const QString &text, const QString &error);
+    void onAnnotated(int request, std::shared_ptr<const AnnotatedText> text, const QString &shown,
+                     const QString &error);
+    void annotateCurrent();
+    void setError(const QString &error);
+    void setPending(int pending);
+    void applySplits(const QVector<WordSpan> &splits);
+    QVariantMap entryMap(const VocabularyWord &word) const;
+
+    DocumentStore m_store;
+    const QString m_wordsDbPath;
+    const QString m_settingsPathForCards;
+    Settings *m_settings;
+    Study *m_study;
+    QThread m_thread;
+    ReaderWorker *m_worker;
+    ReaderState m_state;
+    ParagraphModel m_paragraphs;
+    VocabularyModel m_vocabulary;
+    StoredDocument m_document;
+    QString m_pendingTitle;
+    int m_request = 0;
+    int m_pending = 0;
+    int m_script = 0;
+    QString m_error;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<const AnnotatedText>)
+
+// The reader's types as QML knows them: the "reader" object (not creatable)
+// and ReaderLine (import PlumBlossom.Reader).
+void registerReaderQmlTypes();
+
+#endif // READER_READER_H

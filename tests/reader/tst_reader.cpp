@@ -1,0 +1,359 @@
+// The reader's core on real files and real databases: decoding, splitting
+// and annotating, the kept documents, and the splitter's quality on a
+// judged sample.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <zip.h>
+
+#include "annotation.h"
+#include "documentstore.h"
+#include "lexicon.h"
+#include "markup.h"
+#include "script.h"
+#include "textfile.h"
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesFormats_data();
+    void decodesFormats();
+    void refusesFilesItCannotRead();
+    void readsEpubChaptersInSpineOrder();
+    void convertsScriptsByPhrase();
+    void annotatesWordsAndVocabulary();
+    void keepsChosenSplits();
+    void keepsDocuments();
+    void badDocumentsTableTurnsTheStoreOff();
+    void segmentationQuality_data();
+    void segmentationQuality();
+};
+
+void TestReader::decodesFormats_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("text"); // expected, or empty when an error is expected
+    QTest::addColumn<QString>("error"); // a part of the expected message
+
+    QTest::newRow("utf-8") << QByteArray("我想学习中文。\r\n\r\n\r\n  你好！ ") << "txt"
+                           << QStringLiteral("我想学习中文。\n你好！") << "";
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF中国") << "txt" << QStringLiteral("中国") << "";
+    // 中国 in GB18030.
+    QTest::newRow("gb18030") << QByteArray("\xD6\xD0\xB9\xFA\xC8\xCB") << "txt" << QStringLiteral("中国人") << "";
+    QTest::newRow("utf-16le") << QByteArray("\xFF\xFE\x2D\x4E\xFD\x56", 6) << "txt" << QStringLiteral("中国") << "";
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << "txt" << "" << "binary";
+    QTest::newRow("invalid utf-8") << QByteArray("abc \xC3\x28 def \xFF") << "txt" << "" << "neither UTF-8 nor GB18030";
+    QTest::newRow("empty") << QByteArray() << "txt" << "" << "empty";
+    QTest::newRow("only blanks") << QByteArray(" \n\n\t ") << "txt" << "" << "no text";
+    QTest::newRow("srt") << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n<i>你好</i>\n\n2\n00:00:03,000 --> 00:00:04,000\n再见\n")
+                         << "srt" << QStringLiteral("你好\n再见") << "";
+    QTest::newRow("vtt") << QByteArray("WEBVTT\nKind: captions\n\nNOTE a note\nstill note\n\n00:01.000 --> 00:02.000 align:start\n我们走吧\n")
+                         << "vtt" << QStringLiteral("我们走吧") << "";
+    QTest::newRow("html") << QByteArray("<html><head><title>T</title><style>p{}</style></head><body><p>第一段&amp;<b>好</b></p>\n"
+                                        "<script>var x;</script><div>第二段&#x4E2D;</div></body></html>")
+                          << "html" << QStringLiteral("第一段&好\n第二段中") << "";
+    QTest::newRow("not an epub") << QByteArray("plain text") << "epub" << "" << "not an EPUB";
+}
+
+void TestReader::decodesFormats()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suffix);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    const TextFile file = decodeDocument(bytes, suffix);
+    if (error.isEmpty()) {
+        QCOMPARE(file.error, QString());
+        QCOMPARE(file.text, text);
+    } else {
+        QVERIFY2(file.error.contains(error), qPrintable(file.error));
+        QVERIFY(file.text.isEmpty());
+    }
+}
+
+void TestReader::refusesFilesItCannotRead()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.txt"));
+    QVERIFY(readTextFile(missing).error.contains(QStringLiteral("does not exist")));
+    QVERIFY(readTextFile(dir.path()).error.contains(QStringLiteral("folder")));
+
+    // 50 MB, sparse: refused from its size, never read into memory.
+    const QString large = dir.filePath(QStringLiteral("large.txt"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(50 * 1024 * 1024));
+    file.close();
+    const TextFile refused = readTextFile(large);
+    QVERIFY2(refused.error.contains(QStringLiteral("too large")) && refused.error.contains(QStringLiteral("16.0 MB")),
+             qPrintable(refused.error));
+
+    // A file whose reading fails part way (here the kernel refuses it; on a
+    // removed USB stick or a network share it is the same error).
+    if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+        const TextFile failed = readTextFile(QStringLiteral("/proc/self/mem"));
+        QVERIFY2(failed.error.contains(QStringLiteral("could not be read to the end")), qPrintable(failed.error));
+    }
+
+    const QString good = dir.filePath(QStringLiteral("lesson one.txt"));
+    QFile text(good);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("你好");
+    text.close();
+    const TextFile read = readTextFile(good);
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.title, QStringLiteral("lesson one"));
+    QCOMPARE(read.text, QStringLiteral("你好"));
+}
+
+namespace {
+
+// A real EPUB archive, written with libzip: chapters listed in the spine in
+// another order than in the manifest.
+QByteArray makeEpub(const QString &path)
+{
+    int error = 0;
+    zip_t *archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    static const std::pair<const char *, const char *> members[] = {
+        {"mimetype", "application/epub+zip"},
+        {"META-INF/container.xml",
+         "<?xml version=\"1.0\"?><container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" version=\"1.0\">"
+         "<rootfiles><rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
+         "</rootfiles></container>"},
+        {"OEBPS/content.opf",
+         "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
+         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>小书</dc:title></metadata>"
+         "<manifest><item id=\"b\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
+         "<item id=\"a\" href=\"text/one.xhtml\" media-type=\"application/xhtml+xml\"/></manifest>"
+         "<spine><itemref idref=\"a\"/><itemref idref=\"b\"/></spine></package>"},
+        {"OEBPS/text/one.xhtml", "<html><head><title>x</title></head><body><h1>第一章</h1><p>你好</p></body></html>"},
+        {"OEBPS/text/two.xhtml", "<html><body><p>第二章</p></body></html>"},
+    };
+    for (const auto &member : members) {
+        zip_source_t *source = zip_source_buffer(archive, member.second, strlen(member.second), 0);
+        if (!source || zip_file_add(archive, member.first, source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return {};
+        }
+    }
+    if (zip_close(archive) != 0)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList words(const AnnotatedText &text)
+{
+    QStringList list;
+    for (const Token &token : text.tokens)
+        list << text.tokenText(token).toString();
+    return list;
+}
+
+} // namespace
+
+void TestReader::readsEpubChaptersInSpineOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.epub"));
+    QVERIFY(!makeEpub(path).isEmpty());
+    const TextFile book = readTextFile(path);
+    QCOMPARE(book.error, QString());
+    QCOMPARE(book.title, QStringLiteral("小书"));
+    QCOMPARE(book.text, QStringLiteral("第一章\n你好\n第二章"));
+    // A zip without a package document is no book.
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::ReadOnly));
+    QByteArray bytes = broken.readAll();
+    bytes.replace("container.xml", "container.xxx");
+    QString title, error;
+    epubText(bytes, &title, &error);
+    QVERIFY2(!error.isEmpty(), "a zip without container.xml read as a book");
+}
+
+void TestReader::convertsScriptsByPhrase()
+{
+    const ScriptConverter traditional(ScriptConverter::Traditional);
+    if (!traditional.available())
+        QSKIP(qPrintable(traditional.reason()));
+    // One simplified character, two traditional ones, told apart by the phrase.
+    QCOMPARE(traditional.convert(QStringLiteral("头发和发展")), QStringLiteral("頭髮和發展"));
+    const ScriptConverter simplified(ScriptConverter::Simplified);
+    QCOMPARE(simplified.convert(QStringLiteral("頭髮和發展")), QStringLiteral("头发和发展"));
+}
+
+void TestReader::annotatesWordsAndVocabulary()
+{
+    const Lexicon lexicon(QStringLiteral(PB_FIXTURE_DB));
+    QVERIFY2(!lexicon.isEmpty(), qPrintable(lexicon.error()));
+    const AnnotatedText text = annotateText(QStringLiteral("你好！中国人是好人。\nAA制 OK 2个"), lexicon);
+    QCOMPARE(text.paragraphs.size(), 2);
+    QCOMPARE(words(text), (QStringList{"你好", "！", "中国", "人", "是", "好", "人", "。",
+                                      "AA", "制", " ", "OK", " ", "2", "个"}));
+    QStringList vocabulary;
+    for (const VocabularyWord &word : text.vocabulary)
+        vocabulary << QStringLiteral("%1×%2").arg(word.text).arg(word.count);
+    QCOMPARE(vocabulary, (QStringList{"你好×1", "中国×1", "人×2", "是×1", "好×1", "制×1", "个×1"}));
+    const VocabularyWord &china = text.vocabulary.at(1);
+    QVERIFY(china.hasEntry);
+    QCOMPARE(china.entry.pinyin, QStringLiteral("Zhōng guó"));
+    QCOMPARE(china.entry.firstMeaning(), QStringLiteral("China"));
+    // Known: on a list, or on an HSK level up to the chosen one.
+    QVERIFY(!isKnownWord(china, {}, 0));
+    QVERIFY(isKnownWord(china, {china.entry.wordsKey}, 0));
+    QCOMPARE(isKnownWord(china, {}, 6), china.entry.hsk > 0);
+    QCOMPARE(text.tokenAt(3), 2);
+}
+
+void TestReader::keepsChosenSplits()
+{
+    const Lexicon lexicon(QStringLiteral(PB_FIXTURE_DB));
+    const QString sentence = QStringLiteral("中国人去中国");
+    struct Case { const char *name; QVector<WordSpan> spans; QStringList expected; };
+    const Case cases[] = {
+        {"none", {}, {"中国", "人", "去", "中国"}},
+        {"one split", {{0, 1}, {1, 1}}, {"中", "国", "人", "去", "中国"}},
+        {"a join", {{0, 3}}, {"中国人", "去", "中国"}},
+        {"past the text", {{5, 4}}, {"中国", "人", "去", "中国"}},
+    };
+    for (const Case &c : cases)
+        QVERIFY2(words(annotateText(sentence, lexicon, c.spans)) == c.expected, c.name);
+}
+
+void TestReader::keepsDocuments()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { QFile f(path); QVERIFY(f.open(QIODevice::WriteOnly)); }
+    {
+        DocumentStore store(path);
+        QVERIFY2(store.isUsable(), qPrintable(store.reason()));
+        const auto first = store.open(QStringLiteral("Lesson"), QStringLiteral("你好"), 1000);
+        QVERIFY(first);
+        QVERIFY(store.savePosition(first->id, 7));
+        QVERIFY(store.saveSplits(first->id, {{0, 1}, {1, 1}}));
+        QVERIFY(store.open(QStringLiteral("Other"), QStringLiteral("再见"), 2000));
+    }
+    DocumentStore again(path);
+    const auto reopened = again.open(QStringLiteral("Lesson"), QStringLiteral("你好"), 3000);
+    QVERIFY(reopened);
+    QCOMPARE(reopened->position, 7);
+    QCOMPARE(reopened->splits, (QVector<WordSpan>{{0, 1}, {1, 1}}));
+    const QVector<StoredDocument> recent = again.recent();
+    QCOMPARE(recent.size(), 2);
+    QCOMPARE(recent.first().title, QStringLiteral("Lesson"));
+    QVERIFY(again.remove(reopened->id));
+    QCOMPARE(again.recent().size(), 1);
+    QCOMPARE(DocumentStore::splitsFromText(QStringLiteral("3+2 junk -1+4 5+x 9+1")),
+             (QVector<WordSpan>{{3, 2}, {9, 1}}));
+}
+
+void TestReader::badDocumentsTableTurnsTheStoreOff()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE documents (id integer, something text);"
+                              "INSERT INTO documents VALUES (1, 'mine')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    DocumentStore store(path);
+    QVERIFY(!store.isUsable());
+    QVERIFY(!store.reason().isEmpty());
+    QVERIFY(!store.open(QStringLiteral("t"), QStringLiteral("你好"), 1));
+    // The user's table is left exactly as it was.
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT something FROM documents", -1, &stmt, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("mine"));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+namespace {
+
+struct BoundaryScore
+{
+    int characters = 0;
+    int truePositive = 0;
+    int found = 0;
+    int judged = 0;
+    QStringList misses;
+
+    double f1() const
+    {
+        const double precision = double(truePositive) / found, recall = double(truePositive) / judged;
+        return 2 * precision * recall / (precision + recall);
+    }
+};
+
+// Word ends (offsets inside each line) found against those judged.
+BoundaryScore scoreSample(const QString &path, const Lexicon &lexicon)
+{
+    BoundaryScore score;
+    QFile sample(path);
+    if (!sample.open(QIODevice::ReadOnly))
+        return score;
+    for (const QString &line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QSet<int> expected, got;
+        QString plain;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            plain += word;
+            expected.insert(int(plain.size()));
+        }
+        score.characters += int(plain.size());
+        const AnnotatedText text = annotateText(plain, lexicon);
+        QStringList split;
+        for (const Token &token : text.tokens) {
+            got.insert(token.start + token.length);
+            split << text.tokenText(token).toString();
+        }
+        score.found += int(got.size());
+        score.judged += int(expected.size());
+        score.truePositive += int((got & expected).size());
+        if (got != expected)
+            score.misses << split.join(QLatin1Char(' '));
+    }
+    return score;
+}
+
+} // namespace
+
+// Word-boundary F1 of the splitter against the judged samples, on the real
+// word database. Printed, with every line split otherwise; the floor only
+// catches a broken splitter.
+void TestReader::segmentationQuality_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("development") << QStringLiteral(PB_READER_SAMPLES "/segmentation_sample.txt");
+    QTest::newRow("held out") << QStringLiteral(PB_READER_SAMPLES "/segmentation_heldout.txt");
+}
+
+void TestReader::segmentationQuality()
+{
+    QFETCH(QString, path);
+    if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
+        QSKIP("no real word database built");
+    static const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
+    const BoundaryScore score = scoreSample(path, lexicon);
+    QVERIFY(score.characters > 0);
+    qInfo("segmentation: %d characters, %d of %d judged boundaries found, %d found in all, F1 %.3f",
+          score.characters, score.truePositive, score.judged, score.found, score.f1());
+    for (const QString &miss : score.misses)
+        qInfo("  split as: %s", qPrintable(miss));
+    QVERIFY(score.f1() > 0.85);
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -1,0 +1,12 @@
+#ifndef READCOMMANDS_H
+#define READCOMMANDS_H
+
+#include "command.h"
+
+// --read FILE (the text, one word a line: word, pinyin, first meaning; a
+// blank line between paragraphs) and --vocabulary FILE (each distinct word
+// once, in order of first appearance: word, count, pinyin, HSK level,
+// meaning), with --words-db PATH and --json. "-" reads standard input.
+LookupCommand readCommand();
+
+#endif // READCOMMANDS_H
