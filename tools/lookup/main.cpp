@@ -23,6 +23,7 @@
 #include "jsonoutput.h"
 #include "say.h"
 #include "handwritinglookup.h"
+#include "ocr.h"
 #include "queryplan.h"
 #include "rankedresult.h"
 #include "searchresult.h"
@@ -99,6 +100,7 @@ const std::vector<LookupCommand> &commands()
     static const std::vector<LookupCommand> list = {
         studyCommand(),
         handwritingCommand(),
+        ocrCommand(),
     };
     return list;
 }
