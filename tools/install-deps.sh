@@ -13,6 +13,10 @@ clang-14 libclang-rt-14-dev
 dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils
 espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes
 libzinnia-dev tegaki-zinnia-simplified-chinese"
+# Text in pictures: Tesseract and its Chinese models (loaded at run time), and
+# the fonts the tests render their pictures in.
+PACKAGES="$PACKAGES libtesseract5 tesseract-ocr-chi-sim tesseract-ocr-chi-sim-vert tesseract-ocr-chi-tra
+tesseract-ocr-chi-tra-vert fonts-arphic-ukai fonts-arphic-uming fonts-lxgw-wenkai"
 # Node runs the flashcard scheduler's reference implementation in a test; the app never needs it.
 PACKAGES="$PACKAGES nodejs"
 
