@@ -11,6 +11,7 @@
 #include "history.h"
 #include "mdeclarativecache.h"
 #include "navigationwiring.h"
+#include "picturereading.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<Speaker>("PlumBlossom", 1);
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<PictureReading>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -78,6 +80,9 @@ int main(int argc, char **argv)
     auto *handwriting = new Handwriting(Recognizer::configuredModelPath(), wordsDb);
     auto *study = new Study(Settings::defaultDatabasePath(), wordsDb, settings);
     auto *history = new History(Settings::defaultDatabasePath());
+    // Says at once whether Tesseract is there; models load on the first picture.
+    auto *pictures = new PictureReading(wordsDb);
+    view->engine()->addImageProvider(QStringLiteral("picture"), pictures->takeImageProvider());
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -96,6 +101,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("handwriting"), handwriting);
     context->setContextProperty(QStringLiteral("study"), study);
     context->setContextProperty(QStringLiteral("history"), history);
+    context->setContextProperty(QStringLiteral("pictures"), pictures);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -128,6 +134,7 @@ int main(int argc, char **argv)
     delete handwriting;
     delete study;
     delete history;
+    delete pictures;
     delete settings;
     delete extras;
     delete dict;

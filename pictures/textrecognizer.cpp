@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vector>
+
+#include "characterboxes.h"
 #include "pictureprep.h"
 #include "tesseractlibrary.h"
 
@@ -104,12 +107,13 @@ float meanConfidence(const RecognizedPage &page, int *characters)
 }
 
 // Reads the engine's result symbol by symbol: blocks and lines as it found
-// them, boxes mapped back onto the source picture.
+// them, each character placed on the line's own ink, boxes mapped back onto
+// the source picture.
 class ResultReader
 {
 public:
-    ResultReader(TessIter *iterator, const QTransform &toSource)
-        : m_iterator(iterator), m_toSource(toSource) {}
+    ResultReader(TessIter *iterator, const QImage &grey, const QTransform &toSource, bool vertical)
+        : m_iterator(iterator), m_grey(grey), m_toSource(toSource), m_vertical(vertical) {}
 
     RecognizedPage read()
     {
@@ -122,17 +126,13 @@ public:
                 page.blocks.append(RecognizedBlock());
             RecognizedBlock &block = page.blocks.last();
             if (tess().isAtBeginningOf(position, TesseractLibrary::TextLine) || block.lines.isEmpty()) {
-                finishLine(&block);
                 block.lines.append(RecognizedLine());
-                m_confidenceSum = 0;
-                m_symbols = 0;
+                m_symbols.push_back(0);
             }
             const bool wordStart = tess().isAtBeginningOf(position, TesseractLibrary::Word);
             appendSymbol(&block.lines.last(), position, wordStart);
         } while (tess().next(m_iterator, TesseractLibrary::Symbol));
-        for (RecognizedBlock &block : page.blocks)
-            finishLine(&block);
-        dropEmpty(&page);
+        finish(&page);
         return page;
     }
 
@@ -148,7 +148,7 @@ private:
             return;
         int left = 0, top = 0, right = 0, bottom = 0;
         tess().boundingBox(position, TesseractLibrary::Symbol, &left, &top, &right, &bottom);
-        const QRect box = m_toSource.mapRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
         // Latin words keep their space; Chinese is written without.
         if (wordStart && !line->text.isEmpty() && !isChinese(line->text.back())
             && !isChinese(symbol.front())) {
@@ -159,32 +159,38 @@ private:
         for (int i = 0; i < symbol.size(); ++i)
             line->boxes.append(box);
         line->box |= box;
-        m_confidenceSum += tess().confidence(m_iterator, TesseractLibrary::Symbol);
-        ++m_symbols;
+        // The sum for now; finish() makes it the mean.
+        line->confidence += tess().confidence(m_iterator, TesseractLibrary::Symbol);
+        ++m_symbols.back();
     }
 
-    void finishLine(RecognizedBlock *block)
+    void finish(RecognizedPage *page)
     {
-        if (block->lines.isEmpty())
-            return;
-        RecognizedLine &line = block->lines.last();
-        if (m_symbols > 0 && line.confidence == 0)
-            line.confidence = float(m_confidenceSum / m_symbols);
-        block->box |= line.box;
-    }
-
-    static void dropEmpty(RecognizedPage *page)
-    {
+        const int threshold = otsuThreshold(m_grey);
+        size_t n = 0;
         for (RecognizedBlock &block : page->blocks) {
+            for (RecognizedLine &line : block.lines) {
+                const int symbols = m_symbols[n++];
+                line.confidence = symbols > 0 ? line.confidence / symbols : 0;
+                joinChineseCharacters(&line);
+                refineCharacterBoxes(m_grey, threshold, line.text, line.box, m_vertical, &line.boxes);
+                for (QRect &box : line.boxes) {
+                    if (!box.isNull())
+                        box = m_toSource.mapRect(box);
+                }
+                line.box = m_toSource.mapRect(line.box);
+                block.box |= line.box;
+            }
             block.lines.removeIf([](const RecognizedLine &line) { return line.text.isEmpty(); });
         }
         page->blocks.removeIf([](const RecognizedBlock &block) { return block.lines.isEmpty(); });
     }
 
     TessIter *m_iterator;
+    const QImage &m_grey;
     QTransform m_toSource;
-    double m_confidenceSum = 0;
-    int m_symbols = 0;
+    bool m_vertical;
+    std::vector<int> m_symbols; // per line, in order
 };
 
 struct Attempt
@@ -312,14 +318,10 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
         return page;
     }
     TessIter *iterator = tess().iterator(engine->api);
-    page = ResultReader(iterator, toSource).read();
+    page = ResultReader(iterator, grey, toSource, engine->vertical).read();
     page.vertical = engine->vertical;
     if (iterator)
         tess().iteratorDelete(iterator);
-    for (RecognizedBlock &block : page.blocks) {
-        for (RecognizedLine &line : block.lines)
-            joinChineseCharacters(&line);
-    }
     return page;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -178,6 +179,31 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
     }
     EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
     EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
+}
+
+TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
+{
+    SKIP_WITHOUT_TESSERACT();
+    // The engine's own boxes drift along a line; a tap must land on the word drawn there.
+    RenderSpec spec;
+    spec.text = QStringLiteral("今天我们去公园散步，天气很好。");
+    spec.pixelSize = 30;
+    QFont font(spec.family);
+    font.setPixelSize(spec.pixelSize);
+    const QFontMetrics metrics(font);
+    const int margin = spec.pixelSize * 2; // as the renderer places a line
+    TextRecognizer recognizer;
+    const RecognizedPage page = recognizer.recognize(renderPicture(spec));
+    ASSERT_EQ(page.blocks.size(), 1);
+    const RecognizedLine &line = page.blocks.first().lines.first();
+    ASSERT_EQ(line.text, spec.text);
+    for (int i = 0; i < line.text.size(); ++i) {
+        const int from = margin + metrics.horizontalAdvance(spec.text.left(i));
+        const int to = margin + metrics.horizontalAdvance(spec.text.left(i + 1));
+        const int centre = line.boxes.at(i).center().x();
+        EXPECT_TRUE(centre >= from && centre < to)
+            << qPrintable(line.text.mid(i, 1)) << " boxed at " << centre << ", drawn at " << from << "-" << to;
+    }
 }
 
 TEST(TextRecognition, CancelStopsTheWork)
