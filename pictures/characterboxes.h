@@ -11,8 +11,8 @@
 // of ink side by side, so the line's own ink tells where each one is: its
 // runs of inked columns (rows, in a column of text) are joined into cells
 // about as wide as the line is high, and where there are as many cells as
-// characters, each character takes its cell. Elsewhere a character takes
-// the cell its rough box overlaps most, if no other character does.
+// characters, each character takes its cell. Elsewhere characters and cells
+// are aligned in reading order, the engine's rough places as the guide.
 //
 // `boxes` (one per UTF-16 unit of `text`, empty for a space) and `line` are
 // in the pixels of `grey`, whose ink is darker than `threshold`.
