@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <vector>
 
 #include "characterboxes.h"
@@ -193,6 +194,38 @@ private:
     std::vector<int> m_symbols; // per line, in order
 };
 
+// Blocks of rows read top to bottom. The engine reads a page's blocks column
+// by column, which is right for an article but not for a chat, whose bubbles
+// sit left and right in turn: blocks whose heights overlap form a band (the
+// columns of an article, side by side) and keep the engine's order; bands go
+// top to bottom.
+void orderBlocksTopToBottom(RecognizedPage *page)
+{
+    const int n = int(page->blocks.size());
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return page->blocks.at(a).box.top() < page->blocks.at(b).box.top();
+    });
+    // Bands over the blocks sorted by top; each band's blocks in the engine's order.
+    QList<RecognizedBlock> ordered;
+    for (int i = 0; i < n;) {
+        int bottom = page->blocks.at(order[i]).box.bottom();
+        int j = i + 1;
+        while (j < n && page->blocks.at(order[j]).box.top() < bottom) {
+            bottom = std::max(bottom, page->blocks.at(order[j]).box.bottom());
+            ++j;
+        }
+        std::vector<int> band(order.begin() + i, order.begin() + j);
+        std::sort(band.begin(), band.end());
+        for (int k : band)
+            ordered.append(page->blocks.at(k));
+        i = j;
+    }
+    page->blocks = ordered;
+}
+
 struct Attempt
 {
     const QImage *image;
@@ -320,6 +353,8 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
     TessIter *iterator = tess().iterator(engine->api);
     page = ResultReader(iterator, grey, toSource, engine->vertical).read();
     page.vertical = engine->vertical;
+    if (!page.vertical)
+        orderBlocksTopToBottom(&page);
     if (iterator)
         tess().iteratorDelete(iterator);
     return page;

@@ -139,6 +139,8 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
         expected += s;
     }
     painter.end();
+    if (qEnvironmentVariableIsSet("PB_SAVE_SCREENSHOT"))
+        phone.save(qEnvironmentVariable("PB_SAVE_SCREENSHOT"));
     std::vector<qint64> times;
     double a = 0;
     for (int round = 0; round < 3; ++round) {
