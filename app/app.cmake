@@ -13,7 +13,7 @@ include(CheckPIESupported)
 check_pie_supported()
 add_executable(plumblossom main.cpp)
 target_link_libraries(plumblossom PRIVATE pb_app_viewer pb_engine pb_models pb_settings
-    pb_speech pb_strokes pb_handwriting pb_study pb_reader_app Qt6::Gui Qt6::Qml Qt6::Quick)
+    pb_speech pb_strokes pb_handwriting pb_study pb_reader_app pb_picturereading Qt6::Gui Qt6::Qml Qt6::Quick)
 target_compile_definitions(plumblossom PRIVATE PLUMBLOSSOM_VERSION="${PROJECT_VERSION}")
 # Position-independent, with main in the dynamic symbol table, so a
 # launcher can load the program as a library.

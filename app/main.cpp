@@ -11,6 +11,7 @@
 #include "history.h"
 #include "mdeclarativecache.h"
 #include "navigationwiring.h"
+#include "picturereading.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "quitonsignal.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     qmlRegisterAnonymousType<StrokeReader>("PlumBlossom", 1);
     qmlRegisterAnonymousType<SearchKind>("PlumBlossom", 1);
     registerReaderQmlTypes();
+    qmlRegisterAnonymousType<PictureReading>("PlumBlossom", 1);
 
     QGuiApplication *app = MDeclarativeCache::qApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plumblossom"));
@@ -90,6 +92,9 @@ int main(int argc, char **argv)
                      [extrasClient, hskChoice] { extrasClient->setChosenList(hskChoice->list()); });
     // Texts to read; the headwords are loaded on its own thread when the first text comes.
     auto *reader = new Reader(Settings::defaultDatabasePath(), wordsDb, settings, study);
+    // Says at once whether Tesseract is there; models load on the first picture.
+    auto *pictures = new PictureReading(wordsDb);
+    view->engine()->addImageProvider(QStringLiteral("picture"), pictures->takeImageProvider());
 
     QQmlContext *context = view->rootContext();
     // The engine runs on its own thread, where QML may not bind; the scene
@@ -110,6 +115,7 @@ int main(int argc, char **argv)
     context->setContextProperty(QStringLiteral("history"), history);
     context->setContextProperty(QStringLiteral("hskChoice"), hskChoice);
     context->setContextProperty(QStringLiteral("reader"), reader);
+    context->setContextProperty(QStringLiteral("pictures"), pictures);
 
     view->setOrientationMode(QmlApplicationViewer::PortraitLocked);
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
@@ -148,6 +154,7 @@ int main(int argc, char **argv)
     delete study;
     delete history;
     delete hskChoice;
+    delete pictures;
     delete settings;
     delete extras;
     delete dict;

@@ -19,7 +19,7 @@ set(PB_QML_IMPORT_PACKAGES
     "QtQuick.Controls=qml6-module-qtquick-controls qml6-module-qtquick-templates"
     "QtQuick.Controls.Basic=qml6-module-qtquick-controls qml6-module-qtquick-templates"
     "QtQuick.Controls.Material=qml6-module-qtquick-controls qml6-module-qtquick-templates"
-    "QtQuick.Dialogs=qml6-module-qtquick-dialogs"
+    "QtQuick.Dialogs=qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel"
     "QtMultimedia=qml6-module-qtmultimedia"
     "Qt.labs.settings=qml6-module-qt-labs-settings"
     "Qt5Compat.GraphicalEffects=qml6-module-qt5compat-graphicaleffects")

@@ -15,6 +15,12 @@ espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-sh
 libzinnia-dev tegaki-zinnia-simplified-chinese"
 # WordNet's synonyms and irregular forms go into words.db when it is built.
 PACKAGES="$PACKAGES wordnet-base"
+# Text in pictures: Tesseract and its Chinese models (loaded at run time), and
+# the fonts the tests render their pictures in.
+PACKAGES="$PACKAGES libtesseract5 tesseract-ocr-chi-sim tesseract-ocr-chi-sim-vert tesseract-ocr-chi-tra
+tesseract-ocr-chi-tra-vert fonts-arphic-ukai fonts-arphic-uming fonts-lxgw-wenkai"
+# The file dialog (its non-native form lists folders with Qt.labs.folderlistmodel).
+PACKAGES="$PACKAGES qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel"
 # Node runs the flashcard scheduler's reference implementation in a test; the app never needs it.
 PACKAGES="$PACKAGES nodejs"
 

@@ -58,6 +58,9 @@ Page {
     // Set when the scene is complete; the logging category is usable from then on.
     property bool loaded: false
 
+    // Text in pictures ("pictures"), or null in a scene run without it.
+    readonly property var pictureReader: typeof pictures !== "undefined" ? pictures : null
+
     // The flashcards ("study"), or null when the native side publishes none.
     readonly property var flashcards: typeof study !== "undefined" ? study : null
     // The handwriting recogniser, or null in a scene run without one.
@@ -484,6 +487,14 @@ Page {
     function showSettings() { showPage("SettingsPage.qml", "settingsPage") }
     function showReader() { showPage("ReaderPage.qml", "readerPage") }
     function showStudy() { showPage("StudyPage.qml", "studyPage") }
+    function showPictures() {
+        if (pictureReader)
+            showPage("PicturePage.qml", "picturePage")
+    }
+    // A word found in a text or a picture: its entries, best first.
+    function lookUpWord(word) { searchFor(word) }
+    // Chinese text from elsewhere (a picture): split into its words by the search.
+    function readText(text) { searchFor(String(text).replace(/\s+/g, "")) }
     function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
     function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
     function showCards() { stack.push(pageComponent("CardBrowserPage.qml"), { app: root }) }
@@ -623,6 +634,16 @@ Page {
             }
 
             TipButton {
+                objectName: "picturesButton"
+                visible: root.pictureReader !== null
+                text: "\u56fe"
+                font.pixelSize: 19
+                onClicked: root.showPictures()
+                PageMark { shown: stack.currentItem && stack.currentItem.objectName === "picturePage" }
+                tip: qsTr("Text in a picture (Ctrl+Shift+O)")
+            }
+
+            TipButton {
                 objectName: "settingsButton"
                 text: "\u2699"
                 onClicked: root.showSettings()
@@ -752,6 +773,10 @@ Page {
             if (detailsPage())
                 detailsPage().sayWord()
         }
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+O"
+        onActivated: root.showPictures()
     }
     Shortcut {
         sequence: "Ctrl+Shift+H"

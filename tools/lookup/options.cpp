@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "handwritinglookup.h"
+#include "ocr.h"
 #include "readcommands.h"
 #include "studycommands.h"
 
@@ -14,6 +15,7 @@ const std::vector<LookupCommand> &lookupCommands()
         studyCommand(),
         handwritingCommand(),
         readCommand(),
+        ocrCommand(),
     };
     return list;
 }

@@ -1,0 +1,180 @@
+// Text recognition in pictures: character accuracy per kind of picture, on
+// sentences of the word database rendered as learners meet them, and the
+// time from picture to words on a phone screenshot.
+//   plumblossom-bench-pictures [--sentences N]
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "picturerender.h"
+#include "textrecognizer.h"
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Every k-th sentence of moderate length, so the sample spreads over the set.
+QStringList sampleSentences(int count)
+{
+    QStringList sentences;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(PB_REAL_DB, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return sentences;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN 8 AND 22 "
+                           "AND id % 97 = 13 ORDER BY id", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW && sentences.size() < count)
+        sentences << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return sentences;
+}
+
+struct Kind
+{
+    const char *name;
+    std::function<RenderSpec(const QString &text, int i)> spec;
+    TextLayout layout = TextLayout::Auto;
+};
+
+const QStringList kFamilies = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                               QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
+                               QStringLiteral("LXGW WenKai")};
+
+RenderSpec plain(const QString &text, int i, int size)
+{
+    RenderSpec spec;
+    spec.text = text;
+    spec.family = kFamilies.at(i % kFamilies.size());
+    spec.pixelSize = size;
+    return spec;
+}
+
+const std::vector<Kind> &kinds()
+{
+    static const std::vector<Kind> list = {
+        {"horizontal 20-48 px", [](const QString &t, int i) { return plain(t, i, 20 + (i * 7) % 29); }},
+        {"horizontal 14-18 px", [](const QString &t, int i) { return plain(t, i, 14 + i % 5); }},
+        {"blur + JPEG 24 px", [](const QString &t, int i) {
+             RenderSpec s = plain(t, i, 24); s.blur = 1; s.jpegQuality = 35; return s; }},
+        {"tilted ±3° 28 px", [](const QString &t, int i) {
+             RenderSpec s = plain(t, i, 28); s.rotation = (i % 2 ? 3.0 : -3.0) * ((i % 3) + 1) / 3.0; return s; }},
+        {"subtitle over photo 32 px", [](const QString &t, int i) {
+             RenderSpec s = plain(t, i, 32); s.subtitle = true; s.seed = quint32(i + 1); s.family = kFamilies.at(i % 2); return s; }},
+        {"vertical columns 28 px", [](const QString &t, int i) {
+             RenderSpec s = plain(t, i, 28); s.vertical = true;
+             s.text = t.left(t.size() / 2) + QLatin1Char('\n') + t.mid(t.size() / 2); return s; }},
+    };
+    return list;
+}
+
+QString expectedText(const RenderSpec &spec)
+{
+    return QString(spec.text).remove(QLatin1Char('\n'));
+}
+
+void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
+{
+    out() << "kind\tpictures\tcharacter accuracy\tmedian ms\n";
+    for (const Kind &kind : kinds()) {
+        double sum = 0;
+        std::vector<qint64> times;
+        for (int i = 0; i < sentences.size(); ++i) {
+            const RenderSpec spec = kind.spec(sentences.at(i), i);
+            const QImage picture = renderPicture(spec);
+            QElapsedTimer timer;
+            timer.start();
+            RecognitionOptions options;
+            options.layout = kind.layout;
+            const RecognizedPage page = recognizer.recognize(picture, options);
+            times.push_back(timer.elapsed());
+            const double a = characterAccuracy(expectedText(spec), page.text());
+            sum += a;
+            if (a < 0.8 && qEnvironmentVariableIsSet("PB_SHOW_MISSES"))
+                out() << "  miss " << a << " " << spec.family << " " << spec.pixelSize << ": " << expectedText(spec) << " -> " << page.text().replace('\n', ' ') << '\n';
+        }
+        std::sort(times.begin(), times.end());
+        out() << kind.name << '\t' << sentences.size() << '\t'
+              << QString::number(100 * sum / std::max<qsizetype>(1, sentences.size()), 'f', 1) << " %\t"
+              << (times.empty() ? 0 : times[times.size() / 2]) << '\n';
+        out().flush();
+    }
+}
+
+// A chat screenshot of a phone: 1080×2400, about 300 characters in bubbles.
+void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
+{
+    QImage phone(1080, 2400, QImage::Format_RGB32);
+    phone.fill(QColor(237, 237, 237));
+    QPainter painter(&phone);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(44);
+    painter.setFont(font);
+    int y = 160, characters = 0;
+    QString expected;
+    for (int i = 0; i < sentences.size() && characters < 300 && y < 2250; ++i) {
+        const QString s = sentences.at(i);
+        const bool mine = i % 2;
+        const int width = std::min(900, 60 + 48 * int(s.size()));
+        const int lines = (48 * int(s.size())) / 860 + 1;
+        const QRect bubble(mine ? 1040 - width : 40, y, width, 40 + 60 * lines);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mine ? QColor(149, 236, 105) : Qt::white);
+        painter.drawRoundedRect(bubble, 16, 16);
+        painter.setPen(Qt::black);
+        painter.drawText(bubble.adjusted(30, 20, -30, -20), Qt::TextWordWrap, s);
+        y = bubble.bottom() + 40;
+        characters += int(s.size());
+        expected += s;
+    }
+    painter.end();
+    if (qEnvironmentVariableIsSet("PB_SAVE_SCREENSHOT"))
+        phone.save(qEnvironmentVariable("PB_SAVE_SCREENSHOT"));
+    std::vector<qint64> times;
+    double a = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const RecognizedPage page = recognizer.recognize(phone);
+        times.push_back(timer.elapsed());
+        a = characterAccuracy(expected, page.text());
+    }
+    std::sort(times.begin(), times.end());
+    out() << "phone screenshot 1080x2400, " << characters << " characters: median "
+          << times[1] << " ms (target 2000 ms, ratio " << QString::number(times[1] / 2000.0, 'f', 2)
+          << "), accuracy " << QString::number(100 * a, 'f', 1) << " %\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int count = 40;
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QStringLiteral("--sentences"));
+    if (at >= 0 && at + 1 < args.size())
+        count = args.at(at + 1).toInt();
+    QString reason;
+    if (!TextRecognizer::available(&reason)) {
+        out() << "pictures: skipped: " << reason << '\n';
+        return 0;
+    }
+    const QStringList sentences = sampleSentences(count);
+    TextRecognizer recognizer;
+    accuracy(recognizer, sentences);
+    screenshot(recognizer, sentences);
+    return 0;
+}

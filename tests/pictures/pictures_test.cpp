@@ -1,0 +1,269 @@
+// Text recognition on pictures rendered here (tests/pictures/picturerender):
+// the preparation's choices, reading order and boxes, and pictures that must
+// be refused with a clear message.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "picturefile.h"
+#include "pictureprep.h"
+#include "picturerender.h"
+#include "segmenter.h"
+#include "textrecognizer.h"
+#include "wordboxes.h"
+
+namespace {
+
+#define SKIP_WITHOUT_TESSERACT()                                                   \
+    do {                                                                           \
+        QString reason;                                                            \
+        if (!TextRecognizer::available(&reason))                                   \
+            GTEST_SKIP() << qPrintable(reason);                                    \
+    } while (0)
+
+// Costs from a few words, enough to split the sentences below as a reader would.
+double tinyCost(QStringView word)
+{
+    static const QStringList words = {QStringLiteral("我"), QStringLiteral("想"), QStringLiteral("学习"),
+                                      QStringLiteral("中文"), QStringLiteral("今天"), QStringLiteral("天气"),
+                                      QStringLiteral("很"), QStringLiteral("好")};
+    return words.contains(word.toString()) ? 1.0 : -1.0;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims `width`×`height` pixels, with hardly any data behind it.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    auto be = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray ihdr = QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray idat = QByteArray("IDAT") + QByteArray(16, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc32(ihdr)) + be(16) + idat
+        + be(crc32(idat));
+}
+
+} // namespace
+
+TEST(PicturePreparation, FindsPolarityTiltAndSize)
+{
+    RenderSpec page;
+    page.text = QStringLiteral("今天天气很好，我想学习中文。\n我想学习中文，今天天气很好。");
+    page.pixelSize = 16;
+
+    const PreparedPicture plain = prepareForRecognition(renderPicture(page));
+    EXPECT_FALSE(plain.inverted);
+    EXPECT_FALSE(plain.columns);
+    EXPECT_GT(plain.scale, 1.5) << "16 px text is enlarged";
+
+    RenderSpec tilted = page;
+    tilted.pixelSize = 28;
+    tilted.rotation = 3;
+    const PreparedPicture levelled = prepareForRecognition(renderPicture(tilted));
+    EXPECT_NEAR(levelled.angle, 3.0, 0.6);
+
+    QImage dark = renderPicture(page);
+    dark.invertPixels();
+    EXPECT_TRUE(prepareForRecognition(dark).inverted);
+
+    RenderSpec columns = page;
+    columns.vertical = true;
+    columns.pixelSize = 28;
+    EXPECT_TRUE(prepareForRecognition(renderPicture(columns)).columns);
+}
+
+TEST(PicturePreparation, MapsBoxesBackOntoTheSourcePicture)
+{
+    RenderSpec spec;
+    spec.text = QStringLiteral("我想学习中文");
+    spec.pixelSize = 14;
+    spec.rotation = 2;
+    const QImage source = renderPicture(spec);
+    const PreparedPicture prepared = prepareForRecognition(source);
+    const QRectF whole = prepared.toSource.mapRect(QRectF(prepared.image.rect()));
+    // The prepared picture, mapped back, covers the source (turning adds corners).
+    EXPECT_LE(whole.left(), 1);
+    EXPECT_LE(whole.top(), 1);
+    EXPECT_GE(whole.right(), source.width() - 2);
+    EXPECT_GE(whole.bottom(), source.height() - 2);
+}
+
+TEST(TextRecognition, ReadsEachKindOfPicture)
+{
+    SKIP_WITHOUT_TESSERACT();
+    const QString first = QStringLiteral("我想学习中文。");
+    const QString second = QStringLiteral("今天天气很好。");
+    struct Case
+    {
+        const char *name;
+        RenderSpec spec;
+        double minAccuracy;
+    };
+    auto make = [&](int size, auto adjust) {
+        RenderSpec s;
+        s.text = first + QLatin1Char('\n') + second;
+        s.pixelSize = size;
+        adjust(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"page 24 px", make(24, [](RenderSpec &) {}), 0.95},
+        {"small 15 px", make(15, [](RenderSpec &) {}), 0.9},
+        {"serif, blur and JPEG", make(26, [](RenderSpec &s) {
+             s.family = QStringLiteral("Noto Serif CJK SC"); s.blur = 1; s.jpegQuality = 40; }), 0.9},
+        {"tilted 3°", make(28, [](RenderSpec &s) { s.rotation = -3; }), 0.9},
+        // Over a busy photo the engine still misreads a few characters; the
+        // floor is where it is, to keep it from falling.
+        {"subtitle over a photo", make(30, [](RenderSpec &s) { s.subtitle = true; s.seed = 7; }), 0.6},
+        {"columns", make(30, [](RenderSpec &s) { s.vertical = true; }), 0.85},
+    };
+    TextRecognizer recognizer;
+    for (const Case &c : cases) {
+        const RecognizedPage page = recognizer.recognize(renderPicture(c.spec));
+        EXPECT_FALSE(page.cancelled) << c.name;
+        EXPECT_TRUE(page.error.isEmpty()) << c.name << qPrintable(page.error);
+        EXPECT_GE(characterAccuracy(first + second, page.text()), c.minAccuracy)
+            << c.name << ": " << qPrintable(page.text());
+    }
+}
+
+TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
+{
+    SKIP_WITHOUT_TESSERACT();
+    RenderSpec spec;
+    spec.text = QStringLiteral("我想学习中文\n今天天气很好");
+    spec.pixelSize = 32;
+    spec.vertical = true;
+    TextRecognizer recognizer;
+    RecognitionOptions options;
+    options.layout = TextLayout::Vertical;
+    QImage dark = renderPicture(spec);
+    dark.invertPixels();
+    EXPECT_GE(characterAccuracy(spec.text, recognizer.recognize(dark, options).text()), 0.9)
+        << "light columns on dark";
+    const QImage picture = renderPicture(spec);
+    const RecognizedPage page = recognizer.recognize(picture, options);
+    const QString text = page.text().remove(QLatin1Char('\n'));
+    // The right-hand column is the first.
+    EXPECT_LT(text.indexOf(QStringLiteral("学习")), text.indexOf(QStringLiteral("天气"))) << qPrintable(text);
+
+    const QList<WordBox> words = wordBoxes(page, tinyCost);
+    QStringList found;
+    for (const WordBox &w : words) {
+        found << w.word;
+        EXPECT_TRUE(picture.rect().contains(w.box)) << qPrintable(w.word);
+        EXPECT_GT(w.box.height(), w.box.width()) << "a word in a column is tall: " << qPrintable(w.word);
+    }
+    EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
+    EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
+}
+
+TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
+{
+    SKIP_WITHOUT_TESSERACT();
+    // The engine's own boxes drift along a line; a tap must land on the word drawn there.
+    RenderSpec spec;
+    spec.text = QStringLiteral("今天我们去公园散步，天气很好。");
+    spec.pixelSize = 30;
+    QFont font(spec.family);
+    font.setPixelSize(spec.pixelSize);
+    const QFontMetrics metrics(font);
+    const int margin = spec.pixelSize * 2; // as the renderer places a line
+    TextRecognizer recognizer;
+    const RecognizedPage page = recognizer.recognize(renderPicture(spec));
+    ASSERT_EQ(page.blocks.size(), 1);
+    const RecognizedLine &line = page.blocks.first().lines.first();
+    ASSERT_EQ(line.text, spec.text);
+    for (int i = 0; i < line.text.size(); ++i) {
+        const int from = margin + metrics.horizontalAdvance(spec.text.left(i));
+        const int to = margin + metrics.horizontalAdvance(spec.text.left(i + 1));
+        const int centre = line.boxes.at(i).center().x();
+        EXPECT_TRUE(centre >= from && centre < to)
+            << qPrintable(line.text.mid(i, 1)) << " boxed at " << centre << ", drawn at " << from << "-" << to;
+    }
+}
+
+TEST(TextRecognition, CancelStopsTheWork)
+{
+    SKIP_WITHOUT_TESSERACT();
+    RenderSpec spec;
+    spec.text = QStringLiteral("我想学习中文");
+    std::atomic<bool> cancel{true};
+    RecognitionOptions options;
+    options.cancel = &cancel;
+    TextRecognizer recognizer;
+    const RecognizedPage page = recognizer.recognize(renderPicture(spec), options);
+    EXPECT_TRUE(page.cancelled);
+    EXPECT_TRUE(page.isEmpty());
+}
+
+TEST(PictureFiles, RefusesWhatIsNoUsablePicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RenderSpec spec;
+    spec.text = QStringLiteral("我想学习中文");
+    const QByteArray good = pngBytes(renderPicture(spec));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message; // a part of the message
+    } cases[] = {
+        {"empty.png", QByteArray(), "is empty"},
+        {"text.png", QByteArray("just some text, no picture\n"), "not a picture"},
+        {"cut.png", good.left(good.size() / 2), "damaged or cut short"},
+        {"huge.png", pngHeaderOnly(20000, 20000), "too large"},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const LoadedPicture loaded = loadPicture(path);
+        EXPECT_TRUE(loaded.image.isNull()) << c.name;
+        EXPECT_TRUE(loaded.error.contains(QLatin1String(c.message))) << c.name << ": " << qPrintable(loaded.error);
+    }
+    EXPECT_TRUE(loadPicture(dir.filePath(QStringLiteral("gone.png"))).error.contains(QLatin1String("does not exist")));
+    EXPECT_TRUE(loadPicture(dir.path()).error.contains(QLatin1String("not a file")));
+
+    const QString goodPath = dir.filePath(QStringLiteral("good.png"));
+    QFile file(goodPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(good);
+    file.close();
+    const LoadedPicture loaded = loadPicture(goodPath);
+    EXPECT_TRUE(loaded.error.isEmpty()) << qPrintable(loaded.error);
+    EXPECT_FALSE(loaded.image.isNull());
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
