@@ -257,8 +257,10 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
         characters.append(character);
         keys.append(readings);
     }
-    if (!flushLetters() || !typedSome || characters.size() == keys.size()
-        && std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); }))
+    // All pinyin, or all characters: not a mix, the other searches answer.
+    const bool noCharacters =
+        std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); });
+    if (!flushLetters() || !typedSome || noCharacters)
         return {};
     // Every way to read the characters, joined with the typed syllables.
     QStringList whole{QString()};

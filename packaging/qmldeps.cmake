@@ -46,6 +46,8 @@ function(pb_scene_qml_imports qml_dir out_var)
         list(APPEND modules ${named})
     endforeach()
     list(REMOVE_DUPLICATES modules)
+    # Modules the program registers from C++ (PlumBlossom.Reader) ship with it.
+    list(FILTER modules EXCLUDE REGEX "^PlumBlossom(\\.|$)")
     list(SORT modules)
     set(${out_var} ${modules} PARENT_SCOPE)
 endfunction()

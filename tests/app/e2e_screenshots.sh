@@ -108,11 +108,11 @@ done
 xdotool windowfocus --sync "$wid"
 xdotool mousemove 590 890
 
-# Settings by keyboard: after the three search kinds and the script switch,
+# Settings by keyboard: after the three search kinds, the two HSK lists and the script switch,
 # "Colour pinyin by tone".
 xdotool key ctrl+comma
 wait_for "page settingsPage"
-xdotool key Tab Tab Tab Tab Tab space
+xdotool key Tab Tab Tab Tab Tab Tab Tab space
 wait_for "tone colours true"
 xdotool key Escape
 wait_for "page searchPage"

@@ -97,7 +97,7 @@ void TestSceneStudy::start(const char *settingsSql)
     m_study = new Study(m_settingsPath, QStringLiteral(PB_FIXTURE_DB), m_settings);
     m_now = QDateTime::currentMSecsSinceEpoch();
     m_study->setClock([this] { return m_now; });
-    m_handwriting = new Handwriting;
+    m_handwriting = new Handwriting(QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB));
     m_view = new QmlApplicationViewer;
     QQmlContext *context = m_view->rootContext();
     context->setContextProperty(QStringLiteral("dict"), m_dict->status());

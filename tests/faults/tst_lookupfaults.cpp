@@ -165,6 +165,9 @@ private slots:
         QStringList lines = run.errLines;
         if (!lines.isEmpty() && lines.first() == QLatin1String("words db exists, opened ok"))
             lines.removeFirst();
+        // Why the plain search answers, when it does; the error follows.
+        if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("ranked search unavailable:")))
+            lines.removeFirst();
         for (QString &line : expected)
             line.replace(QLatin1String("%1"), file);
         QCOMPARE(lines.mid(0, expected.size()), expected);

@@ -13,6 +13,7 @@
 #include "lexicon.h"
 #include "markup.h"
 #include "script.h"
+#include "settings.h"
 #include "textfile.h"
 
 class TestReader : public QObject
@@ -232,7 +233,7 @@ void TestReader::keepsDocuments()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.db"));
-    { QFile f(path); QVERIFY(f.open(QIODevice::WriteOnly)); }
+    { Settings settings(path); } // the documents live in the app's own settings file
     {
         DocumentStore store(path);
         QVERIFY2(store.isUsable(), qPrintable(store.reason()));
@@ -260,6 +261,7 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, "CREATE TABLE documents (id integer, something text);"
@@ -267,7 +269,7 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
     sqlite3_close(db);
     DocumentStore store(path);
     QVERIFY(!store.isUsable());
-    QVERIFY(!store.reason().isEmpty());
+    QVERIFY2(store.reason().contains(QStringLiteral("\"documents\"")), qPrintable(store.reason()));
     QVERIFY(!store.open(QStringLiteral("t"), QStringLiteral("你好"), 1));
     // The user's table is left exactly as it was.
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
