@@ -130,6 +130,8 @@ int main(int argc, char **argv)
                      SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection);
     QObject::connect(root, SIGNAL(searchAsync(QString,int)), dict,
                      SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection);
+    QObject::connect(root, SIGNAL(searchAsTypedAsync(QString,int)), dict,
+                     SLOT(onSearchAsTypedAsync(QString,int)), Qt::QueuedConnection);
     QObject::connect(root, SIGNAL(requestDetailsAsync(int)), dict,
                      SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection);
     QObject::connect(dict, SIGNAL(extraInfoChanged(QVariant)), root,

@@ -275,6 +275,8 @@ void DictDb::onSearchAsync(QString text, int mode)
     if (!m_rankedSearch->available()) {
         qDebug() << "ranked search unavailable:" << m_rankedSearch->unavailableReason();
         plainSearch(text, mode);
+        // The plain searches never correct: no line of an earlier list stays.
+        announceCorrection(QString(), QString());
         return;
     }
     rankedSearch(text, mode, true);

@@ -89,6 +89,16 @@ Page {
     // The list holds the words of a sentence that was split, in its order.
     property bool sentenceShown: false
 
+    // The list on screen answers a corrected query (see dict.correctedQuery).
+    readonly property bool correctionShown: dict.correctedQuery.length > 0
+                                            && dict.typedQuery === page.app.lastQuery
+                                            && !page.app.searchPending
+
+    // Typed text shown inside styled text.
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     function move(step) {
         if (list.count === 0)
             return
@@ -215,10 +225,44 @@ Page {
         }
     }
 
+    // A misspelt word was searched as its correction: the line says
+    // so, and a tap searches the words as typed instead.
+    ItemDelegate {
+        id: correctionLine
+        objectName: "correctionLine"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        // Above the list, so it stays in sight however the list scrolls.
+        visible: page.correctionShown && page.showResults
+        height: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 8
+        bottomPadding: 2
+        focusPolicy: Qt.NoFocus
+        Accessible.name: qsTr("Showing results for %1. Search for %2 instead")
+                         .arg(dict.correctedQuery).arg(dict.typedQuery)
+        contentItem: Label {
+            objectName: "correctionText"
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: Theme.muted
+            textFormat: Text.StyledText
+            text: qsTr("Showing results for %1 · search for %2 instead")
+                  .arg("<b><font color=\"" + Theme.ink + "\">" + page.escaped(dict.correctedQuery) + "</font></b>")
+                  .arg("<u><font color=\"" + Theme.link + "\">" + page.escaped(dict.typedQuery) + "</font></u>")
+        }
+        onClicked: page.app.searchAsTyped(dict.typedQuery)
+    }
+
     ListView {
         id: list
         objectName: "resultList"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: correctionLine.bottom
+        anchors.bottom: parent.bottom
         visible: page.showResults
         clip: true
         model: searchResults

@@ -18,6 +18,8 @@ Page {
     signal matchEnglishAsync(string search)
     // The ranked search of every kind; mode 0 Auto, 1 English, 2 Chinese.
     signal searchAsync(string text, int mode)
+    // The same, of the text exactly as typed: no spelling correction.
+    signal searchAsTypedAsync(string text, int mode)
     signal requestDetailsAsync(int wordsKey)
     // Word-to-word navigation (wired beside the three above).
     signal findWordAsync(string text)
@@ -106,6 +108,19 @@ Page {
         requestsSent += 1
         console.info(sceneLog, "search", ["auto", "english", "chinese"][mode], JSON.stringify(query))
         searchAsync(query, mode)
+    }
+
+    // "search for ... instead": the words typed, not the correction shown.
+    function searchAsTyped(text) {
+        var query = String(text).trim()
+        if (query.length === 0)
+            return
+        lastQuery = query
+        var mode = settings.searchKind.mode
+        lastQueryChinese = mode === 2 || Theme.looksChinese(query)
+        requestsSent += 1
+        console.info(sceneLog, "search as typed", ["auto", "english", "chinese"][mode], JSON.stringify(query))
+        searchAsTypedAsync(query, mode)
     }
 
     // Auto, English, Chinese, Auto...

@@ -45,6 +45,8 @@ public:
     // place of the harness's (a "handwriting" with full stroke data, say); published
     // by every later start().
     void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
+    // The word database of every later start() (the fixture by default).
+    void useWordsDb(const QString &path) { m_wordsDb = path; }
 
     // Builds and shows the scene; false when any step fails.
     bool start() { return start(settingsPath()); }
@@ -52,7 +54,7 @@ public:
     bool start(const QString &settingsFile)
     {
         view = new QmlApplicationViewer;
-        dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
+        dict = new DictDb(m_wordsDb);
         settings = new Settings(settingsFile);
         history = new History(settingsFile);
 
@@ -81,6 +83,8 @@ public:
                                     SLOT(onMatchEnglishAsync(QString)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(root(), SIGNAL(searchAsync(QString,int)), dict,
                                     SLOT(onSearchAsync(QString,int)), Qt::QueuedConnection));
+        ok &= bool(QObject::connect(root(), SIGNAL(searchAsTypedAsync(QString,int)), dict,
+                                    SLOT(onSearchAsTypedAsync(QString,int)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(root(), SIGNAL(requestDetailsAsync(int)), dict,
                                     SLOT(onRequestDetailsAsync(int)), Qt::QueuedConnection));
         ok &= bool(QObject::connect(dict, SIGNAL(extraInfoChanged(QVariant)), root(),
@@ -193,6 +197,7 @@ public:
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
     QHash<QString, QObject *> m_published;
+    QString m_wordsDb = QStringLiteral(PB_FIXTURE_DB);
     // Loads its stroke data only when the pad opens, which these tests never do.
     Handwriting m_handwriting{QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB)};
 };

@@ -62,6 +62,8 @@ void TestScene::rootOffersTheContract_data()
                                        << int(QMetaMethod::Signal);
     QTest::newRow("searchAsync") << QByteArray("searchAsync(QString,int)")
                                  << int(QMetaMethod::Signal);
+    QTest::newRow("searchAsTypedAsync") << QByteArray("searchAsTypedAsync(QString,int)")
+                                        << int(QMetaMethod::Signal);
     QTest::newRow("requestDetailsAsync") << QByteArray("requestDetailsAsync(int)")
                                          << int(QMetaMethod::Signal);
     QTest::newRow("onExtraInfoChanged") << QByteArray("onExtraInfoChanged(QVariant)")
