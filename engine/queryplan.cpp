@@ -83,6 +83,12 @@ void planPinyin(const QString &text, QueryPlan *plan)
 void planEnglish(const QString &text, QueryPlan *plan)
 {
     plan->english = normalizeEnglish(text);
+    // Brackets hold remarks in a sense, but a query that is all bracketed
+    // ("(coffee)") means its words.
+    if (plan->english.isEmpty()) {
+        static const QRegularExpression brackets(QStringLiteral("[()\\[\\]{}（）]"));
+        plan->english = normalizeEnglish(QString(text).replace(brackets, QStringLiteral(" ")));
+    }
     plan->englishWords = englishWords(plan->english);
 }
 

@@ -142,11 +142,16 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     // Made by a builder with WordNet; without it, spelling rules alone.
     if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
         m_forms = nullptr;
+    // Sentences are ordered shortest Chinese first.
+    if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
+                 "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
+        m_sentenceEnglish = nullptr;
 }
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms})
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms,
+                               m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
 
@@ -302,7 +307,11 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
 {
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
-    for (const QString &form : dictionaryForms(word, irregularForms(word))) {
+    QStringList forms = dictionaryForms(word, irregularForms(word));
+    // "good-bye", "e-mail": the dictionary may write the word closed up.
+    if (word.contains(QLatin1Char('-')))
+        forms.append(QString(word).remove(QLatin1Char('-')));
+    for (const QString &form : std::as_const(forms)) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
         QList<SearchHit> senses = found.hits;
@@ -482,6 +491,16 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     }
     searchMeasureWord(plan.measureWord, &out);
     searchEnglish(plan, limit, &out);
+    // Several English words no sense matches: an example sentence's words.
+    if (plan.englishWords.size() > 1
+        && std::none_of(out.hits.cbegin(), out.hits.cend(), [](const SearchHit &hit) { return hit.weight < kAllWords; })) {
+        const QString sentence = sentenceWithEnglish(plan.englishWords);
+        if (!sentence.isEmpty()) {
+            const QList<SearchHit> words = splitSentence(planQuery(sentence, SearchMode::Chinese).characters);
+            if (!words.isEmpty())
+                return words.mid(0, limit);
+        }
+    }
     if (!searchPinyin(plan, limit, &out) && wantsPinyinPhrase(plan, out)) {
         const QList<SearchHit> words = m_pinyin->phraseWords(plan.typedPinyin);
         if (words.size() > 1)
@@ -517,6 +536,18 @@ QList<SearchHit> RankedSearch::splitSentence(const QString &characters)
             words.append(entry.hits.first());
     }
     return words;
+}
+
+QString RankedSearch::sentenceWithEnglish(const QStringList &englishWords)
+{
+    if (!m_sentenceEnglish)
+        return QString();
+    bindText(m_sentenceEnglish, 1, englishWords.join(QLatin1Char(' ')));
+    QString chinese;
+    if (sqlite3_step(m_sentenceEnglish) == SQLITE_ROW)
+        chinese = columnText(m_sentenceEnglish, 0);
+    sqlite3_reset(m_sentenceEnglish);
+    return chinese;
 }
 
 QObjectList RankedSearch::materialize(const QList<SearchHit> &hits)

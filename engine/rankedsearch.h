@@ -56,7 +56,9 @@ public:
 
     // Best first. Chinese text no entry matches as a whole comes back as
     // its words in order (MatchKind::SentenceWord), and so does pinyin no
-    // entry reads as a whole ("wo3 ai4 ni3"). A misspelt English query
+    // entry reads as a whole ("wo3 ai4 ni3"), and an English sentence no
+    // sense matches whose words are an example sentence's English ("how
+    // are you?" -> 你好 吗). A misspelt English query
     // comes back as its correction's results; lastCorrection() says so.
     QList<SearchHit> search(const QString &text, SearchMode mode, int limit = kListLimit,
                             Spelling spelling = Spelling::Correct);
@@ -96,6 +98,9 @@ private:
     bool searchPinyin(const QueryPlan &plan, int limit, Collector *out);
     bool wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const;
     QList<SearchHit> splitSentence(const QString &characters);
+    // The Chinese of the shortest example sentence whose English is the
+    // query's words ("how are you" -> 你好吗？), or empty.
+    QString sentenceWithEnglish(const QStringList &englishWords);
     QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
     // The query with its misspelt words corrected, or empty when none is.
     QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
@@ -112,6 +117,7 @@ private:
     sqlite3_stmt *m_row = nullptr;
     std::unique_ptr<PinyinSearch> m_pinyin;
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
+    sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
     QString m_lastCorrection;
 };

@@ -304,6 +304,11 @@ QStringList englishWords(const QString &text)
     return words;
 }
 
+QString englishSentenceKey(const QString &text)
+{
+    return englishWords(normalizeEnglish(text)).join(QLatin1Char(' '));
+}
+
 QList<EnglishKey> englishKeys(const QString &english)
 {
     QList<EnglishKey> keys;

@@ -38,6 +38,10 @@ QString normalizeEnglish(const QString &text);
 // Lowercase words of the text (letters, digits, inner apostrophes and hyphens).
 QStringList englishWords(const QString &text);
 
+// An English sentence as a query matches it: its normalised words, one
+// space between ("How are you?" -> "how are you").
+QString englishSentenceKey(const QString &text);
+
 struct EnglishKey
 {
     QString term;

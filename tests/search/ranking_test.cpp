@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "englishforms.h"
@@ -483,6 +485,78 @@ TEST(Ranking, ForgivingPinyin)
     }
     // A word still being typed is no phrase.
     EXPECT_EQ(dictionary.rows(QStringLiteral("zhongguor")).value(0), QStringLiteral("中国人 Zhōng guó rén pinyin"));
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
+}
+
+// English as learners type it, on the real dictionary: misspellings
+// corrected (and only those), WordNet's synonyms, weak senses below the
+// everyday word, punctuation, and a sentence found by its English.
+TEST(Ranking, ForgivingEnglish)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    g_messages.clear();
+    qInstallMessageHandler(recordMessage);
+    const struct
+    {
+        const char *query;
+        const char *first; // simplified form of the first row
+        const char *correction; // what was searched instead, or ""
+    } cases[] = {
+        // No match at all: the commonest word within two edits.
+        {"tommorow", "明天", "tomorrow"},
+        {"tomorow", "明天", "tomorrow"},
+        {"libary", "图书馆", "library"},
+        {"restaurent", "餐馆", "restaurant"},
+        // Good matches, or a word still being typed, are never corrected.
+        {"hello", "你好", ""},
+        {"coffe", "咖啡", ""},
+        {"tomorrow", "明天", ""},
+        // Synonyms: CC-CEDICT says "spectacles", "United States", "photograph", "mister (Mr.)".
+        {"glasses", "眼镜", ""},
+        {"America", "美国", ""},
+        {"photo", "照片", ""},
+        {"Mr.", "先生", ""},
+        {"mr", "先生", ""},
+        // The everyday word before weak senses and rare direct matches.
+        {"milk", "牛奶", ""},
+        {"fast", "快", ""},
+        {"Chinese", "中文", ""},
+        {"grandmother", "奶奶", ""},
+        {"supermarket", "超市", ""},
+        // Punctuation a learner adds: brackets around the word, a hyphen the dictionary closes up.
+        {"(coffee)", "咖啡", ""},
+        {"good-bye", "再见", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        for (SearchMode mode : {SearchMode::Auto, SearchMode::English}) {
+            const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), mode, 5);
+            EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
+                << qPrintable(rows.join(" | "));
+            EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(c.correction));
+        }
+    }
+    // Only English is corrected.
+    dictionary.rows(QStringLiteral("tommorow"), SearchMode::Chinese, 5);
+    EXPECT_EQ(dictionary.search().lastCorrection(), QString());
+    // Several words no sense matches that are an example sentence's English:
+    // that sentence, word by word.
+    for (const char *query : {"how are you?", "How are you", "HOW ARE YOU!"}) {
+        SCOPED_TRACE(query);
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 10);
+        QStringList words;
+        for (const QString &row : rows)
+            words.append(row.section(QLatin1Char(' '), 0, 0));
+        EXPECT_EQ(words.join(QString()), QStringLiteral("你好吗"));
+        EXPECT_TRUE(std::all_of(rows.cbegin(), rows.cend(), [](const QString &row) { return row.endsWith(QLatin1String(" sentence")); }))
+            << qPrintable(rows.join(" | "));
+    }
+    // A sense that equals the words wins over any sentence.
+    EXPECT_EQ(dictionary.rows(QStringLiteral("ice cream")).value(0).section(QLatin1Char(' '), -1), QStringLiteral("english"));
+    // One row per word: 哪里 once, though written 哪裡 and 哪裏.
+    const QStringList where = dictionary.rows(QStringLiteral("where"), SearchMode::English, 20);
+    EXPECT_EQ(where.filter(QRegularExpression(QStringLiteral("^哪里 "))).size(), 1) << qPrintable(where.join(" | "));
     qInstallMessageHandler(nullptr);
     EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
 }

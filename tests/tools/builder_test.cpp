@@ -225,6 +225,24 @@ TEST(WordRank, CommonWordsAndReadingsFirst)
     EXPECT_EQ(order, (QList<int>{2, 3, 0, 5, 4, 1}));
 }
 
+// An entry that only points to another keeps its counts unless another
+// entry writes the same word: 西安 "see 西安市" is the city itself, while
+// 着 "variant of 著" goes after the 着 that means something.
+TEST(WordRank, ReferencesLoseTheirCountsOnlyToTheirNamesakes)
+{
+    const QList<WordRow> rows = {
+        row("西安 西安 [Xi1 an1] /see 西安市[Xi1 an1 Shi4]/"),
+        row("錫安 锡安 [Xi1 an1] /Zion/"),
+        row("著 着 [zhe5] /variant of 著|着[zhe5]/"),
+        row("着 着 [zhe5] /aspect particle/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("西安"), 20}, {QStringLiteral("锡安"), 10}, {QStringLiteral("着"), 100}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(1));
+    EXPECT_LT(ranks.at(3), ranks.at(2));
+}
+
 // The fixture database is made by the real builder at build time.
 class FixtureDatabase : public ::testing::Test
 {

@@ -12,6 +12,7 @@
 #include "cedict.h"
 #include "hsk.h"
 #include "sentences.h"
+#include "wordnet.h"
 
 namespace {
 
@@ -172,6 +173,19 @@ struct Db
     }
 };
 
+// A synset's words as the search keys them: "Mr." is the title "mr"
+// (lowercase it is no other word), while "US" and "U.S." would read as
+// "us" and are left out.
+TEST(WordNetSynset, TitlesKeepTheirLettersOtherAbbreviationsGo)
+{
+    EXPECT_EQ(WordNet::synsetWords(QStringLiteral("06341340 10 n 03 Mister 0 Mr 0 Mr. 0 001 @ 06339416 n 0000 ")),
+              (QStringList{"mister", "mr"}));
+    EXPECT_EQ(WordNet::synsetWords(QStringLiteral("08544813 15 n 04 United_States 0 US 0 U.S. 0 USA 0 000 ")),
+              (QStringList{"united states"}));
+    EXPECT_EQ(WordNet::synsetWords(QStringLiteral("10020890 18 n 02 doctor 0 Dr. 0 000 ")),
+              (QStringList{"doctor", "dr"}));
+}
+
 TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
 {
     const QList<WordRow> rows = fixtureRows(kLines, kLineCount);
@@ -203,6 +217,11 @@ TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
     // Readings of the most common entries; punctuation without a space before it.
     EXPECT_EQ(db.column("SELECT pinyin FROM sentences WHERE english_id = 8"),
               QStringList{"nǐ hǎo， píng guǒ shì hǎo 的。"});
+    // A several-word English is found by its words, whatever the case and
+    // punctuation; a one-word one ("Hello.") is no sentence to look up.
+    EXPECT_EQ(db.column("SELECT e.text || '=' || s.chinese FROM sentence_english e "
+                        "JOIN sentences s ON s.id = e.sentence_id ORDER BY e.text"),
+              (QStringList{"hello the apple is good=你好，苹果是好的。", "person is good=人是好人。"}));
 }
 
 TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)

@@ -310,7 +310,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QSet<QString> commonWords; // written so in some entry that is not a name
     QSet<QString> freeCharacters; // characters with a reading whose first sense stands alone
     QSet<QString> boundReadings;  // character + reading whose first sense is a bound form
+    QSet<QString> meaningfulWords; // written so in some entry that is more than a reference
     for (const WordRow &row : rows) {
+        if (!row.onlyReferences)
+            meaningfulWords.insert(row.simplified);
         if (isSingleCharacter(row.simplified) && startsBound(row.english))
             boundReadings.insert(row.simplified + row.pinyin.toLower());
         if (row.traditional == row.simplified && !row.onlyReferences)
@@ -370,9 +373,11 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
             && freeCharacters.contains(row.simplified))
             score *= kBoundReadingFactor;
         // Among the entries of one word: common readings first, then names,
-        // then entries that only point to another word.
-        const int tier = (row.onlyReferences ? 2 : 0) + (row.properNoun ? 1 : 0);
-        if (row.onlyReferences)
+        // then entries that only point to another word. A word no other
+        // entry writes so keeps its counts: 西安 "see 西安市" is the city.
+        const bool pointsAway = row.onlyReferences && meaningfulWords.contains(row.simplified);
+        const int tier = (pointsAway ? 2 : 0) + (row.properNoun ? 1 : 0);
+        if (pointsAway)
             score /= 1000;
         // A name shares its count with the common word written alike (王
         // Wáng, wáng "king"); a place such as 上海 has it all to itself.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <numeric>
 
+#include "searchtext.h"
 #include "segmenter.h"
 #include "sqlwrite.h"
 
@@ -175,7 +176,7 @@ Segmenter rememberingSegmenter(const Segmenter &segment)
 namespace {
 
 // Lower-case English words of three letters or more, the usual little words left out.
-QSet<QString> englishWords(const QString &text)
+QSet<QString> englishWordSet(const QString &text)
 {
     static const QSet<QString> ignored = [] {
         QSet<QString> set;
@@ -262,7 +263,7 @@ SentenceReadings::SentenceReadings(const QList<WordRow> &rows, const QList<int> 
             // Senses of its own only: what a reference points to is another word's.
             QString senses = rows.at(entry).english;
             senses.remove(QRegularExpression(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]")));
-            m_keywords.insert(entry, englishWords(senses));
+            m_keywords.insert(entry, englishWordSet(senses));
         }
     }
     for (int i = 0; i < rows.size(); ++i) {
@@ -277,7 +278,7 @@ int SentenceReadings::readingFromTranslation(const QList<int> &entries, const QS
 {
     if (english.isEmpty())
         return -1;
-    const QSet<QString> said = englishWords(english);
+    const QSet<QString> said = englishWordSet(english);
     int found = -1;
     QString foundReading;
     for (int entry : entries) {
@@ -403,7 +404,10 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
                      "english_id INTEGER NOT NULL, attribution TEXT NOT NULL)", error)
         || !execSql(db, "CREATE TABLE sentence_words (word TEXT NOT NULL, reading TEXT NOT NULL, "
                         "sentence_id INTEGER NOT NULL, position INTEGER NOT NULL, "
-                        "PRIMARY KEY (word, reading, sentence_id, position)) WITHOUT ROWID", error))
+                        "PRIMARY KEY (word, reading, sentence_id, position)) WITHOUT ROWID", error)
+        // A several-word English query equal to a sentence's English finds it.
+        || !execSql(db, "CREATE TABLE sentence_english (text TEXT NOT NULL, sentence_id INTEGER NOT NULL, "
+                        "PRIMARY KEY (text, sentence_id)) WITHOUT ROWID", error))
         return false;
 
     // Shortest first, so a word's first sentences are its shortest.
@@ -416,7 +420,8 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
     const SentenceReadings readings(rows, ranks, costs);
     SqlStatement sentenceInsert(db, "INSERT INTO sentences VALUES (?,?,?,?,?,?,?)", error);
     SqlStatement wordInsert(db, "INSERT OR IGNORE INTO sentence_words VALUES (?,?,?,?)", error);
-    if (!sentenceInsert || !wordInsert)
+    SqlStatement englishInsert(db, "INSERT OR IGNORE INTO sentence_english VALUES (?,?)", error);
+    if (!sentenceInsert || !wordInsert || !englishInsert)
         return false;
     // A Chinese sentence with several translations is shown once, with the first.
     QSet<QString> indexed;
@@ -432,6 +437,13 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
         bindUtf8(sentenceInsert, 7, pair.attribution);
         if (!sentenceInsert.run(error))
             return false;
+        const QString englishKey = englishSentenceKey(pair.english);
+        if (englishKey.contains(QLatin1Char(' '))) {
+            bindUtf8(englishInsert, 1, englishKey);
+            sqlite3_bind_int(englishInsert, 2, id);
+            if (!englishInsert.run(error))
+                return false;
+        }
         if (indexed.contains(pair.chinese))
             continue;
         indexed.insert(pair.chinese);

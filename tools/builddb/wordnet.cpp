@@ -36,6 +36,19 @@ bool isAbbreviation(const QString &word)
     return (capitals >= 2 && capitals == letters) || word.contains(QLatin1Char('.'));
 }
 
+// "Mr.", "Dr.", "St.": a title written with its period. Lowercase without
+// it ("mr") it is no other word, unlike "U.S." ("us"), so it may be short.
+bool isDottedTitle(const QString &spelled)
+{
+    if (spelled.size() < 3 || !spelled.endsWith(QLatin1Char('.')) || !spelled.front().isUpper())
+        return false;
+    for (qsizetype i = 1; i + 1 < spelled.size(); ++i) {
+        if (!spelled.at(i).isLower())
+            return false;
+    }
+    return true;
+}
+
 // Lines of a WordNet file, without the licence header (lines starting with spaces).
 bool readLines(const QString &path, QList<QByteArray> *lines, QString *error)
 {
@@ -68,9 +81,10 @@ QStringList WordNet::synsetWords(const QString &dataLine)
     for (int i = 0; i < count && 4 + 2 * i < fields.size(); ++i) {
         // "US", "U.S.", "USA": lowercase they would be other words ("us").
         const QString &spelled = fields.at(4 + 2 * i);
-        if (isAbbreviation(spelled))
+        const bool title = isDottedTitle(spelled);
+        if (isAbbreviation(spelled) && !title)
             continue;
-        const QString word = readableWord(spelled);
+        const QString word = title ? readableWord(spelled.chopped(1)) : readableWord(spelled);
         if (!word.isEmpty() && !words.contains(word))
             words.append(word);
     }
@@ -141,6 +155,10 @@ bool WordNet::readData(const QString &path, PartOfSpeech pos, QString *error)
             continue;
         const QString text = QString::fromUtf8(line.left(line.indexOf('|')));
         m_synsetWords[pos].insert(offset, synsetWords(text));
+        for (const QString &field : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (isDottedTitle(field))
+                m_titles.insert(readableWord(field.chopped(1)));
+        }
         const qint64 head = satelliteHead(text);
         if (head >= 0)
             m_satelliteHeads.insert(offset, head);
@@ -270,7 +288,8 @@ QStringList WordNet::synonyms(const QString &word, bool verb) const
             words += m_synsetWords[pos].value(*head);
         for (const QString &other : std::as_const(words)) {
             if (other != word && !found.contains(other) && found.size() < kMostSynonyms
-                && other.size() >= kShortestWord && isOwnSense(other, pos, *first))
+                && (other.size() >= kShortestWord || m_titles.contains(other))
+                && isOwnSense(other, pos, *first))
                 found.append(other);
         }
     };

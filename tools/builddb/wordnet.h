@@ -2,6 +2,7 @@
 #define WORDNET_H
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,8 @@ private:
     // adjective satellite synset -> its head synset
     QHash<qint64, qint64> m_satelliteHeads;
     QHash<QString, QStringList> m_forms;
+    // Titles WordNet writes with a period ("Mr."), lowercase without it.
+    QSet<QString> m_titles;
 };
 
 // Writes `english_forms(form, lemma, place)`: each irregular form with its
