@@ -50,6 +50,12 @@ const RankedCase kCases[] = {
     {"pinyin phrase \"wo3 ai4 ni3\"", "wo3 ai4 ni3", SearchMode::Auto},
     {"pinyin phrase \"woxiangxuexizhongwen\"", "woxiangxuexizhongwen", SearchMode::Auto},
     {"long pinyin phrase", "wo jintian xiawu yao qu tushuguan jie liang ben zhongwen shu", SearchMode::Auto},
+    {"spelling correction \"tommorow\"", "tommorow", SearchMode::Auto},
+    {"spelling correction \"restaurent\"", "restaurent", SearchMode::Auto},
+    {"two words corrected \"beautifull wensday\"", "beautifull wensday", SearchMode::Auto},
+    {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
+    {"synonym \"glasses\"", "glasses", SearchMode::Auto},
+    {"english sentence \"how are you?\"", "how are you?", SearchMode::Auto},
 };
 
 double engineMs(DictDb *engine, const QString &query, SearchMode mode)
