@@ -99,28 +99,28 @@ Page {
     // --- requests to the engine ---------------------------------------
 
     function search(text) {
-        var query = String(text).trim()
-        lastQuery = query
-        if (query.length === 0)
-            return
-        var mode = settings.searchKind.mode
-        lastQueryChinese = mode === 2 || Theme.looksChinese(query)
-        requestsSent += 1
-        console.info(sceneLog, "search", ["auto", "english", "chinese"][mode], JSON.stringify(query))
-        searchAsync(query, mode)
+        sendSearch(text, false)
     }
 
     // "search for ... instead": the words typed, not the correction shown.
     function searchAsTyped(text) {
+        sendSearch(text, true)
+    }
+
+    function sendSearch(text, asTyped) {
         var query = String(text).trim()
+        lastQuery = query
         if (query.length === 0)
             return
-        lastQuery = query
         var mode = settings.searchKind.mode
         lastQueryChinese = mode === 2 || Theme.looksChinese(query)
         requestsSent += 1
-        console.info(sceneLog, "search as typed", ["auto", "english", "chinese"][mode], JSON.stringify(query))
-        searchAsTypedAsync(query, mode)
+        console.info(sceneLog, asTyped ? "search as typed" : "search", ["auto", "english", "chinese"][mode],
+                     JSON.stringify(query))
+        if (asTyped)
+            searchAsTypedAsync(query, mode)
+        else
+            searchAsync(query, mode)
     }
 
     // Auto, English, Chinese, Auto...
