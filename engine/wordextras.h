@@ -109,6 +109,9 @@ signals:
     // {"wordsKey", "hsk" (0 = none, on the chosen list), "hsk2", "hsk3",
     //  "hskList" (the chosen list), "hskParts", "hskMeasureWords" (the HSK
     //  list's parts of speech and measure words, ", "-separated, "" when
+    //  none), "partsOfSpeech" (the list's, named: ["noun", ...]),
+    //  "listMeasureWords" (the list's measure words as entries, as the
+    //  classifiers payload has them, only when CC-CEDICT gives the entry
     //  none), "frequency", "sentenceCount", "sentences": [sentence, ...]
     //  (the first five)}
     void wordExtrasChanged(QVariant payload);
@@ -134,14 +137,25 @@ private:
     // The sentences that use the word in this reading.
     QVariantList sentences(const QString &word, const QString &reading, int offset, int limit);
     int sentenceCount(const QString &word, const QString &reading);
-    // The simplified form, reading and word_rank of an entry; false when there is none.
-    bool entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank);
+    struct EntryWord
+    {
+        QString simplified;
+        QString reading;
+        int wordRank = 0;
+        QString classifiers; // CC-CEDICT's measure words, "" when none
+    };
+    // What the extras of an entry are looked up by; false when there is none.
+    bool entryWord(int wordsKey, EntryWord *entry);
+    // The entries of ", "-separated simplified measure words, each the row that
+    // describes it as a measure word; words without one are left out.
+    QVariantList measureWordEntries(const QString &measureWords);
     // The entry's levels on HSK 2.0 and 3.0 (0 = not listed).
     void hskLevels(int wordsKey, int *hsk2, int *hsk3);
     void hskInfo(int wordsKey, QString *parts, QString *measureWords);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_entryStmt = nullptr;
+    sqlite3_stmt *m_measureWordStmt = nullptr;
     sqlite3_stmt *m_hskLevelStmt = nullptr;
     sqlite3_stmt *m_hskAllStmt = nullptr;
     sqlite3_stmt *m_hskListStmt = nullptr;

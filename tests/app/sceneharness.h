@@ -52,7 +52,7 @@ public:
     bool start(const QString &settingsFile)
     {
         view = new QmlApplicationViewer;
-        dict = new DictDb(QStringLiteral(PB_FIXTURE_DB));
+        dict = new DictDb(wordsDb);
         settings = new Settings(settingsFile);
         history = new History(settingsFile);
 
@@ -185,6 +185,8 @@ public:
         return wordsKey;
     }
 
+    // The word database of the next start(): the fixture, or the real one for pages over real data.
+    QString wordsDb = QStringLiteral(PB_FIXTURE_DB);
     QmlApplicationViewer *view = nullptr;
     DictDb *dict = nullptr;
     Settings *settings = nullptr;
