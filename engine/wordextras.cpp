@@ -98,12 +98,15 @@ void WordExtras::prepareAll()
         missing << QStringLiteral("words");
     if (!prepare("SELECT hsk2, hsk3 FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
         || !prepare("SELECT word_rowid, hsk2, hsk3 FROM hsk_entries", &m_hskAllStmt)
-        || !prepare("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
+        // The few listed words CC-CEDICT lacks (车上, 打篮球) come last, as the list writes them.
+        || !prepare("SELECT * FROM (SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, "
+                    "w.english, 0 AS missing, w.word_rank AS rank "
                     "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE list = ?1 AND level = ?2 "
                     "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
-                    "ORDER BY w.word_rank",
+                    "UNION ALL SELECT -1, simplified, simplified, pinyin, '', '', 1, rowid FROM hsk_words "
+                    "WHERE list = ?1 AND level = ?2 AND word_rowid IS NULL) ORDER BY missing, rank",
                     &m_hskListStmt)
-        || !prepare("SELECT list, level, count(DISTINCT word_rowid) FROM hsk_words "
+        || !prepare("SELECT list, level, count(DISTINCT ifnull(word_rowid, '-' || simplified)) FROM hsk_words "
                     "GROUP BY list, level", &m_hskCountStmt)) {
         missing << QStringLiteral("HSK list");
         sqlite3_finalize(m_hskLevelStmt);

@@ -44,7 +44,8 @@ public:
     Q_INVOKABLE int hskLevel(int wordsKey) const { return levelsOf(m_chosenList).value(wordsKey); }
     // The same on a given list (2 or 3).
     Q_INVOKABLE int hskLevelOn(int list, int wordsKey) const { return levelsOf(list).value(wordsKey); }
-    // How many words the HSK page lists for a level of a list; 0 before the lists are loaded.
+    // How many words the HSK page lists for a level of a list (the list's own
+    // count, each word at its lowest level); 0 before the lists are loaded.
     Q_INVOKABLE int hskWordCount(int list, int level) const { return m_counts.value(list * 100 + level); }
     // The levels a list has: 6 for HSK 2.0, 7 for HSK 3.0 (the last is 7-9).
     Q_INVOKABLE int hskLevelCount(int list) const { return list == 3 ? 7 : 6; }
@@ -118,7 +119,9 @@ signals:
     // {"wordsKey", "offset", "sentences": [...]} for "More".
     void sentencesChanged(QVariant payload);
     // {"list", "level", "words": [{"wordsKey", "traditional", "simplified", "pinyin",
-    //  "toneNums", "english"}, ...]} in frequency order.
+    //  "toneNums", "english"}, ...]}: every word of the level, each once, in
+    //  frequency order; then the words without an entry of their own, with
+    //  wordsKey -1, the list's pinyin and no English.
     void hskListChanged(QVariant payload);
 
 public slots:

@@ -184,8 +184,17 @@ void TestWordExtras::hskListInFrequencyOrder()
     QCOMPARE(words.at(1).toObject().value("traditional").toString(), QStringLiteral("個"));
     QCOMPARE(words.at(1).toObject().value("pinyin").toString(), QStringLiteral("gè"));
     QCOMPARE(words.at(4).toObject().value("wordsKey").toInt(), keyOf("你好", "nǐ hǎo"));
-    // A level whose only word has no entry (…分之…), and one with none at all.
-    for (int level : {4, 5, 9}) {
+    // A level whose only word has no entry (…分之…) still lists it, as the list writes it.
+    const QJsonObject four = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
+                                         [&] { extras.client()->requestHskList(4); });
+    const QJsonArray missing = four.value("words").toArray();
+    QCOMPARE(field(missing, "simplified"), QStringList{"…分之…"});
+    QCOMPARE(field(missing, "pinyin"), QStringList{"fēn zhī"});
+    QCOMPARE(missing.at(0).toObject().value("wordsKey").toInt(), -1);
+    QTRY_VERIFY(extras.client()->hskReady());
+    QCOMPARE(extras.client()->hskWordCount(3, 4), 1);
+    // Levels with no word at all.
+    for (int level : {5, 9}) {
         const QJsonObject other = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
                                               [&] { extras.client()->requestHskList(level); });
         QCOMPARE(other.value("level").toInt(), level);

@@ -287,6 +287,37 @@ TEST(HskTables, ListsAndBadgesOfBothLists)
               (QStringList{"4:q:", "8::个"}));
 }
 
+TEST(HskTables, FactsBelongToTheReading)
+{
+    const QList<HskWord> words = parseHskList(QString::fromUtf8(R"([
+        {"s": "着", "l": ["n1"], "p": ["u", "v", "n", "q"],
+         "f": [{"i": {"y": "zhe"}, "c": []}, {"i": {"y": "zhāo"}, "c": ["步"]}]},
+        {"s": "眼镜", "l": ["n4"], "p": ["n"], "f": [{"i": {"y": "yǎn jìng"}, "c": ["副"]}]},
+        {"s": "几", "l": ["n1"], "p": ["m"], "f": [{"i": {"y": "jī"}}, {"i": {"y": "jī"}}, {"i": {"y": "jǐ"}}]},
+        {"s": "一会儿", "l": ["n2"], "p": ["m"], "f": [{"i": {"y": "yī huì r"}, "c": ["个"]}, {"i": {"y": "yīhuìr"}}]}
+    ])"));
+    ASSERT_EQ(words.size(), 4);
+    struct Case { int word; const char *pinyin; QStringList parts; QStringList measureWords; };
+    const Case cases[] = {
+        // Several readings: the word's parts of speech are no reading's; each reading its own measure words.
+        {0, "zhe", {}, {}},
+        {0, "zhāo", {}, {"步"}},
+        {1, "yǎn jìng", {"n"}, {"副"}},
+        {1, "yǎn jing", {"n"}, {}},       // an entry read otherwise: the word's, not the reading's
+        {2, "jǐ", {}, {}},
+        {3, "yī huì r", {"m"}, {"个"}},   // one reading, spaced two ways
+    };
+    for (const Case &c : cases) {
+        QStringList parts, measureWords;
+        hskFactsOfReading(words.at(c.word), QString::fromUtf8(c.pinyin), &parts, &measureWords);
+        EXPECT_EQ(parts, c.parts) << c.pinyin;
+        QStringList expected;
+        for (const QString &m : c.measureWords)
+            expected << m;
+        EXPECT_EQ(measureWords, expected) << c.pinyin;
+    }
+}
+
 // The shipped data, as the build converted it.
 TEST(RealData, CountsOfTheShippedLists)
 {
