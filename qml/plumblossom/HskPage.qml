@@ -136,6 +136,8 @@ Page {
                     readonly property int count: page.available && wordExtras.hskReady
                                                  ? wordExtras.hskWordCount(page.hskList, index + 1) : 0
                     text: page.levelName(index + 1) + (count > 0 ? " (" + count + ")" : "")
+                    // Never cut to "1 (5…": on a narrow window the tabs scroll instead.
+                    width: Math.max(implicitWidth, tabs.width / page.levelCount)
                     focusPolicy: Qt.NoFocus
                     onClicked: page.chooseLevel(index + 1)
                 }

@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "sceneharness.h"
+#include "strokereader.h"
+#include "study.h"
 #include "wordextras.h"
 
 class TestSceneWordContent : public QObject
@@ -35,12 +37,15 @@ private:
 
     SceneHarness h;
     WordExtras *m_extras = nullptr;
+    StrokeReader *m_strokes = nullptr;
+    Study *m_study = nullptr;
 };
 
 void TestSceneWordContent::initTestCase()
 {
     SceneHarness::registerTypes();
     qmlRegisterAnonymousType<WordExtrasClient>("PlumBlossom", 1);
+    qmlRegisterAnonymousType<Study>("PlumBlossom", 1);
 }
 
 void TestSceneWordContent::init()
@@ -50,7 +55,13 @@ void TestSceneWordContent::init()
     h.newHome();
     h.wordsDb = QStringLiteral(PB_REAL_DB);
     m_extras = new WordExtras(QStringLiteral(PB_REAL_DB));
+    m_strokes = new StrokeReader(QStringLiteral(PB_REAL_DB));
+    // The page as the app shows it, "+ Study" too; the settings file exists before the study tables.
+    { Settings created(h.settingsPath()); }
+    m_study = new Study(h.settingsPath(), QStringLiteral(PB_REAL_DB), nullptr);
+    h.publish(QStringLiteral("study"), m_study);
     h.publish(QStringLiteral("wordExtras"), m_extras->client());
+    h.publish(QStringLiteral("strokeOrder"), m_strokes);
     QVERIFY(h.start());
     QTRY_VERIFY(m_extras->client()->hskReady());
 }
@@ -60,7 +71,11 @@ void TestSceneWordContent::cleanup()
     if (h.view)
         h.stop();
     delete m_extras;
+    delete m_strokes;
+    delete m_study;
+    m_study = nullptr;
     m_extras = nullptr;
+    m_strokes = nullptr;
 }
 
 bool TestSceneWordContent::openResult(const QString &query, int row)
@@ -89,6 +104,7 @@ void TestSceneWordContent::screenshot(const QString &name) const
     const QString folder = qEnvironmentVariable("PB_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
+    QTest::mouseMove(h.view, QPoint(h.view->width() / 3, 20)); // no tooltip, no row under the pointer
     QTest::qWait(600); // transitions and ripples settle
     QVERIFY(h.view->grabWindow().save(folder + QLatin1Char('/') + name));
 }
@@ -223,10 +239,37 @@ void TestSceneWordContent::documentationScreenshots()
     QTRY_COMPARE(h.items(QStringLiteral("measureWord")).size(), 3);
     QTRY_VERIFY(h.item(QStringLiteral("sentence")));
     screenshot(QStringLiteral("word-levels.png"));
+
+    // 行 háng "row": its sentences use háng, never xíng; scrolled to them.
+    h.click(h.item(QStringLiteral("backButton")));
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("searchPage"));
+    h.key(Qt::Key_A, Qt::ControlModifier);
+    h.key(Qt::Key_Backspace);
+    QVERIFY(openResult(QStringLiteral("hang2")));
+    QTRY_COMPARE(h.rootValue("entry", QStringLiteral("pinyin")).toString(), QStringLiteral("háng"));
+    QQuickItem *sentence = nullptr;
+    QTRY_VERIFY((sentence = h.item(QStringLiteral("sentence"))));
+    // Tall enough for the headword, the meanings and the sentences at once.
+    const QSize size = h.view->size();
+    h.view->resize(480, 1000);
+    QTRY_COMPARE(h.view->height(), 1000);
+    screenshot(QStringLiteral("word-sentences.png"));
+    h.view->resize(size);
+    h.click(h.item(QStringLiteral("backButton")));
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("searchPage"));
+    h.key(Qt::Key_A, Qt::ControlModifier);
+    h.key(Qt::Key_Backspace);
+    QVERIFY(openResult(QStringLiteral("动物")));
     h.click(h.item(QStringLiteral("detailsHskBadge")));
     QTRY_COMPARE(h.currentPage(), QStringLiteral("hskPage"));
+    // HSK 2.0 level 1, the list's 150 words.
+    QQuickItem *other = nullptr;
+    QTRY_VERIFY((other = h.item(QStringLiteral("hskList2"))));
+    h.click(other);
+    QTRY_VERIFY(h.item(QStringLiteral("hskTab1")));
+    h.click(h.item(QStringLiteral("hskTab1")));
     QQuickItem *list = nullptr;
-    QTRY_VERIFY((list = h.item(QStringLiteral("hskList"))) && list->property("count").toInt() > 0);
+    QTRY_VERIFY((list = h.item(QStringLiteral("hskList"))) && list->property("count").toInt() == 150);
     screenshot(QStringLiteral("hsk-page.png"));
 }
 
