@@ -22,6 +22,7 @@ private slots:
 
     void levelsOfBothListsBesideTheBadge_data();
     void levelsOfBothListsBesideTheBadge();
+    void traditionalLineReadsAsOnePhrase_data();
     void traditionalLineReadsAsOnePhrase();
     void noLineRepeatsTheHeadword_data();
     void noLineRepeatsTheHeadword();
@@ -89,7 +90,9 @@ bool TestSceneWordContent::openResult(const QString &query, int row)
     for (int i = 0; row > 0 && i <= row; ++i)
         h.key(Qt::Key_Down);
     h.key(Qt::Key_Return);
-    return QTest::qWaitFor([&] { return h.currentPage() == QLatin1String("detailsPage"); })
+    // On its own page, or beside the list in a wide window.
+    return QTest::qWaitFor([&] { return h.currentPage() == QLatin1String("detailsPage")
+                                        || h.rootProperty("sideBySide").toBool(); })
            && QTest::qWaitFor([&] { return h.item(QStringLiteral("definition")) != nullptr; });
 }
 
@@ -130,8 +133,18 @@ void TestSceneWordContent::levelsOfBothListsBesideTheBadge()
     QCOMPARE(h.item(QStringLiteral("detailsHskBadge"))->property("level").toInt(), badge);
 }
 
+void TestSceneWordContent::traditionalLineReadsAsOnePhrase_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("word page alone") << 480;
+    QTest::newRow("beside the list") << 1280;
+}
+
 void TestSceneWordContent::traditionalLineReadsAsOnePhrase()
 {
+    QFETCH(int, width);
+    h.view->resize(width, 800);
+    QTRY_COMPARE(h.view->width(), width);
     QVERIFY(openResult(QStringLiteral("着"))); // 着 zhe, written 著
     QQuickItem *label = h.item(QStringLiteral("otherScriptLabel"));
     QQuickItem *other = h.item(QStringLiteral("otherWord"));
