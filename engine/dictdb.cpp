@@ -406,30 +406,16 @@ void DictDb::sendExtraInfo(int wordsKey, const QString &english, const QString &
 
 QString DictDb::classifiersPayload(const QString &classifiers)
 {
-    static const QString classifierFor = QStringLiteral("classifier for");
-    static const QString classifierWord = QStringLiteral("classifier");
-
     QList<ClassifierItem> items;
     const QStringList measureWords = classifiers.split(QLatin1Char(','));
     for (const QString &measureWord : measureWords) {
         bindText(m_traditionalStmt, 1, measureWord);
-        ClassifierItem item{measureWord, QString(), QString(), QString(), QString()};
-        // Some measure words describe themselves otherwise, e.g. 個 "(classifier
-        // used before a noun ...)": without a "classifier for" row, the first row
-        // that mentions "classifier" beats whatever row happens to come last.
-        ClassifierItem mentionsClassifier;
-        while (sqlite3_step(m_traditionalStmt) == SQLITE_ROW) {
-            item.simplified = columnText(m_traditionalStmt, 2);
-            item.pinyin = columnText(m_traditionalStmt, 3);
-            item.english = columnText(m_traditionalStmt, 6);
-            item.toneNums = columnText(m_traditionalStmt, 10);
-            if (item.english.contains(classifierFor))
-                break;
-            if (mentionsClassifier.english.isEmpty() && item.english.contains(classifierWord))
-                mentionsClassifier = item;
+        ClassifierChoice choice;
+        while (sqlite3_step(m_traditionalStmt) == SQLITE_ROW
+               && choice.offer({measureWord, columnText(m_traditionalStmt, 2), columnText(m_traditionalStmt, 3),
+                                columnText(m_traditionalStmt, 10), columnText(m_traditionalStmt, 6)})) {
         }
-        if (!item.english.contains(classifierFor) && !mentionsClassifier.english.isEmpty())
-            item = mentionsClassifier;
+        const ClassifierItem item = choice.chosen();
         if (!item.english.isEmpty())
             items.append(item);
         sqlite3_reset(m_traditionalStmt);

@@ -120,6 +120,33 @@ QString classifierEnglish(const QString &english)
     return classifierParts.join(QLatin1String(";  "));
 }
 
+bool ClassifierChoice::offer(const ClassifierItem &row)
+{
+    static const QString classifierFor = QStringLiteral("classifier for");
+    static const QString classifierWord = QStringLiteral("classifier");
+    if (m_done)
+        return false;
+    if (m_first.english.isEmpty())
+        m_first = row;
+    m_last = row;
+    if (row.english.contains(classifierFor)) {
+        m_done = true;
+        return false;
+    }
+    if (m_mentionsClassifier.english.isEmpty() && row.english.contains(classifierWord))
+        m_mentionsClassifier = row;
+    return true;
+}
+
+ClassifierItem ClassifierChoice::chosen() const
+{
+    if (m_done)
+        return m_last;
+    if (!m_mentionsClassifier.english.isEmpty())
+        return m_mentionsClassifier;
+    return m_fallback == FirstOffered ? m_first : m_last;
+}
+
 QString buildClassifiersPayload(const QList<ClassifierItem> &items)
 {
     QString payload = QStringLiteral("[");

@@ -33,6 +33,29 @@ struct ClassifierItem
     QString english; // the chosen row's whole English
 };
 
+// Of the entries written as one measure word, offered most common first, the
+// one that describes it as a measure word: the first "classifier for" row,
+// else the first that mentions "classifier" (個 "(classifier used before a
+// noun ...)"), else the last one offered (or the first, the most common).
+class ClassifierChoice
+{
+public:
+    enum Fallback { LastOffered, FirstOffered };
+    explicit ClassifierChoice(Fallback fallback = LastOffered) : m_fallback(fallback) {}
+
+    // False once the choice is made: the rest need not be offered.
+    bool offer(const ClassifierItem &row);
+    // Empty english when nothing was offered.
+    ClassifierItem chosen() const;
+
+private:
+    const Fallback m_fallback;
+    ClassifierItem m_first;
+    ClassifierItem m_last;
+    ClassifierItem m_mentionsClassifier;
+    bool m_done = false;
+};
+
 // [{ "traditional": ..., "english": <classifier English> }, ...]
 QString buildClassifiersPayload(const QList<ClassifierItem> &items);
 

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include "partsofspeech.h"
+#include "payloads.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -90,16 +92,21 @@ WordExtras::WordExtras(const QString &databasePath)
 void WordExtras::prepareAll()
 {
     QStringList missing;
-    if (!prepare("SELECT simplified, word_rank, pinyin FROM words WHERE rowid = ?", &m_entryStmt))
+    if (!prepare("SELECT simplified, word_rank, pinyin, classifiers FROM words WHERE rowid = ?", &m_entryStmt)
+        || !prepare("SELECT traditional, simplified, pinyin, tone_nums, english FROM words "
+                    "WHERE simplified MATCH ? ORDER BY word_rank", &m_measureWordStmt))
         missing << QStringLiteral("words");
     if (!prepare("SELECT hsk2, hsk3 FROM hsk_entries WHERE word_rowid = ?", &m_hskLevelStmt)
         || !prepare("SELECT word_rowid, hsk2, hsk3 FROM hsk_entries", &m_hskAllStmt)
-        || !prepare("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
+        // The few listed words CC-CEDICT lacks (车上, 打篮球) come last, as the list writes them.
+        || !prepare("SELECT * FROM (SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, "
+                    "w.english, 0 AS missing, w.word_rank AS rank "
                     "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE list = ?1 AND level = ?2 "
                     "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
-                    "ORDER BY w.word_rank",
+                    "UNION ALL SELECT -1, simplified, simplified, pinyin, '', '', 1, rowid FROM hsk_words "
+                    "WHERE list = ?1 AND level = ?2 AND word_rowid IS NULL) ORDER BY missing, rank",
                     &m_hskListStmt)
-        || !prepare("SELECT list, level, count(DISTINCT word_rowid) FROM hsk_words "
+        || !prepare("SELECT list, level, count(DISTINCT ifnull(word_rowid, '-' || simplified)) FROM hsk_words "
                     "GROUP BY list, level", &m_hskCountStmt)) {
         missing << QStringLiteral("HSK list");
         sqlite3_finalize(m_hskLevelStmt);
@@ -131,7 +138,7 @@ WordExtras::~WordExtras()
     m_workerThread.quit();
     QCoreApplication::removePostedEvents(this);
     m_workerThread.wait();
-    for (sqlite3_stmt *stmt : {m_entryStmt, m_hskLevelStmt, m_hskAllStmt, m_hskListStmt,
+    for (sqlite3_stmt *stmt : {m_entryStmt, m_measureWordStmt, m_hskLevelStmt, m_hskAllStmt, m_hskListStmt,
                                m_hskCountStmt, m_hskInfoStmt, m_sentencesStmt, m_sentenceCountStmt})
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
@@ -191,16 +198,17 @@ void WordExtras::loadHskLevels()
     }, Qt::QueuedConnection);
 }
 
-bool WordExtras::entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank)
+bool WordExtras::entryWord(int wordsKey, EntryWord *entry)
 {
     if (!m_entryStmt)
         return false;
     sqlite3_bind_int(m_entryStmt, 1, wordsKey);
     const bool found = sqlite3_step(m_entryStmt) == SQLITE_ROW;
     if (found) {
-        *simplified = columnText(m_entryStmt, 0);
-        *wordRank = sqlite3_column_int(m_entryStmt, 1);
-        *reading = columnText(m_entryStmt, 2);
+        entry->simplified = columnText(m_entryStmt, 0);
+        entry->wordRank = sqlite3_column_int(m_entryStmt, 1);
+        entry->reading = columnText(m_entryStmt, 2);
+        entry->classifiers = columnText(m_entryStmt, 3);
     }
     sqlite3_reset(m_entryStmt);
     return found;
@@ -229,6 +237,38 @@ void WordExtras::hskInfo(int wordsKey, QString *parts, QString *measureWords)
         *measureWords = columnText(m_hskInfoStmt, 1);
     }
     sqlite3_reset(m_hskInfoStmt);
+}
+
+QVariantList WordExtras::measureWordEntries(const QString &measureWords)
+{
+    QVariantList list;
+    if (!m_measureWordStmt)
+        return list;
+    for (const QString &word : measureWords.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString simplified = word.trimmed();
+        // A term of one token: MATCH must not read it as a query.
+        if (simplified.isEmpty() || simplified.contains(QLatin1Char('"')) || simplified.contains(QLatin1Char(' ')))
+            continue;
+        bindText(m_measureWordStmt, 1, QLatin1Char('"') + simplified + QLatin1Char('"'));
+        ClassifierChoice choice(ClassifierChoice::FirstOffered);
+        while (sqlite3_step(m_measureWordStmt) == SQLITE_ROW
+               && choice.offer({columnText(m_measureWordStmt, 0), columnText(m_measureWordStmt, 1),
+                                columnText(m_measureWordStmt, 2), columnText(m_measureWordStmt, 3),
+                                columnText(m_measureWordStmt, 4)})) {
+        }
+        sqlite3_reset(m_measureWordStmt);
+        const ClassifierItem item = choice.chosen();
+        if (item.english.isEmpty() || item.simplified != simplified)
+            continue;
+        list.append(QVariantMap{
+            {QStringLiteral("traditional"), item.traditional},
+            {QStringLiteral("simplified"), item.simplified},
+            {QStringLiteral("pinyin"), item.pinyin},
+            {QStringLiteral("toneNums"), item.toneNums},
+            {QStringLiteral("english"), classifierEnglish(item.english)},
+        });
+    }
+    return list;
 }
 
 QVariantList WordExtras::sentences(const QString &word, const QString &reading, int offset, int limit)
@@ -269,9 +309,8 @@ int WordExtras::sentenceCount(const QString &word, const QString &reading)
 
 void WordExtras::onRequestWordExtrasAsync(int wordsKey)
 {
-    QString simplified, reading;
-    int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &reading, &wordRank)) {
+    EntryWord entry;
+    if (!entryWord(wordsKey, &entry)) {
         qDebug() << "word extras: no entry" << wordsKey;
         return;
     }
@@ -288,22 +327,25 @@ void WordExtras::onRequestWordExtrasAsync(int wordsKey)
         {QStringLiteral("hskList"), list},
         {QStringLiteral("hskParts"), parts},
         {QStringLiteral("hskMeasureWords"), measureWords},
-        {QStringLiteral("frequency"), frequencyBand(wordRank)},
-        {QStringLiteral("sentenceCount"), sentenceCount(simplified, reading)},
-        {QStringLiteral("sentences"), sentences(simplified, reading, 0, firstSentences)},
+        {QStringLiteral("partsOfSpeech"), partOfSpeechNames(parts)},
+        // CC-CEDICT's own measure words come with the entry; the list's only stand in for none.
+        {QStringLiteral("listMeasureWords"),
+         entry.classifiers.isEmpty() ? measureWordEntries(measureWords) : QVariantList()},
+        {QStringLiteral("frequency"), frequencyBand(entry.wordRank)},
+        {QStringLiteral("sentenceCount"), sentenceCount(entry.simplified, entry.reading)},
+        {QStringLiteral("sentences"), sentences(entry.simplified, entry.reading, 0, firstSentences)},
     }));
 }
 
 void WordExtras::onRequestSentencesAsync(int wordsKey, int offset)
 {
-    QString simplified, reading;
-    int wordRank = 0;
-    if (!entryWord(wordsKey, &simplified, &reading, &wordRank))
+    EntryWord entry;
+    if (!entryWord(wordsKey, &entry))
         return;
     emit sentencesChanged(toJson(QVariantMap{
         {QStringLiteral("wordsKey"), wordsKey},
         {QStringLiteral("offset"), offset},
-        {QStringLiteral("sentences"), sentences(simplified, reading, qMax(0, offset), sentencePage)},
+        {QStringLiteral("sentences"), sentences(entry.simplified, entry.reading, qMax(0, offset), sentencePage)},
     }));
 }
 

@@ -44,7 +44,8 @@ public:
     Q_INVOKABLE int hskLevel(int wordsKey) const { return levelsOf(m_chosenList).value(wordsKey); }
     // The same on a given list (2 or 3).
     Q_INVOKABLE int hskLevelOn(int list, int wordsKey) const { return levelsOf(list).value(wordsKey); }
-    // How many words the HSK page lists for a level of a list; 0 before the lists are loaded.
+    // How many words the HSK page lists for a level of a list (the list's own
+    // count, each word at its lowest level); 0 before the lists are loaded.
     Q_INVOKABLE int hskWordCount(int list, int level) const { return m_counts.value(list * 100 + level); }
     // The levels a list has: 6 for HSK 2.0, 7 for HSK 3.0 (the last is 7-9).
     Q_INVOKABLE int hskLevelCount(int list) const { return list == 3 ? 7 : 6; }
@@ -109,13 +110,18 @@ signals:
     // {"wordsKey", "hsk" (0 = none, on the chosen list), "hsk2", "hsk3",
     //  "hskList" (the chosen list), "hskParts", "hskMeasureWords" (the HSK
     //  list's parts of speech and measure words, ", "-separated, "" when
+    //  none), "partsOfSpeech" (the list's, named: ["noun", ...]),
+    //  "listMeasureWords" (the list's measure words as entries, as the
+    //  classifiers payload has them, only when CC-CEDICT gives the entry
     //  none), "frequency", "sentenceCount", "sentences": [sentence, ...]
     //  (the first five)}
     void wordExtrasChanged(QVariant payload);
     // {"wordsKey", "offset", "sentences": [...]} for "More".
     void sentencesChanged(QVariant payload);
     // {"list", "level", "words": [{"wordsKey", "traditional", "simplified", "pinyin",
-    //  "toneNums", "english"}, ...]} in frequency order.
+    //  "toneNums", "english"}, ...]}: every word of the level, each once, in
+    //  frequency order; then the words without an entry of their own, with
+    //  wordsKey -1, the list's pinyin and no English.
     void hskListChanged(QVariant payload);
 
 public slots:
@@ -134,14 +140,25 @@ private:
     // The sentences that use the word in this reading.
     QVariantList sentences(const QString &word, const QString &reading, int offset, int limit);
     int sentenceCount(const QString &word, const QString &reading);
-    // The simplified form, reading and word_rank of an entry; false when there is none.
-    bool entryWord(int wordsKey, QString *simplified, QString *reading, int *wordRank);
+    struct EntryWord
+    {
+        QString simplified;
+        QString reading;
+        int wordRank = 0;
+        QString classifiers; // CC-CEDICT's measure words, "" when none
+    };
+    // What the extras of an entry are looked up by; false when there is none.
+    bool entryWord(int wordsKey, EntryWord *entry);
+    // The entries of ", "-separated simplified measure words, each the row that
+    // describes it as a measure word; words without one are left out.
+    QVariantList measureWordEntries(const QString &measureWords);
     // The entry's levels on HSK 2.0 and 3.0 (0 = not listed).
     void hskLevels(int wordsKey, int *hsk2, int *hsk3);
     void hskInfo(int wordsKey, QString *parts, QString *measureWords);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_entryStmt = nullptr;
+    sqlite3_stmt *m_measureWordStmt = nullptr;
     sqlite3_stmt *m_hskLevelStmt = nullptr;
     sqlite3_stmt *m_hskAllStmt = nullptr;
     sqlite3_stmt *m_hskListStmt = nullptr;

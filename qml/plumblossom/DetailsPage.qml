@@ -53,6 +53,15 @@ Page {
 
     readonly property string alsoWritten: info && info.chinese && typeof info.chinese.alsoWritten === "string"
                                           ? info.chinese.alsoWritten : ""
+    // Other written forms as shown: a "traditional|simplified" form whose
+    // preferred script is the headword itself (㕁 却 "variant of 卻|却" read
+    // in simplified) shows its other script, so no line repeats the headword.
+    readonly property string alsoWrittenShown: Theme.formsApartFrom(alsoWritten, word, trad)
+    // Measure words: CC-CEDICT's, or where it gives none the HSK list's.
+    readonly property bool listMeasureWordsShown: app.measureWords.length === 0
+                                                 && extrasFeed.listMeasureWords.length > 0
+    readonly property var shownMeasureWords: listMeasureWordsShown ? extrasFeed.listMeasureWords
+                                                                   : app.measureWords
     readonly property string alsoPronounced: info && info.chinese && typeof info.chinese.alsoPronounced === "string"
                                              ? info.chinese.alsoPronounced : ""
 
@@ -230,16 +239,21 @@ Page {
                         }
                     }
 
+                    // Left-aligned as one phrase: a layout that fills the width
+                    // would share the spare room out between the two labels.
                     RowLayout {
                         visible: page.otherWord.length > 0
+                        Layout.fillWidth: false
                         spacing: 10
                         Label {
+                            objectName: "otherScriptLabel"
                             text: page.trad ? qsTr("Simplified") : qsTr("Traditional")
                             font.pixelSize: 13
                             color: Theme.muted
                             Layout.alignment: Qt.AlignBaseline
                         }
                         Label {
+                            objectName: "otherWord"
                             text: page.otherWord
                             font.family: Theme.cjkFamily(!page.trad)
                             font.pixelSize: 32
@@ -293,6 +307,17 @@ Page {
                 text: qsTr("MEANINGS")
             }
 
+            Label {
+                objectName: "partsOfSpeech"
+                visible: extrasFeed.partsOfSpeech.length > 0
+                Layout.fillWidth: true
+                text: qsTr("%1 · from the HSK list").arg(extrasFeed.partsOfSpeech.join(", "))
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                font.italic: true
+                color: Theme.muted
+            }
+
             // Rows a Repeater makes and destroys sit in a positioner, never
             // directly in a layout: Qt 6.4's layouts keep a removed row until
             // their next polish, and a resize before that (a card appearing,
@@ -333,19 +358,19 @@ Page {
             }
 
             SectionHeader {
-                visible: page.alsoWritten.length > 0 || page.alsoPronounced.length > 0
+                visible: page.alsoWrittenShown.length > 0 || page.alsoPronounced.length > 0
                 text: qsTr("ALSO")
             }
 
             GridLayout {
                 Layout.fillWidth: true
-                visible: page.alsoWritten.length > 0 || page.alsoPronounced.length > 0
+                visible: page.alsoWrittenShown.length > 0 || page.alsoPronounced.length > 0
                 columns: 2
                 columnSpacing: 12
                 rowSpacing: 6
 
                 Label {
-                    visible: page.alsoWritten.length > 0
+                    visible: page.alsoWrittenShown.length > 0
                     text: qsTr("Written")
                     color: Theme.muted
                     font.pixelSize: 14
@@ -353,9 +378,9 @@ Page {
                 }
                 LinkedText {
                     objectName: "alsoWrittenLinks"
-                    visible: page.alsoWritten.length > 0
+                    visible: page.alsoWrittenShown.length > 0
                     Layout.fillWidth: true
-                    html: Theme.linkedHtml(page.alsoWritten, Theme.findReferences(page.alsoWritten),
+                    html: Theme.linkedHtml(page.alsoWrittenShown, Theme.findReferences(page.alsoWrittenShown),
                                            page.trad, Theme.link, Theme.muted)
                     font.pixelSize: 17
                     onLinkActivated: function (link) { page.openLink(link) }
@@ -379,12 +404,23 @@ Page {
             }
 
             SectionHeader {
-                visible: page.app.measureWords.length > 0
+                visible: page.shownMeasureWords.length > 0
                 text: qsTr("MEASURE WORDS")
             }
 
+            Label {
+                objectName: "listMeasureWordsNote"
+                visible: page.listMeasureWordsShown
+                Layout.fillWidth: true
+                text: qsTr("From the HSK list: CC-CEDICT gives this word none.")
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                font.italic: true
+                color: Theme.muted
+            }
+
             Card {
-                visible: page.app.measureWords.length > 0
+                visible: page.shownMeasureWords.length > 0
                 implicitHeight: measureColumn.implicitHeight
                 clip: true
 
@@ -393,7 +429,7 @@ Page {
                     width: parent.width
 
                     Repeater {
-                        model: page.app.measureWords
+                        model: page.shownMeasureWords
                         WordRow {
                             detailsPage: page
                             required property var modelData

@@ -52,9 +52,24 @@ Page {
         request()
     }
 
+    // A word of the list opens its entry; one CC-CEDICT lacks (车上) is
+    // searched, which splits it into its words.
+    function open(word) {
+        if (word.wordsKey >= 0)
+            app.openDetails(word)
+        else
+            app.searchFor(word.simplified)
+    }
+
     function openCurrent() {
         if (list.currentIndex >= 0 && list.currentIndex < words.length)
-            app.openDetails(words[list.currentIndex])
+            open(words[list.currentIndex])
+    }
+
+    function withoutEntryNoted(word) {
+        if (word.wordsKey >= 0)
+            return word
+        return Object.assign({}, word, { english: qsTr("Not in CC-CEDICT: tap to search its words") })
     }
 
     onListKeyChanged: {
@@ -77,7 +92,9 @@ Page {
                     || !Array.isArray(answer.words))
                 return
             var copy = Object.assign({}, page.lists)
-            copy[answer.list + "-" + answer.level] = answer.words.filter(function (w) { return w && typeof w.wordsKey === "number" })
+            copy[answer.list + "-" + answer.level] = answer.words.filter(function (w) {
+                return w && typeof w.wordsKey === "number" && typeof w.simplified === "string"
+            }).map(page.withoutEntryNoted)
             page.lists = copy
             if (answer.list + "-" + answer.level === page.listKey && list.currentIndex < 0 && page.words.length > 0)
                 list.currentIndex = 0
@@ -119,6 +136,8 @@ Page {
                     readonly property int count: page.available && wordExtras.hskReady
                                                  ? wordExtras.hskWordCount(page.hskList, index + 1) : 0
                     text: page.levelName(index + 1) + (count > 0 ? " (" + count + ")" : "")
+                    // Never cut to "1 (5…": on a narrow window the tabs scroll instead.
+                    width: Math.max(implicitWidth, tabs.width / page.levelCount)
                     focusPolicy: Qt.NoFocus
                     onClicked: page.chooseLevel(index + 1)
                 }
@@ -160,7 +179,7 @@ Page {
             current: ListView.isCurrentItem && list.activeFocus
             onClicked: {
                 list.currentIndex = index
-                page.app.openDetails(modelData)
+                page.open(modelData)
             }
         }
 

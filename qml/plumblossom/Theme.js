@@ -166,6 +166,25 @@ function preferredForm(reference, traditional) {
     return traditional ? parts[0] : parts[1]
 }
 
+// The ", "-separated forms of "also written" without the headword shown: a
+// "traditional|simplified" form whose preferred script is the headword
+// becomes its other script; a form that is only the headword goes.
+function formsApartFrom(forms, shownHeadword, traditional) {
+    var kept = []
+    String(forms).split(", ").forEach(function (form) {
+        if (form.length === 0)
+            return
+        var parts = form.split("|")
+        if (preferredForm(form, traditional) === shownHeadword) {
+            var other = parts.length < 2 ? "" : (traditional ? parts[1] : parts[0])
+            form = other !== shownHeadword ? other : ""
+        }
+        if (form.length > 0 && kept.indexOf(form) < 0)
+            kept.push(form)
+    })
+    return kept.join(", ")
+}
+
 // Styled text of a definition with each reference as a link
 // ("search:<word>", then "#<pinyin>" when the reference gives its reading)
 // and the pinyin that follows a reference ("[lí kāi]") in tone marks, toned down.

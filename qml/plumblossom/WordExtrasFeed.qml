@@ -17,6 +17,10 @@ QtObject {
     // What the HSK list says of the word (parts of speech, measure words), "" when nothing.
     property string hskParts: ""
     property string hskMeasureWords: ""
+    // The list's parts of speech by name (CC-CEDICT gives none), and its
+    // measure words as entries where CC-CEDICT gives none.
+    property var partsOfSpeech: []
+    property var listMeasureWords: []
     property string frequency: ""
     property int sentenceCount: 0
     property var sentences: []
@@ -31,6 +35,8 @@ QtObject {
         hsk3 = 0
         hskParts = ""
         hskMeasureWords = ""
+        partsOfSpeech = []
+        listMeasureWords = []
         frequency = ""
         sentenceCount = 0
         sentences = []
@@ -80,6 +86,12 @@ QtObject {
             feed.hsk3 = typeof info.hsk3 === "number" ? info.hsk3 : 0
             feed.hskParts = typeof info.hskParts === "string" ? info.hskParts : ""
             feed.hskMeasureWords = typeof info.hskMeasureWords === "string" ? info.hskMeasureWords : ""
+            feed.partsOfSpeech = Array.isArray(info.partsOfSpeech)
+                    ? info.partsOfSpeech.filter(function (p) { return typeof p === "string" && p.length > 0 }) : []
+            feed.listMeasureWords = Array.isArray(info.listMeasureWords)
+                    ? info.listMeasureWords.filter(function (m) {
+                        return m && typeof m.simplified === "string" && typeof m.english === "string" })
+                    : []
             feed.frequency = typeof info.frequency === "string" ? info.frequency : ""
             feed.sentenceCount = typeof info.sentenceCount === "number" ? info.sentenceCount : 0
             feed.sentences = feed.validSentences(info.sentences)

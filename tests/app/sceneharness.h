@@ -46,7 +46,7 @@ public:
     // by every later start().
     void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
     // The word database of every later start() (the fixture by default).
-    void useWordsDb(const QString &path) { m_wordsDb = path; }
+    void useWordsDb(const QString &path) { wordsDb = path; }
 
     // Builds and shows the scene; false when any step fails.
     bool start() { return start(settingsPath()); }
@@ -54,7 +54,7 @@ public:
     bool start(const QString &settingsFile)
     {
         view = new QmlApplicationViewer;
-        dict = new DictDb(m_wordsDb);
+        dict = new DictDb(wordsDb);
         settings = new Settings(settingsFile);
         history = new History(settingsFile);
 
@@ -189,6 +189,8 @@ public:
         return wordsKey;
     }
 
+    // The word database of the next start(): the fixture, or the real one for pages over real data.
+    QString wordsDb = QStringLiteral(PB_FIXTURE_DB);
     QmlApplicationViewer *view = nullptr;
     DictDb *dict = nullptr;
     Settings *settings = nullptr;
@@ -197,7 +199,6 @@ public:
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
     QHash<QString, QObject *> m_published;
-    QString m_wordsDb = QStringLiteral(PB_FIXTURE_DB);
     // Loads its stroke data only when the pad opens, which these tests never do.
     Handwriting m_handwriting{QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB)};
 };

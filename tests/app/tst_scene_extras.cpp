@@ -161,6 +161,17 @@ void TestSceneExtras::hskPageListsLevelsAndOpensEntries()
     h.click(h.item(QStringLiteral("detailsHskBadge")));
     QTRY_COMPARE(h.currentPage(), QStringLiteral("hskPage"));
     QCOMPARE(h.root()->property("hskLevel").toInt(), 2);
+
+    // A listed word without an entry of its own is listed too, and counted; Enter searches it.
+    QQuickItem *four = nullptr;
+    QTRY_VERIFY((four = h.item(QStringLiteral("hskTab4"))));
+    QCOMPARE(four->property("text").toString(), QStringLiteral("4 (1)"));
+    h.click(four);
+    QTRY_VERIFY((list = h.item(QStringLiteral("hskList"))) && list->property("count").toInt() == 1);
+    list->forceActiveFocus();
+    QTest::keyClick(h.view, Qt::Key_Return);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("searchPage"));
+    QTRY_COMPARE(h.root()->property("lastQuery").toString(), QStringLiteral("…分之…"));
 }
 
 QTEST_MAIN(TestSceneExtras)

@@ -56,6 +56,8 @@ class TestWordExtras : public QObject
 
 private slots:
     void wordPagePayload();
+    void listFactsWhereTheDictionaryHasNone_data();
+    void listFactsWhereTheDictionaryHasNone();
     void sentencesUseTheWordAsAWord();
     void moreSentencesPageOn();
     void hskListInFrequencyOrder();
@@ -87,6 +89,47 @@ void TestWordExtras::wordPagePayload()
     QCOMPARE(field(sentences, "pinyin").at(0), QStringLiteral("nǐ hǎo。"));
     QVERIFY(field(sentences, "attribution").at(0).contains(QLatin1String("tatoeba.org #1 (ann) & #101 (bo)")));
     QCOMPARE(sentences.at(1).toObject().value("marks").toArray(), (QJsonArray{QJsonArray{0, 2}}));
+}
+
+void TestWordExtras::listFactsWhereTheDictionaryHasNone_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("pinyin");
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QStringList>("measureWords");
+    // The dictionary gives 苹果 no measure word: the list's 个 stands in, as an entry.
+    QTest::newRow("list's measure word") << "苹果" << "píng guǒ" << QStringList{"noun"} << QStringList{"个 gè 個"};
+    // 人 has the dictionary's own (個, 位): the list's do not replace them.
+    QTest::newRow("dictionary's own") << "人" << "rén" << QStringList{"noun"} << QStringList{};
+    QTest::newRow("tag named") << "你好" << "nǐ hǎo" << QStringList{"set phrase"} << QStringList{};
+    QTest::newRow("not on the list") << "走" << "zǒu" << QStringList{} << QStringList{};
+}
+
+void TestWordExtras::listFactsWhereTheDictionaryHasNone()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, pinyin);
+    QFETCH(QStringList, parts);
+    QFETCH(QStringList, measureWords);
+    WordExtras extras(QStringLiteral(PB_FIXTURE_DB));
+    const int key = keyOf(word.toUtf8().constData(), pinyin.toUtf8().constData());
+    QVERIFY(key > 0);
+    const QJsonObject info = nextPayload(extras.client(), &WordExtrasClient::wordExtrasChanged,
+                                         [&] { extras.client()->requestWordExtras(key); });
+    QStringList shownParts;
+    for (const QJsonValue &part : info.value("partsOfSpeech").toArray())
+        shownParts << part.toString();
+    QCOMPARE(shownParts, parts);
+    QStringList shownMeasureWords;
+    for (const QJsonValue &value : info.value("listMeasureWords").toArray()) {
+        const QJsonObject m = value.toObject();
+        shownMeasureWords << m.value("simplified").toString() + ' ' + m.value("pinyin").toString() + ' '
+                                 + m.value("traditional").toString();
+        // The measure word's own sense, as the dictionary's measure words show it.
+        QVERIFY2(m.value("english").toString().startsWith(QLatin1String("classifier")),
+                 qPrintable(m.value("english").toString()));
+    }
+    QCOMPARE(shownMeasureWords, measureWords);
 }
 
 void TestWordExtras::sentencesUseTheWordAsAWord()
@@ -141,8 +184,17 @@ void TestWordExtras::hskListInFrequencyOrder()
     QCOMPARE(words.at(1).toObject().value("traditional").toString(), QStringLiteral("個"));
     QCOMPARE(words.at(1).toObject().value("pinyin").toString(), QStringLiteral("gè"));
     QCOMPARE(words.at(4).toObject().value("wordsKey").toInt(), keyOf("你好", "nǐ hǎo"));
-    // A level whose only word has no entry (…分之…), and one with none at all.
-    for (int level : {4, 5, 9}) {
+    // A level whose only word has no entry (…分之…) still lists it, as the list writes it.
+    const QJsonObject four = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
+                                         [&] { extras.client()->requestHskList(4); });
+    const QJsonArray missing = four.value("words").toArray();
+    QCOMPARE(field(missing, "simplified"), QStringList{"…分之…"});
+    QCOMPARE(field(missing, "pinyin"), QStringList{"fēn zhī"});
+    QCOMPARE(missing.at(0).toObject().value("wordsKey").toInt(), -1);
+    QTRY_VERIFY(extras.client()->hskReady());
+    QCOMPARE(extras.client()->hskWordCount(3, 4), 1);
+    // Levels with no word at all.
+    for (int level : {5, 9}) {
         const QJsonObject other = nextPayload(extras.client(), &WordExtrasClient::hskListChanged,
                                               [&] { extras.client()->requestHskList(level); });
         QCOMPARE(other.value("level").toInt(), level);

@@ -245,9 +245,15 @@ TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
         "行 行 [xing2] /to walk; to go/OK/",        // 15
         "行 行 [hang2] /row; line/",               // 16
         "懂 懂 [dong3] /to understand/",           // 17
+        "得 得 [de5] /structural particle: used after a verb, linking it to following phrase/", // 18
+        "得 得 [de2] /to obtain; to get/",         // 19
+        "得 得 [dei3] /to have to/must/ought to/to need to/", // 20
+        "我 我 [wo3] /I; me; my/",                  // 21
+        "走 走 [zou3] /to walk; to go/",           // 22
+        "跑 跑 [pao3] /to run/",                   // 23
     };
     const QList<WordRow> rows = fixtureRows(lines, int(sizeof lines / sizeof *lines));
-    const QList<int> ranks{5, 9, 12, 4, 7, 20, 1, 30, 3, 2, 15, 14, 6, 8, 16, 10, 40, 11};
+    const QList<int> ranks{5, 9, 12, 4, 7, 20, 1, 30, 3, 2, 15, 14, 6, 8, 16, 10, 40, 11, 17, 41, 42, 0, 18, 19};
     // Costs as the segmenter has them: 你好 hardly cheaper than 你 + 好.
     FormCosts costs;
     for (const WordRow &row : rows)
@@ -269,6 +275,9 @@ TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
         {"一 行", 1, "A line.", "háng"},
         {"祝 你好 梦", 1, "Sweet dreams.", ""},            // 你 好梦: not filed under 你好
         {"你好 。", 0, "Hello.", "nǐ hǎo"},
+        {"跑 得 快", 1, "Runs fast.", "de"},                // the particle after a verb
+        {"我 得 走 了", 1, "I must go.", "děi"},            // after a pronoun: not the particle
+        {"我 得 走 了", 1, "I have to go.", ""},            // and with nothing to decide by, not filed
     };
     for (const Case &c : cases) {
         const QStringList pieces = QString::fromUtf8(c.pieces).split(QLatin1Char(' '));
@@ -304,6 +313,37 @@ TEST(HskTables, ListsAndBadgesOfBothLists)
     EXPECT_EQ(db.column("SELECT word_rowid || ':' || parts_of_speech || ':' || measure_words "
                         "FROM hsk_word_info ORDER BY word_rowid"),
               (QStringList{"4:q:", "8::个"}));
+}
+
+TEST(HskTables, FactsBelongToTheReading)
+{
+    const QList<HskWord> words = parseHskList(QString::fromUtf8(R"([
+        {"s": "着", "l": ["n1"], "p": ["u", "v", "n", "q"],
+         "f": [{"i": {"y": "zhe"}, "c": []}, {"i": {"y": "zhāo"}, "c": ["步"]}]},
+        {"s": "眼镜", "l": ["n4"], "p": ["n"], "f": [{"i": {"y": "yǎn jìng"}, "c": ["副"]}]},
+        {"s": "几", "l": ["n1"], "p": ["m"], "f": [{"i": {"y": "jī"}}, {"i": {"y": "jī"}}, {"i": {"y": "jǐ"}}]},
+        {"s": "一会儿", "l": ["n2"], "p": ["m"], "f": [{"i": {"y": "yī huì r"}, "c": ["个"]}, {"i": {"y": "yīhuìr"}}]}
+    ])"));
+    ASSERT_EQ(words.size(), 4);
+    struct Case { int word; const char *pinyin; QStringList parts; QStringList measureWords; };
+    const Case cases[] = {
+        // Several readings: the word's parts of speech are no reading's; each reading its own measure words.
+        {0, "zhe", {}, {}},
+        {0, "zhāo", {}, {"步"}},
+        {1, "yǎn jìng", {"n"}, {"副"}},
+        {1, "yǎn jing", {"n"}, {}},       // an entry read otherwise: the word's, not the reading's
+        {2, "jǐ", {}, {}},
+        {3, "yī huì r", {"m"}, {"个"}},   // one reading, spaced two ways
+    };
+    for (const Case &c : cases) {
+        QStringList parts, measureWords;
+        hskFactsOfReading(words.at(c.word), QString::fromUtf8(c.pinyin), &parts, &measureWords);
+        EXPECT_EQ(parts, c.parts) << c.pinyin;
+        QStringList expected;
+        for (const QString &m : c.measureWords)
+            expected << m;
+        EXPECT_EQ(measureWords, expected) << c.pinyin;
+    }
 }
 
 // The shipped data, as the build converted it.
@@ -345,6 +385,25 @@ TEST(RealData, CountsOfTheShippedLists)
               QStringList{"0"});
     EXPECT_EQ(real.column("SELECT count(*) FROM sentences"), QStringList{"29155"});
     EXPECT_GT(real.column("SELECT count(DISTINCT word) FROM sentence_words").value(0).toInt(), 5000);
+}
+
+// 我得走了 is děi: no sentence where 得 follows a pronoun is filed as the particle de.
+TEST(RealData, ParticleAfterAPronounIsNotFiledAsTheParticle)
+{
+    const QString db = QStringLiteral(PB_REAL_DB);
+    if (!QFileInfo::exists(db))
+        GTEST_SKIP() << "no real word database at " << s(db);
+    Db real;
+    sqlite3_close(real.db);
+    ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real.db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const char *afterPronoun =
+        "SELECT count(*) FROM sentence_words d JOIN sentence_words p ON p.sentence_id = d.sentence_id "
+        "AND p.position + length(p.word) = d.position WHERE d.word = '得' AND d.reading = '%1' "
+        "AND p.word IN ('我', '你', '他', '她', '我们', '你们', '他们', '她们', '您')";
+    EXPECT_EQ(real.column(QString::fromUtf8(afterPronoun).arg(QStringLiteral("de")).toUtf8().constData()),
+              QStringList{"0"});
+    EXPECT_GE(real.column(QString::fromUtf8(afterPronoun).arg(QStringLiteral("děi")).toUtf8().constData())
+                  .value(0).toInt(), 10);
 }
 
 // The build's filing of sentences against a judged random sample: share of

@@ -14,6 +14,8 @@ class TestLookupExtras : public QObject
 private slots:
     void detailsLines_data();
     void detailsLines();
+    void listFactsLines_data();
+    void listFactsLines();
     void realLevelsOfBothLists_data();
     void realLevelsOfBothLists();
     void hskLineFollowsTheChosenList();
@@ -162,6 +164,33 @@ void TestLookupExtras::detailsLines()
             extras << line;
     }
     QCOMPARE(extras, lines);
+}
+
+void TestLookupExtras::listFactsLines_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("wordsDb");
+    QTest::addColumn<QStringList>("lines");
+    const QString fixture = QStringLiteral(PB_FIXTURE_DB);
+    QTest::newRow("the list's measure word where the dictionary has none") << "苹果" << fixture
+        << QStringList{"parts\tnoun\tHSK list", "measure\t个\tgè\tHSK list"};
+    QTest::newRow("the dictionary's own measure words") << "人" << fixture << QStringList{"parts\tnoun\tHSK list"};
+    QTest::newRow("not on the list") << "zou3" << fixture << QStringList{};
+    QTest::newRow("real: 动物") << "动物" << QStringLiteral(PB_REAL_DB)
+        << QStringList{"parts\tnoun\tHSK list", "measure\t只\tzhī\tHSK list", "measure\t群\tqún\tHSK list",
+                       "measure\t个\tgè\tHSK list"};
+    QTest::newRow("real: 上衣 has its own 件") << "上衣" << QStringLiteral(PB_REAL_DB)
+        << QStringList{"parts\tnoun\tHSK list"};
+}
+
+void TestLookupExtras::listFactsLines()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, wordsDb);
+    QFETCH(QStringList, lines);
+    if (!QFileInfo::exists(wordsDb))
+        QSKIP("no real word database");
+    QCOMPARE(linesStarting(run({QStringLiteral("--details"), query}, wordsDb), {"parts\t", "measure\t"}), lines);
 }
 
 QTEST_GUILESS_MAIN(TestLookupExtras)

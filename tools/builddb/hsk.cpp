@@ -13,6 +13,14 @@
 
 namespace {
 
+// Tone marks, lower case, no spaces: how a reading compares across sources.
+QString comparableReading(const QString &toneMarked)
+{
+    QString reading = toneMarked.toLower();
+    reading.remove(QLatin1Char(' '));
+    return reading;
+}
+
 void appendUnique(QStringList &list, const QString &item)
 {
     if (!item.isEmpty() && !list.contains(item))
@@ -45,20 +53,16 @@ HskWord wordFrom(const QJsonObject &item)
         appendUnique(word.partsOfSpeech, part.toString());
     for (const QJsonValue &formValue : item.value(QLatin1String("f")).toArray()) {
         const QJsonObject form = formValue.toObject();
-        appendUnique(word.readings,
-                     form.value(QLatin1String("i")).toObject().value(QLatin1String("y")).toString().trimmed());
-        for (const QJsonValue &measure : form.value(QLatin1String("c")).toArray())
+        const QString reading =
+            form.value(QLatin1String("i")).toObject().value(QLatin1String("y")).toString().trimmed();
+        appendUnique(word.readings, reading);
+        for (const QJsonValue &measure : form.value(QLatin1String("c")).toArray()) {
             appendUnique(word.measureWords, measure.toString().trimmed());
+            if (!reading.isEmpty())
+                appendUnique(word.measureWordsByReading[reading], measure.toString().trimmed());
+        }
     }
     return word;
-}
-
-// Tone marks, lower case, no spaces: how a reading compares across sources.
-QString comparableReading(const QString &toneMarked)
-{
-    QString reading = toneMarked.toLower();
-    reading.remove(QLatin1Char(' '));
-    return reading;
 }
 
 } // namespace
@@ -78,6 +82,22 @@ QList<HskWord> parseHskList(const QString &json, int *rejected)
     if (rejected)
         *rejected = bad;
     return words;
+}
+
+void hskFactsOfReading(const HskWord &word, const QString &pinyin, QStringList *partsOfSpeech,
+                       QStringList *measureWords)
+{
+    QStringList readings;
+    for (const QString &reading : word.readings)
+        appendUnique(readings, comparableReading(reading));
+    *partsOfSpeech = readings.size() <= 1 ? word.partsOfSpeech : QStringList();
+    measureWords->clear();
+    for (auto it = word.measureWordsByReading.cbegin(); it != word.measureWordsByReading.cend(); ++it) {
+        if (comparableReading(it.key()) == comparableReading(pinyin)) {
+            for (const QString &measure : it.value())
+                appendUnique(*measureWords, measure);
+        }
+    }
 }
 
 QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows)
@@ -181,10 +201,13 @@ bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRo
             if (!listInsert.run(error))
                 return false;
         }
-        if (!matched.isEmpty() && (!word.partsOfSpeech.isEmpty() || !word.measureWords.isEmpty())) {
+        QStringList parts, measureWords;
+        if (!matched.isEmpty())
+            hskFactsOfReading(word, reading, &parts, &measureWords);
+        if (!parts.isEmpty() || !measureWords.isEmpty()) {
             sqlite3_bind_int(infoInsert, 1, matched.first() + 1);
-            bindUtf8(infoInsert, 2, word.partsOfSpeech.join(QLatin1String(", ")));
-            bindUtf8(infoInsert, 3, word.measureWords.join(QLatin1String(", ")));
+            bindUtf8(infoInsert, 2, parts.join(QLatin1String(", ")));
+            bindUtf8(infoInsert, 3, measureWords.join(QLatin1String(", ")));
             if (!infoInsert.run(error))
                 return false;
         }

@@ -1,6 +1,7 @@
 #ifndef HSK_H
 #define HSK_H
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,18 @@ struct HskWord
     int hsk2 = 0;
     int hsk3 = 0;
     QStringList readings;
-    QStringList partsOfSpeech; // ICTCLAS codes ("n", "v", ...)
-    QStringList measureWords;  // simplified
+    QStringList partsOfSpeech; // ICTCLAS codes ("n", "v", ...), of the word as a whole
+    QStringList measureWords;  // simplified, of every reading
+    // Measure words of each reading (as `readings` writes it).
+    QHash<QString, QStringList> measureWordsByReading;
 };
+
+// What the list says of one entry of the word, read as `pinyin`: its parts
+// of speech only where the list gives the word one reading (they are the
+// word's, not a reading's: 着 "particle, verb, noun, measure word" mixes
+// zhe and zhāo), and the measure words the list gives that reading.
+void hskFactsOfReading(const HskWord &word, const QString &pinyin, QStringList *partsOfSpeech,
+                       QStringList *measureWords);
 
 // The list as one JSON array of {"s", "l": ["o1".."o6", "n1".."n7"], "p",
 // "f": [{"i": {"y"}, "c"}]}. A word listed at several levels of one list
@@ -47,8 +57,8 @@ QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows);
 //   no entry matches);
 // - "hsk_entries": every entry with a badge: its HSK 3.0 level in `level`
 //   (NULL when only on HSK 2.0), and both levels in `hsk2` and `hsk3`;
-// - "hsk_word_info": the list's parts of speech and measure words of each
-//   matched entry, ", "-separated.
+// - "hsk_word_info": what the list says of each matched entry
+//   (hskFactsOfReading), ", "-separated; no row when it says nothing.
 bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRow> &rows,
                     const QList<int> &ranks, QString *error);
 

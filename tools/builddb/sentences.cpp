@@ -309,6 +309,19 @@ bool SentenceReadings::afterVerb(const QStringList &pieces, int i) const
     return previous >= 0 && m_rows.at(previous).english.startsWith(QLatin1String("to "));
 }
 
+// 我得, 你们得: the word before is a personal pronoun.
+bool SentenceReadings::afterPronoun(const QStringList &pieces, int i) const
+{
+    static const QSet<QString> pronouns = [] {
+        QSet<QString> set;
+        for (const char *pronoun : {"我", "你", "您", "他", "她", "它", "我们", "你们", "他们", "她们", "它们",
+                                    "咱", "咱们", "大家", "我們", "你們", "他們", "她們", "它們", "咱們"})
+            set.insert(QString::fromUtf8(pronoun));
+        return set;
+    }();
+    return i > 0 && pronouns.contains(pieces.at(i - 1));
+}
+
 bool SentenceReadings::afterCounter(const QStringList &pieces, int i) const
 {
     return i > 0 && endsWithCounter(pieces.at(i - 1));
@@ -354,6 +367,23 @@ int SentenceReadings::entryAt(const QStringList &pieces, int i, const QString &e
         const QString &commonest = m_rows.at(readings.first()).english;
         const bool particle = commonest.contains(QLatin1String("particle"))
                               || commonest.contains(QLatin1String("marker"));
+        // A particle the dictionary says is "used after a verb" (得 de) is
+        // not what follows a pronoun (我得走了 "I have to go": děi): there the
+        // translation picks among the other readings, and with no pick the
+        // sentence is filed under none of them.
+        if (particle && commonest.contains(QLatin1String("used after a verb")) && afterPronoun(pieces, i)) {
+            const QString ruledOut = m_rows.at(readings.first()).pinyin.toLower();
+            QList<int> others;
+            for (int candidate : readings) {
+                if (m_rows.at(candidate).pinyin.toLower() != ruledOut)
+                    others.append(candidate);
+            }
+            const int chosen = readingFromTranslation(others, english);
+            row = chosen >= 0 ? chosen : others.value(0, readings.first());
+            if (chosen >= 0)
+                *reading = m_rows.at(row).pinyin;
+            return row;
+        }
         int chosen = particle ? -1 : readingFromTranslation(readings, english);
         if (chosen < 0 && afterVerb(pieces, i)) {
             const auto marker = std::find_if(readings.cbegin(), readings.cend(), [&](int candidate) {

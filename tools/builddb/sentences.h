@@ -61,7 +61,9 @@ FormCosts formCosts(const QList<WordRow> &rows, const QHash<QString, double> &mo
 // definitions and of no other reading's (它太长了 "It's too long": cháng);
 // or, failing that, an aspect marker's reading right after a verb (看过
 // guo), or a measure-word reading right after a number or a demonstrative
-// (一只猫 zhī). Everywhere else the word has its commonest
+// (一只猫 zhī). A particle "used after a verb" is not the reading right
+// after a pronoun (我得走了: děi, not de); there only the translation
+// decides, else the sentence is not filed. Everywhere else the word has its commonest
 // reading (lowest word_rank), so a rare reading (行 háng, 几 jī) gets only
 // the sentences that show it. A two-character word that could as well be
 // two words, the second binding to a noun after it (祝你好梦: 你 好梦), is
@@ -80,6 +82,7 @@ public:
 private:
     bool afterCounter(const QStringList &pieces, int i) const;
     bool afterVerb(const QStringList &pieces, int i) const;
+    bool afterPronoun(const QStringList &pieces, int i) const;
     bool mayBeTwoWords(const QStringList &pieces, int i) const;
     int readingFromTranslation(const QList<int> &entries, const QString &english) const;
 

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTextStream>
 
 #include "wordextras.h"
@@ -28,6 +29,17 @@ void printPayload(const QJsonObject &payload, QTextStream &out)
             out << list << '\t' << listed << '\n';
     }
     out << "frequency\t" << field(payload.value(QLatin1String("frequency"))) << '\n';
+    // CC-CEDICT gives no parts of speech, and these measure words stand in for none of its own.
+    QStringList parts;
+    for (const QJsonValue &part : payload.value(QLatin1String("partsOfSpeech")).toArray())
+        parts << field(part);
+    if (!parts.isEmpty())
+        out << "parts\t" << parts.join(QLatin1String(", ")) << "\tHSK list\n";
+    for (const QJsonValue &measure : payload.value(QLatin1String("listMeasureWords")).toArray()) {
+        const QJsonObject m = measure.toObject();
+        out << "measure\t" << field(m.value(QLatin1String("simplified"))) << '\t'
+            << field(m.value(QLatin1String("pinyin"))) << "\tHSK list\n";
+    }
     for (const QJsonValue &sentence : payload.value(QLatin1String("sentences")).toArray()) {
         const QJsonObject s = sentence.toObject();
         out << "sentence\t" << field(s.value(QLatin1String("chinese"))) << '\t'
