@@ -252,6 +252,25 @@ QString RecognizedPage::text() const
     return parts.join(QLatin1String("\n\n"));
 }
 
+QString RecognizedPage::paragraphs() const
+{
+    QStringList parts;
+    for (const RecognizedBlock &block : blocks) {
+        QString paragraph;
+        for (const RecognizedLine &line : block.lines) {
+            const QString text = line.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            if (!paragraph.isEmpty() && !isChinese(paragraph.back()) && !isChinese(text.front()))
+                paragraph += QLatin1Char(' ');
+            paragraph += text;
+        }
+        if (!paragraph.isEmpty())
+            parts << paragraph;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
 bool RecognizedPage::isEmpty() const
 {
     return blocks.isEmpty();

@@ -40,6 +40,9 @@ struct RecognizedPage
 
     // Lines in reading order, a blank line between blocks.
     QString text() const;
+    // One paragraph a line, one per block: a block's lines joined as the
+    // text runs on (a space only between Latin words), for reading.
+    QString paragraphs() const;
     bool isEmpty() const;
 };
 
