@@ -285,6 +285,15 @@ void joinChineseCharacters(RecognizedLine *line)
             line->boxes.removeAt(i);
         }
     }
+    // The engine often reads Chinese text's full-width marks as ASCII ones;
+    // after a Chinese character they are the full-width ones ("你好!" is 你好！).
+    static const QString ascii = QStringLiteral(",!?:;");
+    static const QString wide = QStringLiteral("，！？：；");
+    for (int i = 1; i < line->text.size(); ++i) {
+        const int mark = ascii.indexOf(line->text.at(i));
+        if (mark >= 0 && isChinese(line->text.at(i - 1)))
+            line->text[i] = wide.at(mark);
+    }
 }
 
 TextRecognizer::TextRecognizer() = default;

@@ -84,7 +84,9 @@ private:
 };
 
 // Removes the spaces the engine puts between Chinese characters, keeping
-// those between Latin words. Boxes follow their characters.
+// those between Latin words, and gives Chinese text its full-width commas,
+// exclamation and question marks, colons and semicolons. Boxes follow their
+// characters.
 void joinChineseCharacters(RecognizedLine *line);
 
 #endif // TEXTRECOGNIZER_H
