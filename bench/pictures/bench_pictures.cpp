@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "lexicon.h"
 #include "picturerender.h"
 #include "textrecognizer.h"
 
@@ -84,7 +85,7 @@ QString expectedText(const RenderSpec &spec)
     return QString(spec.text).remove(QLatin1Char('\n'));
 }
 
-void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
+void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
 {
     out() << "kind\tpictures\tcharacter accuracy\tmedian ms\n";
     for (const Kind &kind : kinds()) {
@@ -97,6 +98,7 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
             timer.start();
             RecognitionOptions options;
             options.layout = kind.layout;
+            options.wordCost = cost;
             const RecognizedPage page = recognizer.recognize(picture, options);
             times.push_back(timer.elapsed());
             const double a = characterAccuracy(expectedText(spec), page.text());
@@ -113,7 +115,7 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
 }
 
 // A chat screenshot of a phone: 1080×2400, about 300 characters in bubbles.
-void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
+void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
 {
     QImage phone(1080, 2400, QImage::Format_RGB32);
     phone.fill(QColor(237, 237, 237));
@@ -146,7 +148,9 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const RecognizedPage page = recognizer.recognize(phone);
+        RecognitionOptions options;
+        options.wordCost = cost;
+        const RecognizedPage page = recognizer.recognize(phone, options);
         times.push_back(timer.elapsed());
         a = characterAccuracy(expected, page.text());
     }
@@ -174,7 +178,11 @@ int main(int argc, char **argv)
     }
     const QStringList sentences = sampleSentences(count);
     TextRecognizer recognizer;
-    accuracy(recognizer, sentences);
-    screenshot(recognizer, sentences);
+    // As the app reads pictures: the engine's readings weighed by the
+    // dictionary's word frequencies.
+    const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
+    const WordCost cost = [&lexicon](QStringView word) { return lexicon.cost(word); };
+    accuracy(recognizer, sentences, cost);
+    screenshot(recognizer, sentences, cost);
     return 0;
 }
