@@ -177,8 +177,9 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
         EXPECT_TRUE(picture.rect().contains(w.box)) << qPrintable(w.word);
         // Each character is boxed across its column, not as a sliver at its edge.
         EXPECT_GE(w.box.width(), spec.pixelSize * 3 / 4) << qPrintable(w.word);
-        if (w.word.size() >= 2)
+        if (w.word.size() >= 2) {
             EXPECT_GT(w.box.height(), w.box.width()) << "a word in a column is tall: " << qPrintable(w.word);
+        }
     }
     EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
     EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
