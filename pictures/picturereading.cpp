@@ -90,6 +90,7 @@ void PictureWorker::recognize(quint64 request, const QImage &picture, int layout
     options.layout = TextLayout(layout);
     options.cancel = &cancel;
     options.progress = [this, request](int percent) { emit progressed(request, percent); };
+    options.wordCost = [this](QStringView word) { return wordCost(word); };
     const RecognizedPage page = m_recognizer.recognize(picture, options);
     QVariantList words;
     if (page.error.isEmpty() && !page.cancelled) {

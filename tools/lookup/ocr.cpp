@@ -91,9 +91,8 @@ void printPage(const RecognizedPage &page, bool json)
 }
 
 // As --read prints a text: one paragraph per block of the picture.
-int printPageWords(const RecognizedPage &page, const QCommandLineParser &parser)
+int printPageWords(const RecognizedPage &page, const Lexicon &lexicon, const QCommandLineParser &parser)
 {
-    const Lexicon lexicon(wordsDatabasePath(parser));
     if (lexicon.isEmpty()) {
         QTextStream(stderr) << "plumblossom-lookup: " << lexicon.error() << '\n';
         return 1;
@@ -130,6 +129,11 @@ std::optional<int> runOcr(const QCommandLineParser &parser)
     options.layout = parser.isSet(kVertical)     ? TextLayout::Vertical
                      : parser.isSet(kHorizontal) ? TextLayout::Horizontal
                                                  : TextLayout::Auto;
+    // The dictionary tells which of the engine's readings makes sense; the
+    // words printed with --read come from it too.
+    const Lexicon lexicon(wordsDatabasePath(parser));
+    if (!lexicon.isEmpty())
+        options.wordCost = [&lexicon](QStringView word) { return lexicon.cost(word); };
     TextRecognizer recognizer;
     const RecognizedPage page = recognizer.recognize(picture.image, options);
     if (!page.error.isEmpty()) {
@@ -141,7 +145,7 @@ std::optional<int> runOcr(const QCommandLineParser &parser)
         return 1;
     }
     if (parser.isSet(kRead))
-        return printPageWords(page, parser);
+        return printPageWords(page, lexicon, parser);
     printPage(page, parser.isSet(LookupOption::json));
     return 0;
 }
