@@ -26,15 +26,17 @@ QTextStream &out()
 }
 
 // Every k-th sentence of moderate length, so the sample spreads over the set.
-QStringList sampleSentences(int count)
+QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
 {
     QStringList sentences;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(PB_REAL_DB, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return sentences;
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN 8 AND 22 "
+    sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN ?1 AND ?2 "
                            "AND id % 97 = 13 ORDER BY id", -1, &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, shortest);
+    sqlite3_bind_int(stmt, 2, longest);
     while (sqlite3_step(stmt) == SQLITE_ROW && sentences.size() < count)
         sentences << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
@@ -121,22 +123,25 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const 
     phone.fill(QColor(237, 237, 237));
     QPainter painter(&phone);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(44);
+    // 38 px: a phone's 13 sp message text at three pixels per point.
+    font.setPixelSize(38);
     painter.setFont(font);
     int y = 160, characters = 0;
     QString expected;
-    for (int i = 0; i < sentences.size() && characters < 300 && y < 2250; ++i) {
+    for (int i = 0; i < sentences.size() && characters < 300; ++i) {
         const QString s = sentences.at(i);
         const bool mine = i % 2;
-        const int width = std::min(900, 60 + 48 * int(s.size()));
-        const int lines = (48 * int(s.size())) / 860 + 1;
-        const QRect bubble(mine ? 1040 - width : 40, y, width, 40 + 60 * lines);
+        const int width = std::min(900, 60 + 40 * int(s.size()));
+        const int lines = (40 * int(s.size())) / 840 + 1;
+        const QRect bubble(mine ? 1040 - width : 40, y, width, 36 + 52 * lines);
+        if (bubble.bottom() > 2350)
+            break;
         painter.setPen(Qt::NoPen);
         painter.setBrush(mine ? QColor(149, 236, 105) : Qt::white);
         painter.drawRoundedRect(bubble, 16, 16);
         painter.setPen(Qt::black);
         painter.drawText(bubble.adjusted(30, 20, -30, -20), Qt::TextWordWrap, s);
-        y = bubble.bottom() + 40;
+        y = bubble.bottom() + 28;
         characters += int(s.size());
         expected += s;
     }
@@ -183,6 +188,7 @@ int main(int argc, char **argv)
     const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
     const WordCost cost = [&lexicon](QStringView word) { return lexicon.cost(word); };
     accuracy(recognizer, sentences, cost);
-    screenshot(recognizer, sentences, cost);
+    // A chat's messages run longer than the single sentences above.
+    screenshot(recognizer, sampleSentences(count, 14, 40), cost);
     return 0;
 }
