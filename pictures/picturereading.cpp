@@ -110,6 +110,14 @@ void PictureWorker::recognize(quint64 request, const QImage &picture, int layout
     emit recognized(request, page.text(), page.paragraphs(), words, page.vertical, page.error, page.cancelled);
 }
 
+void PictureWorker::recognizeFile(quint64 request, const QString &path, int layout)
+{
+    const LoadedPicture loaded = loadPicture(path);
+    emit pictureLoaded(request, loaded.image, loaded.error);
+    if (loaded.error.isEmpty())
+        recognize(request, loaded.image, layout);
+}
+
 PictureImageProvider::PictureImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 void PictureImageProvider::setImage(const QImage &image)
@@ -146,6 +154,7 @@ PictureReading::PictureReading(const QString &wordsDatabasePath)
     TextRecognizer::available(&m_unavailableReason);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &PictureWorker::pictureLoaded, this, &PictureReading::onPictureLoaded, Qt::QueuedConnection);
     connect(m_worker, &PictureWorker::progressed, this, &PictureReading::onProgressed, Qt::QueuedConnection);
     connect(m_worker, &PictureWorker::recognized, this, &PictureReading::onRecognized, Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("pictures"));
@@ -181,12 +190,26 @@ void PictureReading::openFile(const QString &pathOrUrl)
 {
     const QUrl url(pathOrUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
-    const LoadedPicture loaded = loadPicture(path);
-    if (!loaded.error.isEmpty()) {
-        fail(loaded.error);
+    if (!available()) {
+        fail(m_unavailableReason);
         return;
     }
-    openImage(loaded.image);
+    const quint64 request = beginRequest();
+    const int layout = int(m_vertical ? TextLayout::Vertical : TextLayout::Auto);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, path, layout] {
+        worker->recognizeFile(request, path, layout);
+    }, Qt::QueuedConnection);
+}
+
+void PictureReading::onPictureLoaded(quint64 request, const QImage &image, const QString &error)
+{
+    if (request != m_lastRequest)
+        return;
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    showPicture(image);
 }
 
 bool PictureReading::openClipboard()
@@ -222,15 +245,11 @@ void PictureReading::cancel()
     emit stateChanged();
 }
 
-void PictureReading::start()
+quint64 PictureReading::beginRequest()
 {
     m_text.clear();
     m_paragraphs.clear();
     m_words.clear();
-    if (!available()) {
-        fail(m_unavailableReason);
-        return;
-    }
     m_worker->cancel = true; // an earlier picture still being read stops
     const quint64 request = ++m_lastRequest;
     m_busy = true;
@@ -238,6 +257,19 @@ void PictureReading::start()
     m_message.clear();
     emit progressChanged();
     emit stateChanged();
+    return request;
+}
+
+void PictureReading::start()
+{
+    if (!available()) {
+        m_text.clear();
+        m_paragraphs.clear();
+        m_words.clear();
+        fail(m_unavailableReason);
+        return;
+    }
+    const quint64 request = beginRequest();
     const int layout = int(m_vertical ? TextLayout::Vertical : TextLayout::Auto);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, image = m_image, layout] {
         worker->recognize(request, image, layout);

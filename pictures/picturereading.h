@@ -33,8 +33,13 @@ public:
 
 public slots:
     void recognize(quint64 request, const QImage &picture, int layout);
+    // Decodes the file here, off the GUI thread (a large photo takes tens of
+    // milliseconds), says so with pictureLoaded(), then reads it.
+    void recognizeFile(quint64 request, const QString &path, int layout);
 
 signals:
+    // The decoded picture, or why there is none.
+    void pictureLoaded(quint64 request, const QImage &picture, const QString &error);
     void progressed(quint64 request, int percent);
     // `words`: maps of "word", "x", "y", "width", "height" in the picture's
     // pixels, and "entry" (see entryOf()). `paragraphs`: the text for
@@ -130,7 +135,10 @@ signals:
 
 private:
     void start();
+    // A new request: an earlier one still running stops, its result unshown.
+    quint64 beginRequest();
     void showPicture(const QImage &image);
+    void onPictureLoaded(quint64 request, const QImage &image, const QString &error);
     void fail(const QString &message);
     void onProgressed(quint64 request, int percent);
     void onRecognized(quint64 request, const QString &text, const QString &paragraphs,

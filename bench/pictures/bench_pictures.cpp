@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "lexicon.h"
+#include "picturereading.h"
 #include "picturerender.h"
 #include "textrecognizer.h"
 
@@ -116,6 +120,35 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const Wo
     }
 }
 
+// The app's way: the file opened from the GUI thread, decoded and read on
+// the pictures thread, the words handed back. A timer on the GUI thread ticks
+// every millisecond; the longest gap between ticks is the longest stall.
+void guiStall(const QString &file)
+{
+    PictureReading reading(QStringLiteral(PB_REAL_DB));
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QObject::connect(&reading, &PictureReading::stateChanged, &loop, [&] {
+        if (!reading.busy())
+            loop.quit();
+    });
+    clock.start();
+    tick.start();
+    reading.openFile(file);
+    loop.exec();
+    out() << "longest GUI-thread stall while the screenshot is opened and read: " << worst
+          << " ms (target 16 ms, ratio " << QString::number(worst / 16.0, 'f', 2) << "), "
+          << reading.words().size() << " words boxed in " << clock.elapsed() << " ms\n";
+}
+
 // A chat screenshot of a phone: 1080×2400, about 300 characters in bubbles.
 void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
 {
@@ -148,6 +181,9 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const 
     painter.end();
     if (qEnvironmentVariableIsSet("PB_SAVE_SCREENSHOT"))
         phone.save(qEnvironmentVariable("PB_SAVE_SCREENSHOT"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("phone.png"));
+    phone.save(file);
     std::vector<qint64> times;
     double a = 0;
     for (int round = 0; round < 3; ++round) {
@@ -163,6 +199,7 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const 
     out() << "phone screenshot 1080x2400, " << characters << " characters: median "
           << times[1] << " ms (target 2000 ms, ratio " << QString::number(times[1] / 2000.0, 'f', 2)
           << "), accuracy " << QString::number(100 * a, 'f', 1) << " %\n";
+    guiStall(file);
 }
 
 } // namespace
