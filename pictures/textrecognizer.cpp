@@ -378,6 +378,7 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
                                                  const QTransform &toSource,
                                                  const RecognitionOptions &options)
 {
+    tess().singleThreaded();
     tess().setImage(engine->api, grey.constBits(), grey.width(), grey.height(), 1,
                     int(grey.bytesPerLine()));
     tess().setSourceResolution(engine->api, 300);
