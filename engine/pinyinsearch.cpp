@@ -220,6 +220,10 @@ bool PinyinSearch::writtenWith(int wordsKey, const QStringList &characters)
 
 QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
 {
+    // Most Chinese queries have no letters: no reading needs looking up then.
+    const bool hasLetters = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250 && c.isLetter(); });
+    if (!hasLetters)
+        return {};
     // One place per syllable: a character (and its readings) or a typed syllable.
     QStringList characters;
     QList<QStringList> keys;

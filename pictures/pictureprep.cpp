@@ -15,6 +15,9 @@ constexpr int kTiltSampleSide = 900;
 constexpr double kTiltStep = 0.25;
 // A tilt below this is left alone: turning costs sharpness for nothing.
 constexpr double kMinTiltToLevel = 0.4;
+// Columns are few and short, so a small tilt found in them is as often
+// noise; the engine reads columns a degree off as well.
+constexpr double kMinColumnTiltToLevel = 1.5;
 // Large text is shrunk only in a large picture, to save time; in a small one
 // the height found may be a photo's shapes rather than letters.
 constexpr qint64 kShrinkAbovePixels = 4'000'000;
@@ -241,38 +244,20 @@ double estimateTilt(const QImage &grey, int threshold, bool *columns)
 
 QImage brightTextOnly(const QImage &prepared);
 
-PreparedPicture prepareForRecognition(const QImage &picture)
+namespace {
+
+// Levels and sizes a grey picture of dark text on light for the engine.
+void levelAndScale(QImage grey, int threshold, PreparedPicture *prepared)
 {
-    PreparedPicture prepared;
-    QImage grey = toGrey(picture);
-    if (grey.isNull())
-        return prepared;
-    if (hasBusyGround(grey)) {
-        // Over a photo the letters are the one even layer: the lightest,
-        // since captions are light with a dark outline.
-        QImage inverted = grey;
-        invert(&inverted);
-        const QImage layer = brightTextOnly(inverted);
-        if (!layer.isNull()) {
-            grey = layer;
-            prepared.textLayer = true;
-        }
-    }
-    int threshold = otsuThreshold(grey);
-    if (!prepared.textLayer && isLightOnDark(grey, threshold)) {
-        invert(&grey);
-        threshold = 256 - threshold;
-        prepared.inverted = true;
-    }
-    prepared.angle = estimateTilt(grey, threshold, &prepared.columns);
-    if (std::abs(prepared.angle) >= kMinTiltToLevel)
-        grey = level(grey, prepared.angle, &prepared.toSource);
+    prepared->angle = estimateTilt(grey, threshold, &prepared->columns);
+    if (std::abs(prepared->angle) >= (prepared->columns ? kMinColumnTiltToLevel : kMinTiltToLevel))
+        grey = level(grey, prepared->angle, &prepared->toSource);
     else
-        prepared.angle = 0;
+        prepared->angle = 0;
 
     const int target = kTargetTextHeight;
     const int textHeight = medianRunLength(grey, threshold,
-                                           prepared.columns ? Qt::Vertical : Qt::Horizontal);
+                                           prepared->columns ? Qt::Vertical : Qt::Horizontal);
     double scale = 1;
     if (textHeight > 0 && textHeight < target * 3 / 4)
         scale = std::min(4.0, double(target) / textHeight);
@@ -284,10 +269,58 @@ PreparedPicture prepareForRecognition(const QImage &picture)
     if (std::abs(scale - 1) > 0.05) {
         const QSize size(std::max(1, int(grey.width() * scale)), std::max(1, int(grey.height() * scale)));
         grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        prepared.toSource = QTransform::fromScale(1 / scale, 1 / scale) * prepared.toSource;
-        prepared.scale = scale;
+        prepared->toSource = QTransform::fromScale(1 / scale, 1 / scale) * prepared->toSource;
+        prepared->scale = scale;
     }
-    prepared.image = grey;
+    prepared->image = grey;
+}
+
+// The picture's lightest layer as dark on white (see brightTextOnly()).
+QImage lightestLayer(const QImage &grey)
+{
+    QImage inverted = grey;
+    invert(&inverted);
+    return brightTextOnly(inverted);
+}
+
+} // namespace
+
+PreparedPicture prepareForRecognition(const QImage &picture)
+{
+    PreparedPicture prepared;
+    QImage grey = toGrey(picture);
+    if (grey.isNull())
+        return prepared;
+    if (hasBusyGround(grey)) {
+        // Over a photo the letters are the one even layer: the lightest,
+        // since captions are light with a dark outline.
+        const QImage layer = lightestLayer(grey);
+        if (!layer.isNull()) {
+            grey = layer;
+            prepared.textLayer = true;
+        }
+    }
+    int threshold = otsuThreshold(grey);
+    if (!prepared.textLayer && isLightOnDark(grey, threshold)) {
+        invert(&grey);
+        threshold = 256 - threshold;
+        prepared.inverted = true;
+    }
+    levelAndScale(grey, threshold, &prepared);
+    return prepared;
+}
+
+PreparedPicture prepareLightestLayer(const QImage &picture)
+{
+    PreparedPicture prepared;
+    const QImage grey = toGrey(picture);
+    if (grey.isNull())
+        return prepared;
+    const QImage layer = lightestLayer(grey);
+    if (layer.isNull())
+        return prepared;
+    prepared.textLayer = true;
+    levelAndScale(layer, otsuThreshold(layer), &prepared);
     return prepared;
 }
 

@@ -27,6 +27,12 @@ constexpr qint64 kMaxPreparedPixels = 30'000'000;
 
 PreparedPicture prepareForRecognition(const QImage &picture);
 
+// The same for the picture's lightest layer alone, found before the picture
+// is levelled or sized (a busy ground misleads both): for light captions
+// that prepareForRecognition() did not tell from their ground. A null image
+// when the picture has no such layer.
+PreparedPicture prepareLightestLayer(const QImage &picture);
+
 // Only the brightest ink of a prepared picture, as dark on white: subtitles
 // and captions are light letters outlined in dark over a busy photo, which
 // no single threshold separates. Null when the picture has no such layer.

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QVariantMap>
 
 #include <sqlite3.h>
@@ -19,22 +20,67 @@ PictureWorker::PictureWorker(const QString &wordsDatabasePath) : m_wordsDatabase
 PictureWorker::~PictureWorker()
 {
     m_search.reset();
+    sqlite3_finalize(m_entry);
     if (m_db)
         sqlite3_close(m_db);
 }
 
+bool PictureWorker::openDictionary()
+{
+    if (m_db)
+        return m_search && m_search->available();
+    const QByteArray path = m_wordsDatabasePath.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    m_search = std::make_unique<RankedSearch>(m_db);
+    // Databases made without the HSK list show no level.
+    static const char *const statements[] = {
+        "SELECT traditional, simplified, pinyin, tone_nums, english, "
+        "coalesce((SELECT level FROM hsk_entries WHERE word_rowid = words.rowid), 0) FROM words WHERE rowid = ?1",
+        "SELECT traditional, simplified, pinyin, tone_nums, english, 0 FROM words WHERE rowid = ?1",
+    };
+    for (const char *sql : statements) {
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_entry, nullptr) == SQLITE_OK)
+            break;
+    }
+    return m_search->available();
+}
+
 double PictureWorker::wordCost(QStringView word)
 {
-    if (!m_db) {
-        const QByteArray path = m_wordsDatabasePath.toUtf8();
-        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            m_search = std::make_unique<RankedSearch>(m_db);
-    }
-    if (!m_search || !m_search->available())
+    if (!openDictionary())
         return word.size() == 1 ? 1.0 : -1.0;
     // As the search splits a sentence: frequency falls about as 1/rank.
     const int rank = m_search->headwordRank(word.toString());
     return rank > 0 ? 3.0 + std::log(double(rank)) : -1.0;
+}
+
+QVariantMap PictureWorker::entryOf(const QString &word)
+{
+    QVariantMap entry{{QStringLiteral("text"), word}, {QStringLiteral("wordsKey"), -1}};
+    if (!openDictionary() || !m_entry)
+        return entry;
+    const std::optional<SearchHit> hit = m_search->bestMatch(word, SearchMode::Chinese);
+    if (!hit)
+        return entry;
+    sqlite3_bind_int(m_entry, 1, hit->wordsKey);
+    if (sqlite3_step(m_entry) == SQLITE_ROW) {
+        const auto text = [this](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_entry, column)));
+        };
+        // Only the word itself: a longer entry that merely starts so is no meaning of it.
+        if (text(0) == word || text(1) == word) {
+            entry.insert(QStringLiteral("wordsKey"), hit->wordsKey);
+            entry.insert(QStringLiteral("traditional"), text(0));
+            entry.insert(QStringLiteral("simplified"), text(1));
+            entry.insert(QStringLiteral("pinyin"), text(2));
+            entry.insert(QStringLiteral("toneNums"), text(3));
+            entry.insert(QStringLiteral("english"), text(4));
+            entry.insert(QStringLiteral("hsk"), sqlite3_column_int(m_entry, 5));
+        }
+    }
+    sqlite3_reset(m_entry);
+    return entry;
 }
 
 void PictureWorker::recognize(quint64 request, const QImage &picture, int layout)
@@ -44,19 +90,32 @@ void PictureWorker::recognize(quint64 request, const QImage &picture, int layout
     options.layout = TextLayout(layout);
     options.cancel = &cancel;
     options.progress = [this, request](int percent) { emit progressed(request, percent); };
+    options.wordCost = [this](QStringView word) { return wordCost(word); };
     const RecognizedPage page = m_recognizer.recognize(picture, options);
     QVariantList words;
     if (page.error.isEmpty() && !page.cancelled) {
         const QList<WordBox> boxes = wordBoxes(page, [this](QStringView word) { return wordCost(word); });
+        QHash<QString, QVariantMap> entries; // a word met again is looked up once
         for (const WordBox &box : boxes) {
+            if (!entries.contains(box.word))
+                entries.insert(box.word, entryOf(box.word));
             words.append(QVariantMap{{QStringLiteral("word"), box.word},
                                      {QStringLiteral("x"), box.box.x()},
                                      {QStringLiteral("y"), box.box.y()},
                                      {QStringLiteral("width"), box.box.width()},
-                                     {QStringLiteral("height"), box.box.height()}});
+                                     {QStringLiteral("height"), box.box.height()},
+                                     {QStringLiteral("entry"), entries.value(box.word)}});
         }
     }
-    emit recognized(request, page.text(), words, page.vertical, page.error, page.cancelled);
+    emit recognized(request, page.text(), page.paragraphs(), words, page.vertical, page.error, page.cancelled);
+}
+
+void PictureWorker::recognizeFile(quint64 request, const QString &path, int layout)
+{
+    const LoadedPicture loaded = loadPicture(path);
+    emit pictureLoaded(request, loaded.image, loaded.error);
+    if (loaded.error.isEmpty())
+        recognize(request, loaded.image, layout);
 }
 
 PictureImageProvider::PictureImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
@@ -95,6 +154,7 @@ PictureReading::PictureReading(const QString &wordsDatabasePath)
     TextRecognizer::available(&m_unavailableReason);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &PictureWorker::pictureLoaded, this, &PictureReading::onPictureLoaded, Qt::QueuedConnection);
     connect(m_worker, &PictureWorker::progressed, this, &PictureReading::onProgressed, Qt::QueuedConnection);
     connect(m_worker, &PictureWorker::recognized, this, &PictureReading::onRecognized, Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("pictures"));
@@ -130,12 +190,26 @@ void PictureReading::openFile(const QString &pathOrUrl)
 {
     const QUrl url(pathOrUrl);
     const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
-    const LoadedPicture loaded = loadPicture(path);
-    if (!loaded.error.isEmpty()) {
-        fail(loaded.error);
+    if (!available()) {
+        fail(m_unavailableReason);
         return;
     }
-    openImage(loaded.image);
+    const quint64 request = beginRequest();
+    const int layout = int(m_vertical ? TextLayout::Vertical : TextLayout::Auto);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, path, layout] {
+        worker->recognizeFile(request, path, layout);
+    }, Qt::QueuedConnection);
+}
+
+void PictureReading::onPictureLoaded(quint64 request, const QImage &image, const QString &error)
+{
+    if (request != m_lastRequest)
+        return;
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    showPicture(image);
 }
 
 bool PictureReading::openClipboard()
@@ -171,14 +245,11 @@ void PictureReading::cancel()
     emit stateChanged();
 }
 
-void PictureReading::start()
+quint64 PictureReading::beginRequest()
 {
     m_text.clear();
+    m_paragraphs.clear();
     m_words.clear();
-    if (!available()) {
-        fail(m_unavailableReason);
-        return;
-    }
     m_worker->cancel = true; // an earlier picture still being read stops
     const quint64 request = ++m_lastRequest;
     m_busy = true;
@@ -186,6 +257,19 @@ void PictureReading::start()
     m_message.clear();
     emit progressChanged();
     emit stateChanged();
+    return request;
+}
+
+void PictureReading::start()
+{
+    if (!available()) {
+        m_text.clear();
+        m_paragraphs.clear();
+        m_words.clear();
+        fail(m_unavailableReason);
+        return;
+    }
+    const quint64 request = beginRequest();
     const int layout = int(m_vertical ? TextLayout::Vertical : TextLayout::Auto);
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, image = m_image, layout] {
         worker->recognize(request, image, layout);
@@ -216,13 +300,14 @@ void PictureReading::onProgressed(quint64 request, int percent)
     emit progressChanged();
 }
 
-void PictureReading::onRecognized(quint64 request, const QString &text, const QVariantList &words,
-                                  bool vertical, const QString &error, bool cancelled)
+void PictureReading::onRecognized(quint64 request, const QString &text, const QString &paragraphs,
+                                  const QVariantList &words, bool vertical, const QString &error, bool cancelled)
 {
     if (request != m_lastRequest || cancelled)
         return;
     m_busy = false;
     m_text = text;
+    m_paragraphs = paragraphs;
     m_words = words;
     m_readVertically = vertical;
     m_message = !error.isEmpty() ? error : text.isEmpty() ? tr("No text found in this picture.") : QString();

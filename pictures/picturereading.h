@@ -16,6 +16,7 @@
 #include "textrecognizer.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 class RankedSearch;
 
 // Runs on the pictures thread: reads a picture's text and boxes its words.
@@ -32,19 +33,32 @@ public:
 
 public slots:
     void recognize(quint64 request, const QImage &picture, int layout);
+    // Decodes the file here, off the GUI thread (a large photo takes tens of
+    // milliseconds), says so with pictureLoaded(), then reads it.
+    void recognizeFile(quint64 request, const QString &path, int layout);
 
 signals:
+    // The decoded picture, or why there is none.
+    void pictureLoaded(quint64 request, const QImage &picture, const QString &error);
     void progressed(quint64 request, int percent);
-    // `words`: maps of "word", "x", "y", "width", "height" in the picture's pixels.
-    void recognized(quint64 request, const QString &text, const QVariantList &words,
-                    bool vertical, const QString &error, bool cancelled);
+    // `words`: maps of "word", "x", "y", "width", "height" in the picture's
+    // pixels, and "entry" (see entryOf()). `paragraphs`: the text for
+    // reading, one paragraph a line.
+    void recognized(quint64 request, const QString &text, const QString &paragraphs,
+                    const QVariantList &words, bool vertical, const QString &error, bool cancelled);
 
 private:
+    bool openDictionary();
     double wordCost(QStringView word);
+    // The entry a tap on the word opens, as the word card shows it:
+    // wordsKey, traditional, simplified, pinyin, toneNums, english, hsk;
+    // wordsKey -1 when no entry is written so.
+    QVariantMap entryOf(const QString &word);
 
     QString m_wordsDatabasePath;
     TextRecognizer m_recognizer;
     sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_entry = nullptr;
     std::unique_ptr<RankedSearch> m_search;
 };
 
@@ -76,6 +90,7 @@ class PictureReading : public QObject
     Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY pictureChanged)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY pictureChanged)
     Q_PROPERTY(QString text READ text NOTIFY stateChanged)
+    Q_PROPERTY(QString paragraphs READ paragraphs NOTIFY stateChanged)
     Q_PROPERTY(QVariantList words READ words NOTIFY stateChanged)
     Q_PROPERTY(bool vertical READ vertical WRITE setVertical NOTIFY verticalChanged)
     Q_PROPERTY(bool readVertically READ readVertically NOTIFY stateChanged)
@@ -94,7 +109,10 @@ public:
     QString message() const { return m_message; }
     QUrl imageSource() const { return m_imageSource; }
     QSize imageSize() const { return m_image.size(); }
+    // Lines in reading order, a blank line between blocks.
     QString text() const { return m_text; }
+    // The same text for reading: one paragraph a line, one per block.
+    QString paragraphs() const { return m_paragraphs; }
     QVariantList words() const { return m_words; }
     // Set: read the picture as columns, right to left; unset: decide from the picture.
     bool vertical() const { return m_vertical; }
@@ -117,11 +135,14 @@ signals:
 
 private:
     void start();
+    // A new request: an earlier one still running stops, its result unshown.
+    quint64 beginRequest();
     void showPicture(const QImage &image);
+    void onPictureLoaded(quint64 request, const QImage &image, const QString &error);
     void fail(const QString &message);
     void onProgressed(quint64 request, int percent);
-    void onRecognized(quint64 request, const QString &text, const QVariantList &words, bool vertical,
-                      const QString &error, bool cancelled);
+    void onRecognized(quint64 request, const QString &text, const QString &paragraphs,
+                      const QVariantList &words, bool vertical, const QString &error, bool cancelled);
 
     QString m_unavailableReason;
     bool m_busy = false;
@@ -131,6 +152,7 @@ private:
     QUrl m_imageSource;
     int m_pictureNumber = 0;
     QString m_text;
+    QString m_paragraphs;
     QVariantList m_words;
     bool m_vertical = false;
     bool m_readVertically = false;

@@ -53,7 +53,17 @@ TesseractLibrary::TesseractLibrary()
                                   "recognition needs (%1).").arg(QString::fromLocal8Bit(dlerror()));
         return;
     }
+    m_ompSetMaxActiveLevels = reinterpret_cast<void (*)(int)>(dlsym(handle, "omp_set_max_active_levels"));
     m_loaded = true;
+}
+
+void TesseractLibrary::singleThreaded() const
+{
+    // The runtime is loaded, and its environment read, before main (Qt
+    // itself links it), and the engine asks for its threads by number; no
+    // active level of parallelism leaves every such region one thread.
+    if (m_ompSetMaxActiveLevels)
+        m_ompSetMaxActiveLevels(0);
 }
 
 bool TesseractLibrary::resolveAll(void *handle)

@@ -63,11 +63,17 @@ public:
     void (*monitorSetProgressFunc)(TessMonitor *, ProgressFunc) = nullptr;
     int (*monitorGetProgress)(TessMonitor *) = nullptr;
 
+    // Keeps the engine's own threads (OpenMP, where its build uses it) off:
+    // on few cores, or beside other busy threads, they spin and make a
+    // picture several times slower. Called on the thread that recognises.
+    void singleThreaded() const;
+
 private:
     TesseractLibrary();
     bool resolveAll(void *handle);
     bool m_loaded = false;
     QString m_reason;
+    void (*m_ompSetMaxActiveLevels)(int) = nullptr; // from the OpenMP runtime the library loads, if any
     QByteArray m_dataPath;
 };
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "characterboxes.h"
+#include "columnstrips.h"
+#include "readingchoice.h"
 #include "pictureprep.h"
 #include "tesseractlibrary.h"
 
@@ -23,6 +25,12 @@ namespace {
 // Below this mean confidence the other layout is tried too.
 constexpr float kConfidentEnough = 70.f;
 constexpr int kFewCharacters = 4;
+// A reading that mostly falls into words is Chinese read right.
+constexpr double kSenseEnough = 0.6;
+// A column the engine reads only part of is read again at these sizes.
+constexpr double kColumnRetryScales[] = {1.5, 0.7};
+// ... and leaves no column or line of ink unread.
+constexpr double kInkReadEnough = 0.85;
 
 const TesseractLibrary &tess()
 {
@@ -93,20 +101,6 @@ bool progressed(TessMonitor *monitor, int, int, int, int)
     return true;
 }
 
-float meanConfidence(const RecognizedPage &page, int *characters)
-{
-    double sum = 0;
-    int n = 0;
-    for (const RecognizedBlock &block : page.blocks) {
-        for (const RecognizedLine &line : block.lines) {
-            sum += double(line.confidence) * line.text.size();
-            n += line.text.size();
-        }
-    }
-    *characters = n;
-    return n ? float(sum / n) : 0.f;
-}
-
 // Reads the engine's result symbol by symbol: blocks and lines as it found
 // them, each character placed on the line's own ink, boxes mapped back onto
 // the source picture.
@@ -129,6 +123,7 @@ public:
             if (tess().isAtBeginningOf(position, TesseractLibrary::TextLine) || block.lines.isEmpty()) {
                 block.lines.append(RecognizedLine());
                 m_symbols.push_back(0);
+                m_lineBoxes.push_back(boxAt(position, TesseractLibrary::TextLine));
             }
             const bool wordStart = tess().isAtBeginningOf(position, TesseractLibrary::Word);
             appendSymbol(&block.lines.last(), position, wordStart);
@@ -147,9 +142,7 @@ private:
         tess().deleteText(utf8);
         if (symbol.isEmpty())
             return;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        tess().boundingBox(position, TesseractLibrary::Symbol, &left, &top, &right, &bottom);
-        const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        const QRect box = boxAt(position, TesseractLibrary::Symbol);
         // Latin words keep their space; Chinese is written without.
         if (wordStart && !line->text.isEmpty() && !isChinese(line->text.back())
             && !isChinese(symbol.front())) {
@@ -165,12 +158,38 @@ private:
         ++m_symbols.back();
     }
 
+    static QRect boxAt(const TessPageIter *position, int level)
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        tess().boundingBox(position, level, &left, &top, &right, &bottom);
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+
+    // The vertical model gives its symbols no breadth (left and right at 0)
+    // and lengths that miss most of the column: such a line is the line box
+    // the engine gives, and its characters are found in its ink.
+    static void useEngineLine(RecognizedLine *line, const QRect &engineLine)
+    {
+        if (!engineLine.isValid())
+            return;
+        bool degenerate = false;
+        for (QRect &box : line->boxes) {
+            if (!box.isNull() && box.width() <= 1) {
+                box = QRect(engineLine.left(), box.top(), engineLine.width(), std::max(1, box.height()));
+                degenerate = true;
+            }
+        }
+        if (degenerate)
+            line->box = engineLine;
+    }
+
     void finish(RecognizedPage *page)
     {
         const int threshold = otsuThreshold(m_grey);
         size_t n = 0;
         for (RecognizedBlock &block : page->blocks) {
             for (RecognizedLine &line : block.lines) {
+                useEngineLine(&line, m_lineBoxes[n]);
                 const int symbols = m_symbols[n++];
                 line.confidence = symbols > 0 ? line.confidence / symbols : 0;
                 joinChineseCharacters(&line);
@@ -192,6 +211,7 @@ private:
     QTransform m_toSource;
     bool m_vertical;
     std::vector<int> m_symbols; // per line, in order
+    std::vector<QRect> m_lineBoxes; // the engine's, per line
 };
 
 // Blocks of rows read top to bottom. The engine reads a page's blocks column
@@ -228,9 +248,10 @@ void orderBlocksTopToBottom(RecognizedPage *page)
 
 struct Attempt
 {
-    const QImage *image;
+    const PreparedPicture *prepared;
     bool vertical;
     int segmentation;
+    bool byColumn = false; // each column of the picture read alone
 };
 
 int segmentationFor(bool vertical)
@@ -252,6 +273,25 @@ QString RecognizedPage::text() const
     return parts.join(QLatin1String("\n\n"));
 }
 
+QString RecognizedPage::paragraphs() const
+{
+    QStringList parts;
+    for (const RecognizedBlock &block : blocks) {
+        QString paragraph;
+        for (const RecognizedLine &line : block.lines) {
+            const QString text = line.text.trimmed();
+            if (text.isEmpty())
+                continue;
+            if (!paragraph.isEmpty() && !isChinese(paragraph.back()) && !isChinese(text.front()))
+                paragraph += QLatin1Char(' ');
+            paragraph += text;
+        }
+        if (!paragraph.isEmpty())
+            parts << paragraph;
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
 bool RecognizedPage::isEmpty() const
 {
     return blocks.isEmpty();
@@ -265,6 +305,15 @@ void joinChineseCharacters(RecognizedLine *line)
             line->text.remove(i, 1);
             line->boxes.removeAt(i);
         }
+    }
+    // The engine often reads Chinese text's full-width marks as ASCII ones;
+    // after a Chinese character they are the full-width ones ("你好!" is 你好！).
+    static const QString ascii = QStringLiteral(",!?:;");
+    static const QString wide = QStringLiteral("，！？：；");
+    for (int i = 1; i < line->text.size(); ++i) {
+        const int mark = ascii.indexOf(line->text.at(i));
+        if (mark >= 0 && isChinese(line->text.at(i - 1)))
+            line->text[i] = wide.at(mark);
     }
 }
 
@@ -329,6 +378,7 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
                                                  const QTransform &toSource,
                                                  const RecognitionOptions &options)
 {
+    tess().singleThreaded();
     tess().setImage(engine->api, grey.constBits(), grey.width(), grey.height(), 1,
                     int(grey.bytesPerLine()));
     tess().setSourceResolution(engine->api, 300);
@@ -360,6 +410,48 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
     return page;
 }
 
+RecognizedPage TextRecognizer::recognizeColumns(Engine *engine, const QImage &grey, const QTransform &toSource,
+                                                const QList<QRect> &strips, const RecognitionOptions &options)
+{
+    RecognizedPage page;
+    page.vertical = true;
+    RecognizedBlock block;
+    for (const QRect &strip : strips) {
+        const QImage part = grey.copy(strip);
+        const QTransform stripToSource = QTransform::fromTranslate(strip.x(), strip.y()) * toSource;
+        RecognizedPage column = recognizePrepared(engine, part, stripToSource, options);
+        // At some sizes the engine finds nothing, or only part, in a clean
+        // column; at another it reads it all.
+        const auto worth = [&](const RecognizedPage &reading, const QImage &image, const QTransform &to) {
+            ReadingWorth w = readingWorth(reading, options.wordCost);
+            w.inkRead = inkRead(image, reading, to);
+            return w;
+        };
+        ReadingWorth best = worth(column, part, stripToSource);
+        for (double scale : kColumnRetryScales) {
+            if (column.cancelled || !column.error.isEmpty() || best.inkRead >= kInkReadEnough)
+                break;
+            const QImage resized = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QTransform resizedToSource = QTransform::fromScale(1 / scale, 1 / scale) * stripToSource;
+            RecognizedPage again = recognizePrepared(engine, resized, resizedToSource, options);
+            const ReadingWorth w = worth(again, resized, resizedToSource);
+            if (again.cancelled || !again.error.isEmpty() || w.score() > best.score()) {
+                column = again;
+                best = w;
+            }
+        }
+        if (column.cancelled || !column.error.isEmpty())
+            return column;
+        for (const RecognizedBlock &part : std::as_const(column.blocks)) {
+            block.lines += part.lines;
+            block.box |= part.box;
+        }
+    }
+    if (!block.lines.isEmpty())
+        page.blocks.append(block);
+    return page;
+}
+
 RecognizedPage TextRecognizer::recognize(const QImage &picture, const RecognitionOptions &options)
 {
     RecognizedPage page;
@@ -375,40 +467,62 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
                           || (options.layout == TextLayout::Auto && prepared.columns);
     // The usual reading first; when the engine is unsure of it, other ways of
     // reading the same picture, and the surest reading wins.
-    std::vector<Attempt> attempts = {{&prepared.image, vertical, segmentationFor(vertical)}};
-    QImage brightText;
+    std::vector<Attempt> attempts = {{&prepared, vertical, segmentationFor(vertical)}};
+    const QList<QRect> strips = vertical ? columnStrips(prepared.image, otsuThreshold(prepared.image)) : QList<QRect>();
+    if (!strips.isEmpty())
+        attempts.push_back({&prepared, true, segmentationFor(true), true});
+    // Light letters on a dark ground are most often captions over a picture,
+    // whose lightest layer alone is the letters: that reading comes next,
+    // before the single block, of which the engine is sure even when it
+    // reads the ground. The layer's few clean lines are one block: the page
+    // analysis, left alone with them, often finds no text at all.
+    PreparedPicture layer;
+    const bool layerFirst = prepared.inverted && !prepared.textLayer;
+    const int layerSegmentation = TesseractLibrary::SingleBlock; // set when the layer is made
+    if (layerFirst)
+        attempts.push_back({&layer, vertical, layerSegmentation});
     if (options.layout != TextLayout::Vertical)
-        attempts.push_back({&prepared.image, false, TesseractLibrary::SingleBlock});
+        attempts.push_back({&prepared, false, TesseractLibrary::SingleBlock});
     if (options.layout == TextLayout::Auto)
-        attempts.push_back({&prepared.image, !vertical, segmentationFor(!vertical)});
-    if (!prepared.textLayer)
-        attempts.push_back({&brightText, vertical, segmentationFor(vertical)});
+        attempts.push_back({&prepared, !vertical, segmentationFor(!vertical)});
+    if (!prepared.textLayer && !layerFirst)
+        attempts.push_back({&layer, vertical, layerSegmentation});
 
-    float bestScore = -1;
+    double bestScore = -1;
     for (size_t i = 0; i < attempts.size(); ++i) {
-        const Attempt &attempt = attempts[i];
-        if (attempt.image == &brightText && brightText.isNull()) {
-            brightText = brightTextOnly(prepared.image);
-            if (brightText.isNull())
+        Attempt &attempt = attempts[i];
+        if (attempt.prepared == &layer) {
+            layer = prepareLightestLayer(picture);
+            if (layer.image.isNull())
                 continue;
+            // The ground misled the picture's own look at rows and columns.
+            attempt.vertical = options.layout == TextLayout::Vertical
+                               || (options.layout == TextLayout::Auto && layer.columns);
+            attempt.segmentation = attempt.vertical ? segmentationFor(true) : TesseractLibrary::SingleBlock;
         }
         Engine *engine = engineFor(options.script, attempt.vertical, attempt.segmentation,
                                    i == 0 ? &page.error : &reason);
         if (!engine)
             continue;
-        RecognizedPage reading = recognizePrepared(engine, *attempt.image, prepared.toSource, options);
+        RecognizedPage reading =
+            attempt.byColumn
+                ? recognizeColumns(engine, attempt.prepared->image, attempt.prepared->toSource, strips, options)
+                : recognizePrepared(engine, attempt.prepared->image, attempt.prepared->toSource, options);
         if (reading.cancelled)
             return reading;
-        int characters = 0;
-        const float confidence = meanConfidence(reading, &characters);
-        const float score = confidence * characters;
-        if (reading.error.isEmpty() && score > bestScore) {
-            bestScore = score;
+        ReadingWorth worth = readingWorth(reading, options.wordCost);
+        worth.inkRead = inkRead(attempt.prepared->image, reading, attempt.prepared->toSource);
+        if (reading.error.isEmpty() && worth.score() > bestScore) {
+            bestScore = worth.score();
             page = reading;
         }
         // A sure reading of a few characters ends the search; one or two
-        // sure characters are as often a stray mark read well.
-        if (characters >= kFewCharacters && confidence >= kConfidentEnough)
+        // sure characters are as often a stray mark read well. Over a dark
+        // busy ground the engine is sure of what it reads in the ground too,
+        // so the lightest layer is always read.
+        const bool layerToCome = layerFirst && attempt.prepared != &layer && layer.image.isNull();
+        if (worth.characters >= kFewCharacters && worth.confidence >= kConfidentEnough
+            && worth.sense >= kSenseEnough && worth.inkRead >= kInkReadEnough && !layerToCome)
             break;
     }
     return page;

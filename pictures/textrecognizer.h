@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 
+#include "segmenter.h"
+
 struct TessApi;
 
 // What was read off a picture, in reading order: blocks of text (a speech
@@ -40,6 +42,9 @@ struct RecognizedPage
 
     // Lines in reading order, a blank line between blocks.
     QString text() const;
+    // One paragraph a line, one per block: a block's lines joined as the
+    // text runs on (a space only between Latin words), for reading.
+    QString paragraphs() const;
     bool isEmpty() const;
 };
 
@@ -54,6 +59,9 @@ struct RecognitionOptions
     const std::atomic<bool> *cancel = nullptr;
     // 0-100, called on the recognising thread.
     std::function<void(int)> progress;
+    // How common a word is (as the segmenter takes it): with it, of the
+    // engine's readings the one that makes most sense as Chinese wins.
+    WordCost wordCost;
 };
 
 // Reads Chinese (and the Latin letters and digits among it) off pictures
@@ -75,13 +83,18 @@ public:
 private:
     struct Engine;
     Engine *engineFor(TextScript script, bool vertical, int segmentation, QString *error);
+    // Each strip (see columnStrips()) read alone, the columns as one block.
+    RecognizedPage recognizeColumns(Engine *engine, const QImage &grey, const QTransform &toSource,
+                                    const QList<QRect> &strips, const RecognitionOptions &options);
     RecognizedPage recognizePrepared(Engine *engine, const QImage &grey, const QTransform &toSource,
                                      const RecognitionOptions &options);
     QList<Engine *> m_engines;
 };
 
 // Removes the spaces the engine puts between Chinese characters, keeping
-// those between Latin words. Boxes follow their characters.
+// those between Latin words, and gives Chinese text its full-width commas,
+// exclamation and question marks, colons and semicolons. Boxes follow their
+// characters.
 void joinChineseCharacters(RecognizedLine *line);
 
 #endif // TEXTRECOGNIZER_H

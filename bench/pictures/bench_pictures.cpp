@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -13,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "lexicon.h"
+#include "picturereading.h"
 #include "picturerender.h"
 #include "textrecognizer.h"
 
@@ -25,15 +30,17 @@ QTextStream &out()
 }
 
 // Every k-th sentence of moderate length, so the sample spreads over the set.
-QStringList sampleSentences(int count)
+QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
 {
     QStringList sentences;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(PB_REAL_DB, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return sentences;
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN 8 AND 22 "
+    sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN ?1 AND ?2 "
                            "AND id % 97 = 13 ORDER BY id", -1, &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, shortest);
+    sqlite3_bind_int(stmt, 2, longest);
     while (sqlite3_step(stmt) == SQLITE_ROW && sentences.size() < count)
         sentences << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
@@ -84,7 +91,7 @@ QString expectedText(const RenderSpec &spec)
     return QString(spec.text).remove(QLatin1Char('\n'));
 }
 
-void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
+void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
 {
     out() << "kind\tpictures\tcharacter accuracy\tmedian ms\n";
     for (const Kind &kind : kinds()) {
@@ -97,6 +104,7 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
             timer.start();
             RecognitionOptions options;
             options.layout = kind.layout;
+            options.wordCost = cost;
             const RecognizedPage page = recognizer.recognize(picture, options);
             times.push_back(timer.elapsed());
             const double a = characterAccuracy(expectedText(spec), page.text());
@@ -112,41 +120,78 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences)
     }
 }
 
+// The app's way: the file opened from the GUI thread, decoded and read on
+// the pictures thread, the words handed back. A timer on the GUI thread ticks
+// every millisecond; the longest gap between ticks is the longest stall.
+void guiStall(const QString &file)
+{
+    PictureReading reading(QStringLiteral(PB_REAL_DB));
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QObject::connect(&reading, &PictureReading::stateChanged, &loop, [&] {
+        if (!reading.busy())
+            loop.quit();
+    });
+    clock.start();
+    tick.start();
+    reading.openFile(file);
+    loop.exec();
+    out() << "longest GUI-thread stall while the screenshot is opened and read: " << worst
+          << " ms (target 16 ms, ratio " << QString::number(worst / 16.0, 'f', 2) << "), "
+          << reading.words().size() << " words boxed in " << clock.elapsed() << " ms\n";
+}
+
 // A chat screenshot of a phone: 1080×2400, about 300 characters in bubbles.
-void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
+void screenshot(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
 {
     QImage phone(1080, 2400, QImage::Format_RGB32);
     phone.fill(QColor(237, 237, 237));
     QPainter painter(&phone);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(44);
+    // 38 px: a phone's 13 sp message text at three pixels per point.
+    font.setPixelSize(38);
     painter.setFont(font);
     int y = 160, characters = 0;
     QString expected;
-    for (int i = 0; i < sentences.size() && characters < 300 && y < 2250; ++i) {
+    for (int i = 0; i < sentences.size() && characters < 300; ++i) {
         const QString s = sentences.at(i);
         const bool mine = i % 2;
-        const int width = std::min(900, 60 + 48 * int(s.size()));
-        const int lines = (48 * int(s.size())) / 860 + 1;
-        const QRect bubble(mine ? 1040 - width : 40, y, width, 40 + 60 * lines);
+        const int width = std::min(900, 60 + 40 * int(s.size()));
+        const int lines = (40 * int(s.size())) / 840 + 1;
+        const QRect bubble(mine ? 1040 - width : 40, y, width, 36 + 52 * lines);
+        if (bubble.bottom() > 2350)
+            break;
         painter.setPen(Qt::NoPen);
         painter.setBrush(mine ? QColor(149, 236, 105) : Qt::white);
         painter.drawRoundedRect(bubble, 16, 16);
         painter.setPen(Qt::black);
         painter.drawText(bubble.adjusted(30, 20, -30, -20), Qt::TextWordWrap, s);
-        y = bubble.bottom() + 40;
+        y = bubble.bottom() + 28;
         characters += int(s.size());
         expected += s;
     }
     painter.end();
     if (qEnvironmentVariableIsSet("PB_SAVE_SCREENSHOT"))
         phone.save(qEnvironmentVariable("PB_SAVE_SCREENSHOT"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("phone.png"));
+    phone.save(file);
     std::vector<qint64> times;
     double a = 0;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const RecognizedPage page = recognizer.recognize(phone);
+        RecognitionOptions options;
+        options.wordCost = cost;
+        const RecognizedPage page = recognizer.recognize(phone, options);
         times.push_back(timer.elapsed());
         a = characterAccuracy(expected, page.text());
     }
@@ -154,6 +199,7 @@ void screenshot(TextRecognizer &recognizer, const QStringList &sentences)
     out() << "phone screenshot 1080x2400, " << characters << " characters: median "
           << times[1] << " ms (target 2000 ms, ratio " << QString::number(times[1] / 2000.0, 'f', 2)
           << "), accuracy " << QString::number(100 * a, 'f', 1) << " %\n";
+    guiStall(file);
 }
 
 } // namespace
@@ -174,7 +220,12 @@ int main(int argc, char **argv)
     }
     const QStringList sentences = sampleSentences(count);
     TextRecognizer recognizer;
-    accuracy(recognizer, sentences);
-    screenshot(recognizer, sentences);
+    // As the app reads pictures: the engine's readings weighed by the
+    // dictionary's word frequencies.
+    const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
+    const WordCost cost = [&lexicon](QStringView word) { return lexicon.cost(word); };
+    accuracy(recognizer, sentences, cost);
+    // A chat's messages run longer than the single sentences above.
+    screenshot(recognizer, sampleSentences(count, 14, 40), cost);
     return 0;
 }

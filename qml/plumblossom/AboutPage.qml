@@ -26,6 +26,8 @@ Page {
           licence: "MIT" },
         { name: "eSpeak NG", role: qsTr("Speech, when installed."),
           licence: "GPL-3.0+" },
+        { name: "Tesseract", role: qsTr("Text in pictures, with its Chinese models, when installed."),
+          licence: "Apache-2.0" },
         { name: "Zinnia", role: qsTr("Handwriting recognition, with the Tegaki model when installed."),
           licence: qsTr("BSD; model LGPL-2.1+") },
         { name: "Qt, SQLite, Noto CJK", role: qsTr("Interface, database and Chinese fonts."),

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import "Theme.js" as Theme
 
 // A picture's Chinese, read on the pictures thread: open a file, paste or
-// drop one; each word found is boxed, and a tap opens it. "Read as text"
-// hands the text over in reading order.
+// drop one; each word found is boxed, and a tap opens its card. "Read as text"
+// opens the text in the reader, in reading order, a paragraph per block.
 Page {
     id: page
 
@@ -28,13 +28,16 @@ Page {
             reading.openClipboard()
     }
 
+    // The word card's entry; null when no card is open.
+    property var cardEntry: null
+
     function readAsText() {
-        if (reading && reading.text.length > 0)
-            app.readText(reading.text)
+        if (reading && reading.paragraphs.length > 0)
+            app.readText(reading.paragraphs, qsTr("Text from a picture"))
     }
 
-    function openWord(word) {
-        app.lookUpWord(word)
+    function openWord(entry) {
+        cardEntry = entry
     }
 
     StackView.onActivated: {
@@ -180,13 +183,14 @@ Page {
                         objectName: "pictureWord"
                         required property var modelData
                         readonly property string word: modelData.word
+                        readonly property bool open: page.cardEntry !== null && page.cardEntry === modelData.entry
                         x: modelData.x * picture.scale - 2
                         y: modelData.y * picture.scale - 2
                         width: modelData.width * picture.scale + 4
                         height: modelData.height * picture.scale + 4
-                        color: wordArea.containsMouse ? Qt.rgba(0.48, 0.18, 0.37, 0.18) : "transparent"
-                        border.color: Theme.plumLight
-                        border.width: 1.5
+                        color: open || wordArea.containsMouse ? Qt.rgba(0.48, 0.18, 0.37, 0.18) : "transparent"
+                        border.color: open ? Theme.plum : Theme.plumLight
+                        border.width: open ? 2.5 : 1.5
                         radius: 3
                         Accessible.role: Accessible.Button
                         Accessible.name: word
@@ -195,11 +199,30 @@ Page {
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: page.openWord(parent.word)
+                            onClicked: page.openWord(modelData.entry)
                         }
                     }
                 }
             }
+        }
+    }
+
+    WordCard {
+        id: card
+        visible: page.cardEntry !== null
+        entry: page.cardEntry
+        traditional: page.app ? page.app.useTraditional : false
+        toneColors: page.app ? page.app.toneColors : null
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        height: implicitHeight
+        onClosed: page.cardEntry = null
+        onOpenFull: function (entry) {
+            page.app.showEntry({ wordsKey: entry.wordsKey, traditional: entry.traditional,
+                                 simplified: entry.simplified, pinyin: entry.pinyin,
+                                 toneNums: entry.toneNums, english: entry.english }, 0)
         }
     }
 

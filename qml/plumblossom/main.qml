@@ -506,10 +506,16 @@ Page {
         if (pictureReader)
             showPage("PicturePage.qml", "picturePage")
     }
-    // A word found in a text or a picture: its entries, best first.
-    function lookUpWord(word) { searchFor(word) }
-    // Chinese text from elsewhere (a picture): split into its words by the search.
-    function readText(text) { searchFor(String(text).replace(/\s+/g, "")) }
+    // Text from elsewhere (a picture) in the reader, above the page it came
+    // from, so Back returns there; without the reader, split by the search.
+    function readText(text, title) {
+        if (typeof reader === "undefined" || reader === null) {
+            searchFor(String(text).replace(/\s+/g, ""))
+            return
+        }
+        reader.openText(text, title || "")
+        stack.push(pageComponent("ReaderPage.qml"), { app: root })
+    }
     function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
     function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
     function showCards() { stack.push(pageComponent("CardBrowserPage.qml"), { app: root }) }

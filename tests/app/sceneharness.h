@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QQmlContext>
 #include <QQmlProperty>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ public:
     void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
     // The word database of every later start() (the fixture by default).
     void useWordsDb(const QString &path) { wordsDb = path; }
+    // An image provider for the next start() only: its engine owns it.
+    void provideImages(const QString &id, QQuickImageProvider *provider) { m_imageProviders.insert(id, provider); }
 
     // Builds and shows the scene; false when any step fails.
     bool start() { return start(settingsPath()); }
@@ -68,6 +71,9 @@ public:
         context->setContextProperty(QStringLiteral("handwriting"), &m_handwriting);
         for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
             context->setContextProperty(it.key(), it.value());
+        for (auto it = m_imageProviders.cbegin(); it != m_imageProviders.cend(); ++it)
+            view->engine()->addImageProvider(it.key(), it.value());
+        m_imageProviders.clear();
         view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
         if (!root())
             return false;
@@ -199,6 +205,7 @@ public:
 private:
     QScopedPointer<QTemporaryDir> m_home{new QTemporaryDir};
     QHash<QString, QObject *> m_published;
+    QHash<QString, QQuickImageProvider *> m_imageProviders;
     // Loads its stroke data only when the pad opens, which these tests never do.
     Handwriting m_handwriting{QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB)};
 };

@@ -175,7 +175,11 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
     for (const WordBox &w : words) {
         found << w.word;
         EXPECT_TRUE(picture.rect().contains(w.box)) << qPrintable(w.word);
-        EXPECT_GT(w.box.height(), w.box.width()) << "a word in a column is tall: " << qPrintable(w.word);
+        // Each character is boxed across its column, not as a sliver at its edge.
+        EXPECT_GE(w.box.width(), spec.pixelSize * 3 / 4) << qPrintable(w.word);
+        if (w.word.size() >= 2) {
+            EXPECT_GT(w.box.height(), w.box.width()) << "a word in a column is tall: " << qPrintable(w.word);
+        }
     }
     EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
     EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
@@ -266,4 +270,53 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// What the engine's lines become: spaces between Chinese characters go,
+// those between Latin words stay, Chinese marks are the full-width ones, and
+// each character keeps its box.
+TEST(TextRecognition, LinesReadAsChineseIsWritten)
+{
+    struct Case
+    {
+        const char *engine;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"你 好 ! 我 去 中 国 。", "你好！我去中国。"},
+        {"他 说 : 好 吗 ?", "他说：好吗？"},
+        {"我 用 Qt Quick 写 的", "我用Qt Quick写的"},
+        {"Hello, world!", "Hello, world!"},
+        {"3,5 个", "3,5个"},
+    };
+    for (const Case &c : cases) {
+        RecognizedLine line;
+        line.text = QString::fromUtf8(c.engine);
+        for (int i = 0; i < line.text.size(); ++i)
+            line.boxes.append(QRect(i * 10, 0, 9, 9));
+        joinChineseCharacters(&line);
+        EXPECT_EQ(line.text.toStdString(), c.expected);
+        ASSERT_EQ(line.boxes.size(), line.text.size()) << c.engine;
+    }
+}
+
+// A block's lines run on as one paragraph; blocks are paragraphs of their own.
+TEST(TextRecognition, ParagraphsJoinABlocksLines)
+{
+    RecognizedPage page;
+    RecognizedBlock first;
+    for (const char *text : {"今天天气很好，我们", "去公园吧。"}) {
+        RecognizedLine line;
+        line.text = QString::fromUtf8(text);
+        first.lines.append(line);
+    }
+    RecognizedBlock second;
+    for (const char *text : {"See you", "at three."}) {
+        RecognizedLine line;
+        line.text = QString::fromUtf8(text);
+        second.lines.append(line);
+    }
+    page.blocks = {first, second};
+    EXPECT_EQ(page.paragraphs().toStdString(), "今天天气很好，我们去公园吧。\nSee you at three.");
+    EXPECT_EQ(page.text().toStdString(), "今天天气很好，我们\n去公园吧。\n\nSee you\nat three.");
 }

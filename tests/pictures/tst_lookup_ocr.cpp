@@ -85,6 +85,31 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("box")).toArray().size(), 4);
     }
 
+    // The picture's words as --read prints a text: word, pinyin, meaning.
+    void readsWordsWithRead()
+    {
+        if (!tesseractInstalled())
+            QSKIP("Tesseract's Chinese model is not installed");
+        if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
+            QSKIP("the word database is not built");
+        const Run run = lookup({QStringLiteral("--ocr"), m_picture, QStringLiteral("--read"),
+                                QStringLiteral("--words-db"), QStringLiteral(PB_REAL_DB)});
+        QCOMPARE(run.code, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const auto line = [&](const QString &word) {
+            for (const QString &l : lines) {
+                if (l.startsWith(word + QLatin1Char('\t')))
+                    return l;
+            }
+            return QString();
+        };
+        QVERIFY2(line(QStringLiteral("学习")).split(QLatin1Char('\t')).value(2).contains(QStringLiteral("study")),
+                 qPrintable(run.out));
+        QVERIFY2(!line(QStringLiteral("天气")).isEmpty(), qPrintable(run.out));
+        // In reading order: the first line's words before the second's.
+        QVERIFY(lines.indexOf(line(QStringLiteral("学习"))) < lines.indexOf(line(QStringLiteral("天气"))));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -101,6 +126,8 @@ private slots:
                                  << "does not exist";
         QTest::newRow("with a query") << QStringList{"--ocr", m_picture, "hello"} << QByteArray() << 2
                                       << "--ocr IMAGE takes only";
+        QTest::newRow("read with a file") << QStringList{"--ocr", m_picture, "--read", text} << QByteArray() << 2
+                                          << "takes no file";
         QTest::newRow("both layouts") << QStringList{"--ocr", m_picture, "--vertical", "--horizontal"}
                                       << QByteArray() << 2 << "exclude each other";
         QTest::newRow("no Tesseract") << QStringList{"--ocr", m_picture} << QByteArray("none") << 3

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     addLookupOptions(parser);
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(normalizedArguments(app.arguments())))
         return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out() << helpText(parser);

@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include "annotation.h"
+#include "lexicon.h"
 #include "picturefile.h"
+#include "readcommands.h"
 #include "textrecognizer.h"
 
 namespace {
@@ -16,6 +19,7 @@ namespace {
 const QString kOption = QStringLiteral("ocr");
 const QString kVertical = QStringLiteral("vertical");
 const QString kHorizontal = QStringLiteral("horizontal");
+const QString kRead = QStringLiteral("read");
 
 // A picture on standard input: read to its end, up to a size no picture
 // within the pixel limit needs.
@@ -25,10 +29,12 @@ void addOcrOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
         {kOption, QStringLiteral("Recognise the Chinese text in a picture (PNG, JPEG, WebP; \"-\" reads "
-                                 "standard input) and print it, lines in reading order."),
+                                 "standard input) and print it, lines in reading order; with --read, its words as --read prints "
+                                 "a text."),
          QStringLiteral("IMAGE")},
         {kVertical, QStringLiteral("With --ocr: the text is in columns, right to left.")},
         {kHorizontal, QStringLiteral("With --ocr: the text is in rows.")},
+        // --read itself belongs to the reader's commands; with --ocr it takes no file.
     });
 }
 
@@ -84,13 +90,28 @@ void printPage(const RecognizedPage &page, bool json)
     }
 }
 
+// As --read prints a text: one paragraph per block of the picture.
+int printPageWords(const RecognizedPage &page, const Lexicon &lexicon, const QCommandLineParser &parser)
+{
+    if (lexicon.isEmpty()) {
+        QTextStream(stderr) << "plumblossom-lookup: " << lexicon.error() << '\n';
+        return 1;
+    }
+    printReadWords(annotateText(page.paragraphs(), lexicon), parser.isSet(LookupOption::json));
+    return 0;
+}
+
 std::optional<int> runOcr(const QCommandLineParser &parser)
 {
     if (!parser.isSet(kOption))
         return std::nullopt;
-    if (!optionsBeyond(parser, {kOption, kVertical, kHorizontal, LookupOption::json}).isEmpty()
+    if (!optionsBeyond(parser, {kOption, kVertical, kHorizontal, kRead, LookupOption::wordsDb, LookupOption::json})
+             .isEmpty()
         || !parser.positionalArguments().isEmpty() || parser.values(kOption).size() != 1)
-        return usageError(parser, QStringLiteral("--ocr IMAGE takes only --vertical, --horizontal and --json"));
+        return usageError(parser, QStringLiteral("--ocr IMAGE takes only --vertical, --horizontal, --read, "
+                                                 "--words-db and --json"));
+    if (parser.isSet(kRead) && parser.values(kRead) != QStringList{QString()})
+        return usageError(parser, QStringLiteral("with --ocr, --read takes no file: it reads the picture"));
     if (parser.isSet(kVertical) && parser.isSet(kHorizontal))
         return usageError(parser, QStringLiteral("--vertical and --horizontal exclude each other"));
     QTextStream err(stderr);
@@ -108,6 +129,11 @@ std::optional<int> runOcr(const QCommandLineParser &parser)
     options.layout = parser.isSet(kVertical)     ? TextLayout::Vertical
                      : parser.isSet(kHorizontal) ? TextLayout::Horizontal
                                                  : TextLayout::Auto;
+    // The dictionary tells which of the engine's readings makes sense; the
+    // words printed with --read come from it too.
+    const Lexicon lexicon(wordsDatabasePath(parser));
+    if (!lexicon.isEmpty())
+        options.wordCost = [&lexicon](QStringView word) { return lexicon.cost(word); };
     TextRecognizer recognizer;
     const RecognizedPage page = recognizer.recognize(picture.image, options);
     if (!page.error.isEmpty()) {
@@ -118,6 +144,8 @@ std::optional<int> runOcr(const QCommandLineParser &parser)
         err << "plumblossom-lookup: no text found in " << parser.value(kOption) << '\n';
         return 1;
     }
+    if (parser.isSet(kRead))
+        return printPageWords(page, lexicon, parser);
     printPage(page, parser.isSet(LookupOption::json));
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 #include "handwritinglookup.h"
 #include "ocr.h"
 #include "readcommands.h"
@@ -14,8 +16,9 @@ const std::vector<LookupCommand> &lookupCommands()
     static const std::vector<LookupCommand> list = {
         studyCommand(),
         handwritingCommand(),
-        readCommand(),
+        // Before --read: "--ocr IMAGE --read" reads the picture's words.
         ocrCommand(),
+        readCommand(),
     };
     return list;
 }
@@ -64,4 +67,23 @@ void addLookupOptions(QCommandLineParser &parser)
     addQueryOptions(parser);
     for (const LookupCommand &command : lookupCommands())
         command.addOptions(parser);
+}
+
+// "--read" takes a file, except after --ocr, where it says how to print the
+// picture's text: there it is given an empty value so the parser accepts it.
+QStringList normalizedArguments(const QStringList &arguments)
+{
+    const bool ocr = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
+        return argument == QLatin1String("--ocr") || argument.startsWith(QLatin1String("--ocr="));
+    });
+    if (!ocr)
+        return arguments;
+    QStringList normalized;
+    for (int i = 0; i < arguments.size(); ++i) {
+        normalized << arguments.at(i);
+        const bool valueFollows = i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--"));
+        if (arguments.at(i) == QLatin1String("--read") && !valueFollows)
+            normalized << QString();
+    }
+    return normalized;
 }

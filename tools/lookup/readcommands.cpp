@@ -30,9 +30,11 @@ void printJson(const QJsonObject &object)
     out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
 }
 
+} // namespace
+
 // Every token but spaces: punctuation and Latin words stand on their own
 // lines, with empty pinyin and meaning, so the lines read as the text.
-void printWords(const AnnotatedText &text, bool json)
+void printReadWords(const AnnotatedText &text, bool json)
 {
     for (int p = 0; p < text.paragraphs.size(); ++p) {
         const Paragraph &paragraph = text.paragraphs.at(p);
@@ -54,6 +56,8 @@ void printWords(const AnnotatedText &text, bool json)
         }
     }
 }
+
+namespace {
 
 void printVocabulary(const AnnotatedText &text, bool json)
 {
@@ -116,7 +120,7 @@ std::optional<int> run(const QCommandLineParser &parser)
     const AnnotatedText text = annotateText(file.text, lexicon);
     const bool json = parser.isSet(LookupOption::json);
     if (read)
-        printWords(text, json);
+        printReadWords(text, json);
     else
         printVocabulary(text, json);
     out().flush();

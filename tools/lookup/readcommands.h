@@ -9,4 +9,8 @@
 // meaning), with --words-db PATH and --json. "-" reads standard input.
 LookupCommand readCommand();
 
+struct AnnotatedText;
+// The --read lines of a text already split (also used for a picture's text).
+void printReadWords(const AnnotatedText &text, bool json);
+
 #endif // READCOMMANDS_H
