@@ -26,7 +26,11 @@ private slots:
     void wideWindowShowsListAndWordSideBySide();
     void crossingTheWidthMovesTheWord();
     void enterInAClearedBoxOpensNothing();
+    void studyButtonIsReachedWithTab_data();
     void studyButtonIsReachedWithTab();
+    void pinyinIsJoinedInRowsPagesAndCards();
+    void cardsNeverCutThePinyin();
+    void importBoxStaysCompact();
     void pinyinIsJoinedByWord_data();
     void pinyinIsJoinedByWord();
     void rowsNeverCutThePinyin_data();
@@ -41,6 +45,48 @@ private:
         QVERIFY(h.start());
         h.view->resize(width, height);
         QTRY_COMPARE(h.root()->property("width").toInt(), width);
+    }
+    // The same with flashcards published, over the new home's settings file.
+    void startWithStudyAt(int width, int height)
+    {
+        h.newHome();
+        Settings(h.settingsPath()); // the file the cards' tables join
+        m_study.reset(new Study(h.settingsPath(), QStringLiteral(PB_FIXTURE_DB), nullptr));
+        QVERIFY(m_study->available());
+        h.publish(QStringLiteral("study"), m_study.data());
+        QVERIFY(h.start());
+        h.view->resize(width, height);
+        QTRY_COMPARE(h.root()->property("width").toInt(), width);
+    }
+    // The word page on screen: beside the list on wide windows, else the page.
+    QQuickItem *shownDetailsPage() const
+    {
+        return h.rootProperty("sideBySide").toBool()
+                   ? h.item(QStringLiteral("detailsPane"))
+                   : (h.currentPage() == QLatin1String("detailsPage") ? h.currentPageItem() : nullptr);
+    }
+    QString shownText(const QString &objectName, QQuickItem *from = nullptr) const
+    {
+        QQuickItem *found = h.item(objectName, from);
+        return found ? found->property("text").toString().remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                     : QString();
+    }
+    // Opens the first result for the query, beside the list or as a page.
+    void openFirst(const QString &query)
+    {
+        searchAndWait(query);
+        h.key(Qt::Key_Return);
+        QTRY_VERIFY(shownDetailsPage() && h.item(QStringLiteral("headword"), shownDetailsPage()));
+    }
+    // A review of the cards due, the first card's answer shown.
+    void reviewFirstCard()
+    {
+        h.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(h.currentPage(), QStringLiteral("studyPage"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.currentPage(), QStringLiteral("reviewPage"));
+        h.key(Qt::Key_Space);
+        QTRY_VERIFY(h.item(QStringLiteral("cardBack")));
     }
     QString entryWord() const { return h.rootValue("entry", QStringLiteral("simplified")).toString(); }
     QQuickItem *paneHeadword() const
@@ -169,16 +215,19 @@ void TestSceneLayout::enterInAClearedBoxOpensNothing()
     }
 }
 
+void TestSceneLayout::studyButtonIsReachedWithTab_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("one page") << 480;
+    QTest::newRow("beside the list") << 1280;
+}
+
 void TestSceneLayout::studyButtonIsReachedWithTab()
 {
-    h.newHome();
-    Settings(h.settingsPath()); // the file the cards' tables join
-    m_study.reset(new Study(h.settingsPath(), QStringLiteral(PB_FIXTURE_DB), nullptr));
-    QVERIFY(m_study->available());
-    h.publish(QStringLiteral("study"), m_study.data());
-    QVERIFY(h.start());
-    QVERIFY(h.openFirstResult(QStringLiteral("你好")) >= 0);
-    QObject *button = h.item(QStringLiteral("studyButton"), h.currentPageItem());
+    QFETCH(int, width);
+    startWithStudyAt(width, 800);
+    openFirst(QStringLiteral("你好"));
+    QObject *button = h.item(QStringLiteral("studyButton"), shownDetailsPage());
     QVERIFY(button);
     bool reached = false;
     for (int i = 0; i < 30 && !reached; ++i) {
@@ -188,6 +237,74 @@ void TestSceneLayout::studyButtonIsReachedWithTab()
     QVERIFY(reached);
     h.key(Qt::Key_Space);
     QTRY_VERIFY(button->property("studying").toBool());
+}
+
+void TestSceneLayout::pinyinIsJoinedInRowsPagesAndCards()
+{
+    startWithStudyAt(480, 800);
+    searchAndWait(QStringLiteral("zhongguo"));
+    QTRY_VERIFY(h.item(QStringLiteral("entryPinyin")));
+    QCOMPARE(shownText(QStringLiteral("entryPinyin")), QStringLiteral("Zhōngguó"));
+    h.key(Qt::Key_Return);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("detailsPage"));
+    QCOMPARE(shownText(QStringLiteral("pinyin"), h.currentPageItem()), QStringLiteral("Zhōngguó"));
+    // The stored reading stays syllable by syllable.
+    QCOMPARE(h.rootValue("entry", QStringLiteral("pinyin")).toString(), QStringLiteral("Zhōng guó"));
+
+    const QObject *first = h.dict->resultModel()->get(0);
+    QVERIFY(first);
+    QVERIFY(m_study->addWord(first->property("wordsKey").toInt(), first->property("traditional").toString(),
+                             first->property("simplified").toString(), first->property("pinyin").toString(),
+                             first->property("toneNums").toString(), first->property("english").toString())
+            > 0);
+    h.key(Qt::Key_Escape);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("searchPage"));
+    reviewFirstCard();
+    QCOMPARE(shownText(QStringLiteral("cardPinyin")), QStringLiteral("Zhōngguó"));
+}
+
+void TestSceneLayout::cardsNeverCutThePinyin()
+{
+    const int width = 320;
+    startWithStudyAt(width, 800);
+    QVERIFY(m_study->addWord(900001, QStringLiteral("中國人民政治協商會議"), QStringLiteral("中国人民政治协商会议"),
+                             QStringLiteral("Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì"),
+                             QStringLiteral("1,2,2,2,4,4,2,1,4,4"),
+                             QStringLiteral("Chinese People's Political Consultative Conference"))
+            > 0);
+    reviewFirstCard();
+    QQuickItem *pinyin = h.item(QStringLiteral("cardPinyin"));
+    QVERIFY(pinyin);
+    QTRY_VERIFY(pinyin->width() > 0);
+    const qreal right = pinyin->mapToScene(QPointF(pinyin->width(), 0)).x();
+    QVERIFY2(right <= width, qPrintable(QString::number(right)));
+    QVERIFY(pinyin->mapToScene(QPointF(0, 0)).x() >= 0);
+    QVERIFY2(pinyin->property("contentWidth").toReal() <= pinyin->width() + 0.5,
+             qPrintable(QString::number(pinyin->property("contentWidth").toReal())));
+    QVERIFY(!pinyin->property("truncated").toBool());
+    QVERIFY(pinyin->property("lineCount").toInt() >= 2);
+}
+
+void TestSceneLayout::importBoxStaysCompact()
+{
+    startWithStudyAt(480, 800);
+    h.key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("studyPage"));
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = h.item(QStringLiteral("importArea"))));
+    QQuickItem *box = h.item(QStringLiteral("importScroll"));
+    QVERIFY(box);
+    const qreal empty = box->height();
+    QStringList words;
+    for (const char *word : {"你好", "學習", "ni3hao3", "nǐ hǎo", "中国", "书", "人", "电脑", "苹果", "决定", "电视", "您好"})
+        words << QString::fromUtf8(word);
+    area->setProperty("text", words.join(QLatin1Char('\n')));
+    // A box of about two lines, whatever was pasted; the count says how much.
+    QTRY_COMPARE(shownText(QStringLiteral("importLineCount")), QStringLiteral("12 lines to import"));
+    // The list is taller than the box: the rest scrolls inside it.
+    QTRY_VERIFY2(area->implicitHeight() > 5 * empty, qPrintable(QString::number(area->implicitHeight())));
+    QTest::qWait(100); // a polish of the page's layout, were the box to grow
+    QVERIFY2(box->height() <= 2.5 * empty, qPrintable(QStringLiteral("%1 against %2").arg(box->height()).arg(empty)));
 }
 
 void TestSceneLayout::pinyinIsJoinedByWord_data()
