@@ -45,6 +45,8 @@ public:
     // place of the harness's (a "handwriting" with full stroke data, say); published
     // by every later start().
     void publish(const QString &name, QObject *object) { m_published.insert(name, object); }
+    // Leaves it out of later starts again.
+    void unpublish(const QString &name) { m_published.remove(name); }
 
     // Builds and shows the scene; false when any step fails.
     bool start() { return start(settingsPath()); }

@@ -19,6 +19,8 @@ private slots:
     void cleanup()
     {
         h.stop();
+        for (const char *name : {"study", "reader", "pictures"})
+            h.unpublish(QLatin1String(name));
         m_study.reset();
     }
 
@@ -31,6 +33,10 @@ private slots:
     void pinyinIsJoinedInRowsPagesAndCards();
     void cardsNeverCutThePinyin();
     void importBoxStaysCompact();
+    void toolbarFitsTheWindow_data();
+    void toolbarFitsTheWindow();
+    void pagePinyinKeepsItsWordsWhole_data();
+    void pagePinyinKeepsItsWordsWhole();
     void pinyinIsJoinedByWord_data();
     void pinyinIsJoinedByWord();
     void rowsNeverCutThePinyin_data();
@@ -305,6 +311,83 @@ void TestSceneLayout::importBoxStaysCompact()
     QTRY_VERIFY2(area->implicitHeight() > 5 * empty, qPrintable(QString::number(area->implicitHeight())));
     QTest::qWait(100); // a polish of the page's layout, were the box to grow
     QVERIFY2(box->height() <= 2.5 * empty, qPrintable(QStringLiteral("%1 against %2").arg(box->height()).arg(empty)));
+}
+
+void TestSceneLayout::toolbarFitsTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("menu"); // HSK, the reader and pictures in the ⋮ menu
+    QTest::newRow("narrowest") << 320 << true;
+    QTest::newRow("small phone") << 400 << true;
+    QTest::newRow("default") << 480 << false;
+    QTest::newRow("wide") << 1280 << false;
+}
+
+void TestSceneLayout::toolbarFitsTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, menu);
+    // Every page the toolbar can open, so that every button shows.
+    QObject reader, pictures;
+    h.publish(QStringLiteral("reader"), &reader);
+    h.publish(QStringLiteral("pictures"), &pictures);
+    startWithStudyAt(width, 800);
+    // A page over the search page, for the Back button.
+    h.key(Qt::Key_Comma, Qt::ControlModifier);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("settingsPage"));
+    const QStringList buttons{QStringLiteral("backButton"), QStringLiteral("hskButton"),
+                              QStringLiteral("readerButton"), QStringLiteral("historyButton"),
+                              QStringLiteral("favouritesButton"), QStringLiteral("studyPageButton"),
+                              QStringLiteral("picturesButton"), QStringLiteral("settingsButton"),
+                              QStringLiteral("moreButton")};
+    int shown = 0;
+    for (const QString &name : buttons) {
+        QQuickItem *button = h.item(name);
+        if (!button)
+            continue;
+        ++shown;
+        const qreal right = button->mapToScene(QPointF(button->width(), 0)).x();
+        QVERIFY2(right <= width, qPrintable(QStringLiteral("%1 ends at %2").arg(name).arg(right)));
+    }
+    QCOMPARE(bool(h.item(QStringLiteral("moreButton"))), menu);
+    QCOMPARE(bool(h.item(QStringLiteral("hskButton"))), !menu);
+    QCOMPARE(shown, menu ? 6 : 8);
+    if (!menu)
+        return;
+    // The menu opens what the hidden buttons would.
+    QQuickItem *more = h.item(QStringLiteral("moreButton"));
+    QTest::mouseClick(h.view, Qt::LeftButton, Qt::NoModifier,
+                      more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint());
+    QQuickItem *hsk = nullptr;
+    QTRY_VERIFY((hsk = h.item(QStringLiteral("moreHsk"))));
+    QTRY_VERIFY(hsk->property("width").toReal() > 0 && hsk->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(hsk, "triggered"));
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("hskPage"));
+}
+
+void TestSceneLayout::pagePinyinKeepsItsWordsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrowest") << 320;
+    QTest::newRow("small phone") << 360;
+    QTest::newRow("default") << 480;
+}
+
+void TestSceneLayout::pagePinyinKeepsItsWordsWhole()
+{
+    QFETCH(int, width);
+    startWithStudyAt(width, 800);
+    QVERIFY(h.openFirstResult(QStringLiteral("zhongguo")) >= 0);
+    QQuickItem *pinyin = h.item(QStringLiteral("pinyin"), h.currentPageItem());
+    QVERIFY(pinyin);
+    QCOMPARE(shownText(QStringLiteral("pinyin"), h.currentPageItem()), QStringLiteral("Zhōngguó"));
+    // One word, one line: the actions beside it move under it instead.
+    QTRY_COMPARE(pinyin->property("lineCount").toInt(), 1);
+    QVERIFY(pinyin->property("contentWidth").toReal() <= pinyin->width() + 0.5);
+    QVERIFY(pinyin->mapToScene(QPointF(pinyin->width(), 0)).x() <= width);
+    QQuickItem *study = h.item(QStringLiteral("studyButton"), h.currentPageItem());
+    QVERIFY(study);
+    QVERIFY(study->mapToScene(QPointF(study->width(), 0)).x() <= width);
 }
 
 void TestSceneLayout::pinyinIsJoinedByWord_data()
