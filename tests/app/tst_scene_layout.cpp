@@ -457,6 +457,10 @@ void TestSceneLayout::rowsNeverCutThePinyin_data()
     QTest::newRow("idiom at 480") << 480 << "百聞不如一見" << "百闻不如一见" << "bǎi wén bù rú yī jiàn"
                                   << "seeing for oneself is better than hearing a hundred times; " + bank;
     QTest::newRow("short word") << 480 << "你好" << "你好" << "nǐ hǎo" << bank;
+    QTest::newRow("long name at 360") << 360 << "中國人民政治協商會議" << "中国人民政治协商会议"
+                                      << "Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì" << bank;
+    QTest::newRow("long name at 320") << 320 << "中國人民政治協商會議" << "中国人民政治协商会议"
+                                      << "Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì" << bank;
 }
 
 void TestSceneLayout::rowsNeverCutThePinyin()
@@ -505,7 +509,13 @@ void TestSceneLayout::rowsNeverCutThePinyin()
              qPrintable(QString::number(pinyinText->property("contentWidth").toReal())));
     const QQuickItem *content = pinyinText->parentItem();
     QVERIFY(pinyinText->x() + pinyinText->width() <= content->width() + 0.5);
-    QCOMPARE(pinyinText->property("lineCount").toInt(), 1);
+    // One line, unless it is wider than the row (then it wraps between words).
+    QVERIFY(pinyinText->property("lineCount").toInt() == 1 || pinyinText->implicitWidth() > content->width());
+    // Nor is the word cut.
+    auto *wordText = row->findChild<QQuickItem *>(QStringLiteral("entryWord"));
+    QVERIFY(wordText);
+    QVERIFY(!wordText->property("truncated").toBool());
+    QVERIFY(wordText->x() + wordText->width() <= content->width() + 0.5);
     // The long English is what gets shortened.
     QVERIFY(englishText->property("truncated").toBool());
     QVERIFY(englishText->y() >= pinyinText->y() + pinyinText->height() - 1
