@@ -191,7 +191,9 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
 {
     printSection("1. Search latency per request (us, best of the repetitions; median for the user's wait)");
     std::printf("engine = queued slot + hand-over into the result model; floor = same SQL, rows and\n"
-                "columns as text, no objects; scan = grep-like scan of the CC-CEDICT text in memory\n");
+                "columns as text, no objects; scan = grep-like scan of the CC-CEDICT text in memory\n"
+                "(the by-frequency slots, which the app no longer sends: information, judged nothing;\n"
+                "the app's ranked search is judged in 1r)\n");
     const double roundtrip = results.microseconds("roundtrip/engine");
     std::printf("empty round trip to the worker and back (included in every engine figure): %.1f us\n\n",
                 roundtrip);
@@ -218,9 +220,10 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
         const double ratio = engine / floor;
         // What the engine adds besides the fixed cost of crossing threads.
         const double workRatio = std::max(engine - roundtrip, floor) / floor;
-        const char *mark = ratio <= kOverheadTarget ? "pass"
-                         : ratio <= kOverheadMustFix ? "SHORT"
-                                                     : "SHORT >3x";
+        // Information only: these slots are not the app's search.
+        const char *mark = ratio <= kOverheadTarget ? "within 1.5x"
+                         : ratio <= kOverheadMustFix ? "over 1.5x"
+                                                     : "over 3x";
         shortCount += ratio > kOverheadTarget;
         mustFix += ratio > kOverheadMustFix;
         const double engineMedian = results.medianMicroseconds(base + "engine");
@@ -243,7 +246,7 @@ void printSearchTable(const CollectingReporter &results, Verdicts &verdicts)
     // search is the ranked one, judged in printRankedSearch.
     const char *const byFrequency = "by-frequency slots: the app no longer sends them; its searches are the ranked list's";
     verdicts.inform("by frequency: engine within 1.5x of the floor",
-                    std::to_string(shortCount) + " short, " + std::to_string(mustFix) + " over 3x", byFrequency);
+                    std::to_string(shortCount) + " over 1.5x, " + std::to_string(mustFix) + " over 3x", byFrequency);
     verdicts.inform("by frequency: worst class < 30 ms (median)",
                     formatted("%.1f ms", worst / 1000) + " (" + worstLabel + formatted(", floor %.1f)", worstFloor / 1000),
                     byFrequency);

@@ -2,8 +2,11 @@
 # Builds the benchmarks in a Release tree and prints the performance table:
 # search and details latency against their bare SQL and a text scan,
 # start-up to the first frame, memory over 10,000 requests, the database
-# build and fast typing, each with its target; then handwriting recognition
-# (quality and the wait from pen-up to candidates) and word-to-word navigation.
+# build and fast typing, each with its target; then speech, the stroke
+# animation, handwriting recognition (quality and the wait from pen-up to
+# candidates), the flashcards, the word page, word-to-word navigation, the
+# reader and text in pictures. The programs that run the real scene end with
+# status 1 if the QML engine warned about it.
 # Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
 # (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
 set -e
@@ -23,24 +26,45 @@ build() {
 : >"$LOG"
 echo "building in $BUILD (Release)..."
 build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
-# The application is measured from outside, so it is built too when it exists.
 TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting
     plumblossom-bench-study plumblossom-details-bench
     plumblossom-navigation-bench"
 HELP=$(cmake --build "$BUILD" --target help)
-if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
-    TARGETS="$TARGETS plumblossom"
-fi
+has_target() { printf '%s\n' "$HELP" | grep -q "^\.\.\. $1\$"; }
+# The application is measured from outside; the reader and text recognition
+# are left out of builds without them.
+for optional in plumblossom plumblossom-bench-reader plumblossom-bench-pictures; do
+    if has_target "$optional"; then
+        TARGETS="$TARGETS $optional"
+    fi
+done
 for target in $TARGETS; do
     build cmake --build "$BUILD" -j"$(nproc)" --target "$target"
 done
-"$BUILD/bench/plumblossom-bench" "$@"
+# Each program runs even when one before it failed (a scene that warned);
+# the script ends with status 1 then, naming them.
+FAILED=
+run() {
+    "$@" || FAILED="$FAILED $(basename "$1")"
+}
+run "$BUILD/bench/plumblossom-bench" "$@"
 # Speech latency, the stroke-order animation, handwriting and the flashcards, each a program of its own.
-"$BUILD/bench/speech/plumblossom-bench-speech"
-"$BUILD/bench/strokes/plumblossom-bench-strokes"
-"$BUILD/bench/handwriting/plumblossom-bench-handwriting"
-"$BUILD/bench/study/plumblossom-bench-study"
+run "$BUILD/bench/speech/plumblossom-bench-speech"
+run "$BUILD/bench/strokes/plumblossom-bench-strokes"
+run "$BUILD/bench/handwriting/plumblossom-bench-handwriting"
+run "$BUILD/bench/study/plumblossom-bench-study"
 # The word page: details engine against its statements, extras, tap to page.
-"$BUILD/bench/details/plumblossom-details-bench"
+run "$BUILD/bench/details/plumblossom-details-bench"
 # Word-to-word navigation in the real scene.
-"$BUILD/bench/navigation/plumblossom-navigation-bench"
+run "$BUILD/bench/navigation/plumblossom-navigation-bench"
+# The reader on a long text, and text recognition in pictures.
+if has_target plumblossom-bench-reader; then
+    run "$BUILD/bench/reader/plumblossom-bench-reader"
+fi
+if has_target plumblossom-bench-pictures; then
+    run "$BUILD/bench/pictures/plumblossom-bench-pictures"
+fi
+if [ -n "$FAILED" ]; then
+    echo "failed:$FAILED" >&2
+    exit 1
+fi

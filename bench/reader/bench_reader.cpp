@@ -21,6 +21,7 @@
 #include "procstats.h"
 #include "qmlapplicationviewer.h"
 #include "reader.h"
+#include "scenewarnings.h"
 #include "settings.h"
 
 namespace {
@@ -108,10 +109,7 @@ int main(int argc, char **argv)
         out() << "no word database at " PB_REAL_DB "\n";
         return 77;
     }
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type >= QtWarningMsg)
-            QTextStream(stderr) << message << '\n';
-    });
+    SceneWarnings::install();
     const QString text = sampleText(100000);
 
     // --- the core, on this thread -----------------------------------------
@@ -211,5 +209,7 @@ int main(int argc, char **argv)
     const long documentKb = readProcStats().vmRssKb - idleKb;
     row(QStringLiteral("memory for the document, over the idle page"), documentKb / 1024.0, 100, "MB");
     out().flush();
-    return 0;
+    // The scene's teardown warns too, if it warns at all.
+    view.setSource(QUrl());
+    return SceneWarnings::report();
 }

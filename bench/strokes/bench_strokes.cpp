@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "scenewarnings.h"
 #include "strokereader.h"
 
 namespace {
@@ -115,13 +116,10 @@ FrameTimes playFrames(FrameClock &clock, QObject *view)
     return times;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Plays each character's animation in its own scene and prints its frames;
+// the scenes are gone when it returns. 0 when every scene could be made.
+int playCharacters()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     out() << "\n== Stroke order: one frame of the animation (target: no frame over 16 ms) ==\n";
     StrokeReader reader(QStringLiteral(PB_REAL_DB));
     if (!reader.hasData()) {
@@ -158,4 +156,18 @@ int main(int argc, char **argv)
                                      ? "software" : "hardware")
           << " renderer; frame = properties set + polish, sync, render and hand-over)\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SceneWarnings::install();
+    const int status = playCharacters();
+    out().flush();
+    // After the scenes' teardown, which warns too if it warns at all.
+    return status != 0 ? status : SceneWarnings::report();
 }

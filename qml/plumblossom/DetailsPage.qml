@@ -262,12 +262,20 @@ Page {
                         }
                     }
 
-                    RowLayout {
+                    // The pinyin and its actions on one line when both fit;
+                    // else the actions go under it, so a joined word is
+                    // never broken inside ("Zhōngguór / én"). A positioner,
+                    // not a layout: the line it takes follows from its width.
+                    Flow {
+                        id: pinyinLine
                         Layout.fillWidth: true
                         spacing: 8
                         Label {
+                            id: pinyinLabel
                             objectName: "pinyin"
-                            Layout.fillWidth: true
+                            width: Math.min(implicitWidth, pinyinLine.width)
+                            height: Math.max(implicitHeight, wordActions.height)
+                            verticalAlignment: Text.AlignVCenter
                             text: page.entry ? Theme.pinyinHtml(page.entry.pinyin, page.entry.toneNums,
                                                                 page.toneColors) : ""
                             textFormat: Text.StyledText
@@ -275,23 +283,30 @@ Page {
                             color: Theme.plum
                             wrapMode: Text.Wrap
                         }
-                        SpeakerButton {
-                            id: wordSpeaker
-                            objectName: "wordSpeaker"
-                            pinyin: page.entry ? page.entry.pinyin : ""
-                        }
-                        StudyButton {
-                            app: page.app
-                            entry: page.entry
-                        }
-                        ToolButton {
-                            text: qsTr("Copy")
-                            font.pixelSize: 13
-                            Material.foreground: Theme.muted
-                            onClicked: page.copyWord()
-                            Accessible.name: qsTr("Copy %1").arg(page.word)
-                            ToolTip {
-                                id: copiedTip
+                        Row {
+                            id: wordActions
+                            spacing: 8
+                            SpeakerButton {
+                                id: wordSpeaker
+                                objectName: "wordSpeaker"
+                                anchors.verticalCenter: parent.verticalCenter
+                                pinyin: page.entry ? page.entry.pinyin : ""
+                            }
+                            StudyButton {
+                                anchors.verticalCenter: parent.verticalCenter
+                                app: page.app
+                                entry: page.entry
+                            }
+                            ToolButton {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: qsTr("Copy")
+                                font.pixelSize: 13
+                                Material.foreground: Theme.muted
+                                onClicked: page.copyWord()
+                                Accessible.name: qsTr("Copy %1").arg(page.word)
+                                ToolTip {
+                                    id: copiedTip
+                                }
                             }
                         }
                     }

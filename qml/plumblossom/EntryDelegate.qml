@@ -80,13 +80,18 @@ ItemDelegate {
         readonly property bool pinyinInline: wordText.width + pinyinNeeds <= firstLineEnd
         readonly property real otherRoom: firstLineEnd - wordText.width - 8 - (pinyinInline ? pinyinNeeds : 0)
 
+        // The word takes the first line up to the kind of match; a longer
+        // one goes on to a second line rather than being cut.
         Text {
             id: wordText
-            width: Math.min(implicitWidth, parent.width * 0.62)
+            objectName: "entryWord"
+            width: Math.min(implicitWidth, content.firstLineEnd)
             text: row.word
             font.family: Theme.cjkFamily(row.trad)
             font.pixelSize: 23
             color: Theme.ink
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Text {

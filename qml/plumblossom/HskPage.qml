@@ -73,7 +73,8 @@ Page {
     }
 
     onListKeyChanged: {
-        list.currentIndex = words.length > 0 ? 0 : -1
+        // While the page is made, before `words` is first evaluated.
+        list.currentIndex = (lists[listKey] || []).length > 0 ? 0 : -1
         request()
     }
     Component.onCompleted: request()

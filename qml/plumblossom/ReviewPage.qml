@@ -153,6 +153,10 @@ Page {
                 Label {
                     objectName: "cardPinyin"
                     anchors.verticalCenter: parent.verticalCenter
+                    // Never cut by the window: a long reading wraps beside the speaker.
+                    width: Math.min(implicitWidth, page.width - 48 - cardSpeaker.width - 8)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
                     text: page.hasCard ? Theme.pinyinHtml(page.card.pinyin, page.card.toneNums, page.app.toneColors) : ""
                     textFormat: Text.StyledText
                     font.pixelSize: 26

@@ -65,6 +65,7 @@ ColumnLayout {
     // lines, and the count of its lines says what was pasted.
     ScrollView {
         id: wordsScroll
+        objectName: "importScroll"
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(wordsArea.implicitHeight, 72)
         TextArea {

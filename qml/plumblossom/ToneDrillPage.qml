@@ -148,8 +148,13 @@ Page {
             color: Theme.ink
         }
         Label {
+            objectName: "toneAnswerPinyin"
             visible: page.result !== null
             Layout.alignment: Qt.AlignHCenter
+            // Never cut by the window: a long reading wraps.
+            Layout.maximumWidth: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
             text: page.hasCard ? Theme.pinyinHtml(page.shown.pinyin, page.shown.toneNums, page.app.toneColors) : ""
             textFormat: Text.StyledText
             font.pixelSize: 24

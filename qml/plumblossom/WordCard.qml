@@ -63,7 +63,8 @@ Rectangle {
                 text: card.hasEntry ? Theme.pinyinHtml(card.entry.pinyin, card.entry.toneNums, card.toneColors) : ""
                 font.pixelSize: 18
                 color: Theme.muted
-                elide: Text.ElideRight
+                // Never cut: a long reading takes a second line.
+                wrapMode: Text.Wrap
             }
             HskBadge { level: card.hasEntry ? card.entry.hsk : 0 }
         }

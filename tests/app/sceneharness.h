@@ -50,6 +50,8 @@ public:
     void useWordsDb(const QString &path) { wordsDb = path; }
     // An image provider for the next start() only: its engine owns it.
     void provideImages(const QString &id, QQuickImageProvider *provider) { m_imageProviders.insert(id, provider); }
+    // Leaves it out of later starts again.
+    void unpublish(const QString &name) { m_published.remove(name); }
 
     // Builds and shows the scene; false when any step fails.
     bool start() { return start(settingsPath()); }

@@ -19,6 +19,8 @@ private slots:
     void cleanup()
     {
         h.stop();
+        for (const char *name : {"study", "reader", "pictures"})
+            h.unpublish(QLatin1String(name));
         m_study.reset();
     }
 
@@ -26,7 +28,15 @@ private slots:
     void wideWindowShowsListAndWordSideBySide();
     void crossingTheWidthMovesTheWord();
     void enterInAClearedBoxOpensNothing();
+    void studyButtonIsReachedWithTab_data();
     void studyButtonIsReachedWithTab();
+    void pinyinIsJoinedInRowsPagesAndCards();
+    void cardsNeverCutThePinyin();
+    void importBoxStaysCompact();
+    void toolbarFitsTheWindow_data();
+    void toolbarFitsTheWindow();
+    void pagePinyinKeepsItsWordsWhole_data();
+    void pagePinyinKeepsItsWordsWhole();
     void pinyinIsJoinedByWord_data();
     void pinyinIsJoinedByWord();
     void rowsNeverCutThePinyin_data();
@@ -41,6 +51,48 @@ private:
         QVERIFY(h.start());
         h.view->resize(width, height);
         QTRY_COMPARE(h.root()->property("width").toInt(), width);
+    }
+    // The same with flashcards published, over the new home's settings file.
+    void startWithStudyAt(int width, int height)
+    {
+        h.newHome();
+        Settings(h.settingsPath()); // the file the cards' tables join
+        m_study.reset(new Study(h.settingsPath(), QStringLiteral(PB_FIXTURE_DB), nullptr));
+        QVERIFY(m_study->available());
+        h.publish(QStringLiteral("study"), m_study.data());
+        QVERIFY(h.start());
+        h.view->resize(width, height);
+        QTRY_COMPARE(h.root()->property("width").toInt(), width);
+    }
+    // The word page on screen: beside the list on wide windows, else the page.
+    QQuickItem *shownDetailsPage() const
+    {
+        return h.rootProperty("sideBySide").toBool()
+                   ? h.item(QStringLiteral("detailsPane"))
+                   : (h.currentPage() == QLatin1String("detailsPage") ? h.currentPageItem() : nullptr);
+    }
+    QString shownText(const QString &objectName, QQuickItem *from = nullptr) const
+    {
+        QQuickItem *found = h.item(objectName, from);
+        return found ? found->property("text").toString().remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                     : QString();
+    }
+    // Opens the first result for the query, beside the list or as a page.
+    void openFirst(const QString &query)
+    {
+        searchAndWait(query);
+        h.key(Qt::Key_Return);
+        QTRY_VERIFY(shownDetailsPage() && h.item(QStringLiteral("headword"), shownDetailsPage()));
+    }
+    // A review of the cards due, the first card's answer shown.
+    void reviewFirstCard()
+    {
+        h.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(h.currentPage(), QStringLiteral("studyPage"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.currentPage(), QStringLiteral("reviewPage"));
+        h.key(Qt::Key_Space);
+        QTRY_VERIFY(h.item(QStringLiteral("cardBack")));
     }
     QString entryWord() const { return h.rootValue("entry", QStringLiteral("simplified")).toString(); }
     QQuickItem *paneHeadword() const
@@ -169,16 +221,19 @@ void TestSceneLayout::enterInAClearedBoxOpensNothing()
     }
 }
 
+void TestSceneLayout::studyButtonIsReachedWithTab_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("one page") << 480;
+    QTest::newRow("beside the list") << 1280;
+}
+
 void TestSceneLayout::studyButtonIsReachedWithTab()
 {
-    h.newHome();
-    Settings(h.settingsPath()); // the file the cards' tables join
-    m_study.reset(new Study(h.settingsPath(), QStringLiteral(PB_FIXTURE_DB), nullptr));
-    QVERIFY(m_study->available());
-    h.publish(QStringLiteral("study"), m_study.data());
-    QVERIFY(h.start());
-    QVERIFY(h.openFirstResult(QStringLiteral("你好")) >= 0);
-    QObject *button = h.item(QStringLiteral("studyButton"), h.currentPageItem());
+    QFETCH(int, width);
+    startWithStudyAt(width, 800);
+    openFirst(QStringLiteral("你好"));
+    QObject *button = h.item(QStringLiteral("studyButton"), shownDetailsPage());
     QVERIFY(button);
     bool reached = false;
     for (int i = 0; i < 30 && !reached; ++i) {
@@ -188,6 +243,151 @@ void TestSceneLayout::studyButtonIsReachedWithTab()
     QVERIFY(reached);
     h.key(Qt::Key_Space);
     QTRY_VERIFY(button->property("studying").toBool());
+}
+
+void TestSceneLayout::pinyinIsJoinedInRowsPagesAndCards()
+{
+    startWithStudyAt(480, 800);
+    searchAndWait(QStringLiteral("zhongguo"));
+    QTRY_VERIFY(h.item(QStringLiteral("entryPinyin")));
+    QCOMPARE(shownText(QStringLiteral("entryPinyin")), QStringLiteral("Zhōngguó"));
+    h.key(Qt::Key_Return);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("detailsPage"));
+    QCOMPARE(shownText(QStringLiteral("pinyin"), h.currentPageItem()), QStringLiteral("Zhōngguó"));
+    // The stored reading stays syllable by syllable.
+    QCOMPARE(h.rootValue("entry", QStringLiteral("pinyin")).toString(), QStringLiteral("Zhōng guó"));
+
+    const QObject *first = h.dict->resultModel()->get(0);
+    QVERIFY(first);
+    QVERIFY(m_study->addWord(first->property("wordsKey").toInt(), first->property("traditional").toString(),
+                             first->property("simplified").toString(), first->property("pinyin").toString(),
+                             first->property("toneNums").toString(), first->property("english").toString())
+            > 0);
+    h.key(Qt::Key_Escape);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("searchPage"));
+    reviewFirstCard();
+    QCOMPARE(shownText(QStringLiteral("cardPinyin")), QStringLiteral("Zhōngguó"));
+}
+
+void TestSceneLayout::cardsNeverCutThePinyin()
+{
+    const int width = 320;
+    startWithStudyAt(width, 800);
+    QVERIFY(m_study->addWord(900001, QStringLiteral("中國人民政治協商會議"), QStringLiteral("中国人民政治协商会议"),
+                             QStringLiteral("Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì"),
+                             QStringLiteral("1,2,2,2,4,4,2,1,4,4"),
+                             QStringLiteral("Chinese People's Political Consultative Conference"))
+            > 0);
+    reviewFirstCard();
+    QQuickItem *pinyin = h.item(QStringLiteral("cardPinyin"));
+    QVERIFY(pinyin);
+    QTRY_VERIFY(pinyin->width() > 0);
+    const qreal right = pinyin->mapToScene(QPointF(pinyin->width(), 0)).x();
+    QVERIFY2(right <= width, qPrintable(QString::number(right)));
+    QVERIFY(pinyin->mapToScene(QPointF(0, 0)).x() >= 0);
+    QVERIFY2(pinyin->property("contentWidth").toReal() <= pinyin->width() + 0.5,
+             qPrintable(QString::number(pinyin->property("contentWidth").toReal())));
+    QVERIFY(!pinyin->property("truncated").toBool());
+    QVERIFY(pinyin->property("lineCount").toInt() >= 2);
+}
+
+void TestSceneLayout::importBoxStaysCompact()
+{
+    startWithStudyAt(480, 800);
+    h.key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("studyPage"));
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = h.item(QStringLiteral("importArea"))));
+    QQuickItem *box = h.item(QStringLiteral("importScroll"));
+    QVERIFY(box);
+    const qreal empty = box->height();
+    QStringList words;
+    for (const char *word : {"你好", "學習", "ni3hao3", "nǐ hǎo", "中国", "书", "人", "电脑", "苹果", "决定", "电视", "您好"})
+        words << QString::fromUtf8(word);
+    area->setProperty("text", words.join(QLatin1Char('\n')));
+    // A box of about two lines, whatever was pasted; the count says how much.
+    QTRY_COMPARE(shownText(QStringLiteral("importLineCount")), QStringLiteral("12 lines to import"));
+    // The list is taller than the box: the rest scrolls inside it.
+    QTRY_VERIFY2(area->implicitHeight() > 5 * empty, qPrintable(QString::number(area->implicitHeight())));
+    QTest::qWait(100); // a polish of the page's layout, were the box to grow
+    QVERIFY2(box->height() <= 2.5 * empty, qPrintable(QStringLiteral("%1 against %2").arg(box->height()).arg(empty)));
+}
+
+void TestSceneLayout::toolbarFitsTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("menu"); // HSK, the reader and pictures in the ⋮ menu
+    QTest::newRow("narrowest") << 320 << true;
+    QTest::newRow("small phone") << 400 << true;
+    QTest::newRow("default") << 480 << false;
+    QTest::newRow("wide") << 1280 << false;
+}
+
+void TestSceneLayout::toolbarFitsTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, menu);
+    // Every page the toolbar can open, so that every button shows.
+    QObject reader, pictures;
+    h.publish(QStringLiteral("reader"), &reader);
+    h.publish(QStringLiteral("pictures"), &pictures);
+    startWithStudyAt(width, 800);
+    // A page over the search page, for the Back button.
+    h.key(Qt::Key_Comma, Qt::ControlModifier);
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("settingsPage"));
+    const QStringList buttons{QStringLiteral("backButton"), QStringLiteral("hskButton"),
+                              QStringLiteral("readerButton"), QStringLiteral("historyButton"),
+                              QStringLiteral("favouritesButton"), QStringLiteral("studyPageButton"),
+                              QStringLiteral("picturesButton"), QStringLiteral("settingsButton"),
+                              QStringLiteral("moreButton")};
+    int shown = 0;
+    for (const QString &name : buttons) {
+        QQuickItem *button = h.item(name);
+        if (!button)
+            continue;
+        ++shown;
+        const qreal right = button->mapToScene(QPointF(button->width(), 0)).x();
+        QVERIFY2(right <= width, qPrintable(QStringLiteral("%1 ends at %2").arg(name).arg(right)));
+    }
+    QCOMPARE(bool(h.item(QStringLiteral("moreButton"))), menu);
+    QCOMPARE(bool(h.item(QStringLiteral("hskButton"))), !menu);
+    QCOMPARE(shown, menu ? 6 : 8);
+    if (!menu)
+        return;
+    // The menu opens what the hidden buttons would.
+    QQuickItem *more = h.item(QStringLiteral("moreButton"));
+    QTest::mouseClick(h.view, Qt::LeftButton, Qt::NoModifier,
+                      more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint());
+    QQuickItem *hsk = nullptr;
+    QTRY_VERIFY((hsk = h.item(QStringLiteral("moreHsk"))));
+    QTRY_VERIFY(hsk->property("width").toReal() > 0 && hsk->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(hsk, "triggered"));
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("hskPage"));
+}
+
+void TestSceneLayout::pagePinyinKeepsItsWordsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrowest") << 320;
+    QTest::newRow("small phone") << 360;
+    QTest::newRow("default") << 480;
+}
+
+void TestSceneLayout::pagePinyinKeepsItsWordsWhole()
+{
+    QFETCH(int, width);
+    startWithStudyAt(width, 800);
+    QVERIFY(h.openFirstResult(QStringLiteral("zhongguo")) >= 0);
+    QQuickItem *pinyin = h.item(QStringLiteral("pinyin"), h.currentPageItem());
+    QVERIFY(pinyin);
+    QCOMPARE(shownText(QStringLiteral("pinyin"), h.currentPageItem()), QStringLiteral("Zhōngguó"));
+    // One word, one line: the actions beside it move under it instead.
+    QTRY_COMPARE(pinyin->property("lineCount").toInt(), 1);
+    QVERIFY(pinyin->property("contentWidth").toReal() <= pinyin->width() + 0.5);
+    QVERIFY(pinyin->mapToScene(QPointF(pinyin->width(), 0)).x() <= width);
+    QQuickItem *study = h.item(QStringLiteral("studyButton"), h.currentPageItem());
+    QVERIFY(study);
+    QVERIFY(study->mapToScene(QPointF(study->width(), 0)).x() <= width);
 }
 
 void TestSceneLayout::pinyinIsJoinedByWord_data()
@@ -257,6 +457,10 @@ void TestSceneLayout::rowsNeverCutThePinyin_data()
     QTest::newRow("idiom at 480") << 480 << "百聞不如一見" << "百闻不如一见" << "bǎi wén bù rú yī jiàn"
                                   << "seeing for oneself is better than hearing a hundred times; " + bank;
     QTest::newRow("short word") << 480 << "你好" << "你好" << "nǐ hǎo" << bank;
+    QTest::newRow("long name at 360") << 360 << "中國人民政治協商會議" << "中国人民政治协商会议"
+                                      << "Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì" << bank;
+    QTest::newRow("long name at 320") << 320 << "中國人民政治協商會議" << "中国人民政治协商会议"
+                                      << "Zhōng guó Rén mín Zhèng zhì Xié shāng Huì yì" << bank;
 }
 
 void TestSceneLayout::rowsNeverCutThePinyin()
@@ -305,7 +509,13 @@ void TestSceneLayout::rowsNeverCutThePinyin()
              qPrintable(QString::number(pinyinText->property("contentWidth").toReal())));
     const QQuickItem *content = pinyinText->parentItem();
     QVERIFY(pinyinText->x() + pinyinText->width() <= content->width() + 0.5);
-    QCOMPARE(pinyinText->property("lineCount").toInt(), 1);
+    // One line, unless it is wider than the row (then it wraps between words).
+    QVERIFY(pinyinText->property("lineCount").toInt() == 1 || pinyinText->implicitWidth() > content->width());
+    // Nor is the word cut.
+    auto *wordText = row->findChild<QQuickItem *>(QStringLiteral("entryWord"));
+    QVERIFY(wordText);
+    QVERIFY(!wordText->property("truncated").toBool());
+    QVERIFY(wordText->x() + wordText->width() <= content->width() + 0.5);
     // The long English is what gets shortened.
     QVERIFY(englishText->property("truncated").toBool());
     QVERIFY(englishText->y() >= pinyinText->y() + pinyinText->height() - 1
