@@ -112,11 +112,12 @@ public:
     // Puts back what removeWord() or deleteCard() took, schedule and all.
     Q_INVOKABLE bool undoRemoval(int token);
 
-    // One-tap decks: the levels of the HSK list named `list` (empty: the
-    // list the word database has) as [{level, words, studying}], and a
-    // level's words added to the cards (returns how many words were new).
-    Q_INVOKABLE QVariantList hskDecks(const QString &list);
-    Q_INVOKABLE int addHskLevel(int level, const QString &list);
+    // One-tap decks: the levels of HSK list `list` (2 = HSK 2.0, 3 = HSK
+    // 3.0, whose level 7 is its 7-9 band) as [{level, words, studying}],
+    // levels without words left out, and a level's words added to the
+    // cards (returns how many words were new).
+    Q_INVOKABLE QVariantList hskDecks(int list);
+    Q_INVOKABLE int addHskLevel(int level, int list);
     Q_INVOKABLE void endSession();
     // When each rating would bring the current card back ("10m", "3d").
     Q_INVOKABLE QStringList intervalLabels();

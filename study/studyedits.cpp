@@ -10,7 +10,8 @@
 namespace {
 
 constexpr int kBrowseLimit = 5000;
-constexpr int kHskLevels = 6;
+// HSK 3.0 has seven: 1-6 and the 7-9 band; HSK 2.0 six.
+constexpr int kHskLevels = 7;
 
 QString kindName(CardKind kind)
 {
@@ -114,7 +115,7 @@ bool Study::undoRemoval(int token)
     return ok;
 }
 
-QVariantList Study::hskDecks(const QString &list)
+QVariantList Study::hskDecks(int list)
 {
     QVariantList decks;
     const QSet<int> studied = m_store->studiedWords();
@@ -132,7 +133,7 @@ QVariantList Study::hskDecks(const QString &list)
     return decks;
 }
 
-int Study::addHskLevel(int level, const QString &list)
+int Study::addHskLevel(int level, int list)
 {
     int added = 0;
     const std::int64_t at = now();
@@ -147,15 +148,16 @@ QVariantMap Study::answerTones(const QString &answered)
     if (m_position >= m_queue.size() || m_queue.at(m_position).kind != CardKind::Tones)
         return {{QStringLiteral("ok"), false}};
     const StudyCard card = m_queue.at(m_position);
-    const bool right = tones::allRight(card.word.toneNums, answered);
+    const QString expected = tones::drillTones(card.word.pinyin, card.word.toneNums);
+    const bool right = tones::allRight(expected, answered);
     if (!rate(right ? int(fsrs::Rating::Good) : int(fsrs::Rating::Again)))
         return {{QStringLiteral("ok"), false}};
     // The rating stands even if its statistics line cannot be written.
-    if (!m_store->saveToneAnswer(card.word.wordsKey, {card.word.toneNums, answered}, now()))
+    if (!m_store->saveToneAnswer(card.word.wordsKey, {expected, answered}, now()))
         qWarning("Study: the tone answer could not be saved");
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("right"), right},
-            {QStringLiteral("expected"), card.word.toneNums},
+            {QStringLiteral("expected"), expected},
             {QStringLiteral("answered"), answered}};
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "studystatement.h"
+#include "tonedrill.h"
 
 using studysql::Statement;
 using studysql::readCard;
@@ -205,16 +206,38 @@ bool StudyStore::restoreCards(const QVector<RemovedCard> &cards)
 
 int StudyStore::addToneCards(std::int64_t now)
 {
-    Statement s(m_db,
-                "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
-                "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
-                "reps, lapses, learning_steps, state, last_review) "
-                "SELECT words_key, 2, traditional, simplified, pinyin, tone_nums, english, ?1, ?1, "
-                "0, 0, 0, 0, 0, 0, 0, 0, 0 FROM study_cards "
-                "WHERE kind = 0 AND tone_nums GLOB '[1-5]*' ORDER BY id");
-    if (!s.bind(1, now).done())
+    m_failure.clear();
+    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return -1;
-    return sqlite3_changes(m_db);
+    // The recognition cards of words without a tone card yet, oldest first.
+    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
+                           + " FROM study_cards c WHERE c.kind = 0 AND NOT EXISTS "
+                             "(SELECT 1 FROM study_cards t WHERE t.words_key = c.words_key AND t.kind = 2) "
+                             "ORDER BY c.id";
+    Statement words(m_db, sql.constData());
+    Statement insert(m_db,
+                     "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
+                     "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
+                     "reps, lapses, learning_steps, state, last_review) "
+                     "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    bool ok = words.ok() && insert.ok();
+    int added = 0;
+    while (ok && words.row()) {
+        const StudyWord w = readCard(words).word;
+        // A word with no syllable to hear ("Q", "…") has nothing to drill.
+        if (tones::drillTones(w.pinyin, w.toneNums).isEmpty())
+            continue;
+        insert.bind(1, w.wordsKey).bind(2, w.traditional).bind(3, w.simplified).bind(4, w.pinyin);
+        insert.bind(5, w.toneNums).bind(6, w.english).bind(7, now);
+        ok = insert.done();
+        added += ok ? sqlite3_changes(m_db) : 0;
+        insert.reset();
+    }
+    if (ok && m_cards.exec("COMMIT"))
+        return added;
+    m_failure = lastError();
+    m_cards.exec("ROLLBACK");
+    return -1;
 }
 
 bool StudyStore::saveToneAnswer(int wordsKey, const ToneAnswer &answer, std::int64_t now)

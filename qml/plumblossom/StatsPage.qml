@@ -174,7 +174,7 @@ Page {
                             anchors.centerIn: parent
                             Label {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.pair.replace("5", "0")
+                                text: modelData.pair.replace(/5/g, "0")
                                 font.pixelSize: 15
                                 font.weight: Font.Medium
                             }

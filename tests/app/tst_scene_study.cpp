@@ -462,7 +462,7 @@ void TestSceneStudy::toneDrillFeedsSchedulingAndStatistics()
 void TestSceneStudy::hskDeckAndCountsAfterASession()
 {
     start();
-    const QVariantList decks = m_study->hskDecks(QString());
+    const QVariantList decks = m_study->hskDecks(3);
     QVERIFY(!decks.isEmpty());
     const int words = decks.first().toMap().value(QStringLiteral("words")).toInt();
     QVERIFY(words > 1);

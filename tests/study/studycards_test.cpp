@@ -321,6 +321,105 @@ TEST(ToneDrill, AnswersAreRightOnlyWhenEveryToneIs)
     }
 }
 
+// The dictionary gives every token of a reading a tone; the drill asks
+// only for the syllables one hears.
+TEST(ToneDrill, OnlySpokenSyllablesAreAskedFor)
+{
+    const struct { const char *pinyin; const char *toneNums; const char *drilled; } cases[] = {
+        {"nǐ hǎo", "3,3", "3,3"},
+        {"yī bù zuò , èr bù xiū", "1,4,4,5,4,4,1", "1,4,4,4,4,1"}, // 一不做，二不休
+        {"Yà dāng · Sī mì", "4,1,5,1,4", "4,1,1,4"},               // 亚当·斯密
+        {"kǎ lā O K", "3,1,5,5", "3,1"},                           // 卡拉OK
+        {"OK bēng", "5,1", "1"},                                   // OK绷
+        {"11 Qū", "5,1", "1"},                                     // 11区
+        {"Bo bo mǐ", "5,5,3", "5,5,3"},                            // a capital starts a name
+        {"gē bo", "1,5", "1,5"},                                   // the neutral tone is a tone
+        {"A quān r", "5,1,5", "1,5"},                              // erhua keeps its r5
+        {"Q", "5", ""},                                            // nothing to hear
+        {"… fēn zhī …", "", ""},                                   // no tones
+        {"nǐ hǎo", "3", ""},                                       // not lined up
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pinyin);
+        EXPECT_EQ(tones::drillTones(QString::fromUtf8(c.pinyin), QString::fromUtf8(c.toneNums)),
+                  QString::fromUtf8(c.drilled));
+    }
+}
+
+// A word whose reading holds letters gets a tone card for its syllables;
+// the answer is judged, and logged, on those alone.
+TEST(StudyCards, ToneCardsAskForTheSpokenSyllablesOnly)
+{
+    QTemporaryDir dir;
+    Study study(makeSettingsFile(dir), QStringLiteral(PB_FIXTURE_DB), nullptr);
+    study.setClock([] { return kNoon; });
+    study.addWord(7, QStringLiteral("卡拉OK"), QStringLiteral("卡拉OK"), QStringLiteral("kǎ lā O K"),
+                  QStringLiteral("3,1,5,5"), QStringLiteral("karaoke"));
+    study.addWord(8, QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("5"),
+                  QStringLiteral("cute"));
+    study.startToneSession();
+    EXPECT_EQ(study.toneCardCount(), 1);
+    ASSERT_EQ(study.sessionRemaining(), 1);
+    EXPECT_EQ(study.currentCard().value(QStringLiteral("drillTones")).toString(), QStringLiteral("3,1"));
+    const QVariantMap answer = study.answerTones(QStringLiteral("3,1"));
+    EXPECT_TRUE(answer.value(QStringLiteral("right")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("expected")).toString(), QStringLiteral("3,1"));
+    const QVariantList accuracy = study.toneAccuracy();
+    ASSERT_EQ(accuracy.size(), 1);
+    EXPECT_EQ(accuracy.at(0).toMap().value(QStringLiteral("pair")).toString(), QStringLiteral("3-1"));
+    study.endSession();
+
+    // A tone card of such a word already in the file is never asked.
+    QTemporaryDir other;
+    const QString path = makeSettingsFile(other);
+    {
+        StudyStore store(path);
+        ASSERT_EQ(store.addWord({8, QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("Q"),
+                                 QStringLiteral("5"), QStringLiteral("cute")}, kNoon), 2);
+    }
+    execute(path, "INSERT INTO study_cards (words_key, kind, traditional, simplified, pinyin, tone_nums, "
+                  "english, added, due, stability, difficulty, elapsed_days, scheduled_days, reps, lapses, "
+                  "learning_steps, state, last_review) SELECT words_key, 2, traditional, simplified, "
+                  "pinyin, tone_nums, english, added, due, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM study_cards "
+                  "WHERE kind = 0");
+    Study old(path, QStringLiteral(PB_FIXTURE_DB), nullptr);
+    old.setClock([] { return kNoon + kMinute; });
+    old.startToneSession();
+    EXPECT_EQ(old.sessionRemaining(), 0);
+}
+
+// Each HSK list has its own levels: 苹果 is HSK 5 on HSK 2.0 and HSK 6 on
+// HSK 3.0 in the fixture, and …分之…, on both lists, is no entry.
+TEST(StudyCards, HskDecksFollowTheChosenList)
+{
+    QTemporaryDir dir;
+    Study study(makeSettingsFile(dir), QStringLiteral(PB_FIXTURE_DB), nullptr);
+    study.setClock([] { return kNoon; });
+    const auto levels = [&](int list) {
+        QString shown;
+        for (const QVariant &deck : study.hskDecks(list)) {
+            const QVariantMap d = deck.toMap();
+            shown += QStringLiteral("%1:%2/%3 ").arg(d.value(QStringLiteral("level")).toInt())
+                         .arg(d.value(QStringLiteral("studying")).toInt())
+                         .arg(d.value(QStringLiteral("words")).toInt());
+        }
+        return shown.trimmed();
+    };
+    EXPECT_EQ(levels(3), QStringLiteral("1:0/5 2:0/2 3:0/1 6:0/1"));
+    EXPECT_EQ(levels(2), QStringLiteral("1:0/5 2:0/2 3:0/1 5:0/1"));
+    EXPECT_EQ(levels(4), QString());
+
+    EXPECT_EQ(study.addHskLevel(5, 2), 1);
+    EXPECT_EQ(study.cardCount(), 2);
+    EXPECT_EQ(study.browse(QString(), QStringLiteral("due")).at(0).toMap().value(QStringLiteral("simplified")),
+              QStringLiteral("苹果"));
+    EXPECT_EQ(levels(3), QStringLiteral("1:0/5 2:0/2 3:0/1 6:1/1"));
+    EXPECT_EQ(study.addHskLevel(6, 3), 0); // there already
+    EXPECT_EQ(study.addHskLevel(5, 3), 0); // no such level on HSK 3.0 here
+    EXPECT_EQ(study.addHskLevel(1, 3), 5);
+    EXPECT_EQ(study.cardCount(), 12);
+}
+
 TEST(ToneDrill, AccuracyByTonePair)
 {
     const QVector<ToneAnswer> answers = {
