@@ -104,7 +104,9 @@ public:
     // The card browser: [{id, kind, wordsKey, traditional, simplified,
     // pinyin, toneNums, english, state, due, lapses, reps, suspended,
     // buried}]; `order` is "due", "lapses" or "added".
+    // At most 5,000 cards; browseMatches() says how many matched in all.
     Q_INVOKABLE QVariantList browse(const QString &query, const QString &order);
+    Q_INVOKABLE int browseMatches() const { return m_browseMatches; }
     Q_INVOKABLE bool setSuspended(qint64 cardId, bool suspended);
     Q_INVOKABLE bool resetCard(qint64 cardId);
     // Deletes one card; returns a token for undoRemoval(), 0 on failure.
@@ -168,6 +170,7 @@ private:
     bool m_cardAudio = false;
     QHash<int, QVector<RemovedCard>> m_removed;
     int m_lastToken = 0;
+    int m_browseMatches = 0;
     std::function<std::int64_t()> m_clock;
 };
 

@@ -49,7 +49,7 @@ QVariantList Study::browse(const QString &query, const QString &order)
 {
     const std::int64_t at = now();
     QVariantList list;
-    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), kBrowseLimit)) {
+    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), kBrowseLimit, &m_browseMatches)) {
         const StudyWord &w = b.card.word;
         list.append(QVariantMap{
             {QStringLiteral("id"), qint64(b.card.id)},
@@ -119,13 +119,14 @@ QVariantList Study::hskDecks(int list)
 {
     QVariantList decks;
     const QSet<int> studied = m_store->studiedWords();
+    const QHash<int, QVector<int>> levels = m_words->hskLevelKeys(list);
     for (int level = 1; level <= kHskLevels; ++level) {
-        const QVector<StudyWord> words = m_words->hskWords(list, level);
+        const QVector<int> words = levels.value(level);
         if (words.isEmpty())
             continue;
         int studying = 0;
-        for (const StudyWord &word : words)
-            studying += studied.contains(word.wordsKey) ? 1 : 0;
+        for (int wordsKey : words)
+            studying += studied.contains(wordsKey) ? 1 : 0;
         decks.append(QVariantMap{{QStringLiteral("level"), level},
                                  {QStringLiteral("words"), int(words.size())},
                                  {QStringLiteral("studying"), studying}});

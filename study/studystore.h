@@ -146,8 +146,10 @@ public:
     QVector<ToneAnswer> toneAnswers();
 
     // The card browser. `query` matches characters, pinyin (with or
-    // without tones and spaces) or English; empty lists every card.
-    QVector<BrowsedCard> browse(const QString &query, BrowseOrder order, int limit);
+    // without tones and spaces) or English; empty lists every card. The
+    // first `limit` (all when negative) in that order; `matched`, when
+    // given, is set to how many matched in all.
+    QVector<BrowsedCard> browse(const QString &query, BrowseOrder order, int limit, int *matched = nullptr);
     bool setSuspended(std::int64_t cardId, bool suspended);
     // Back to a new card, due at `now`; its past reviews stay in the log.
     bool resetCard(std::int64_t cardId, std::int64_t now);

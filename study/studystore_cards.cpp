@@ -56,7 +56,7 @@ bool before(const BrowsedCard &a, const BrowsedCard &b, BrowseOrder order)
 
 } // namespace
 
-QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit)
+QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit, int *matched)
 {
     const QByteArray sql = QByteArray("SELECT ") + kCardColumns
                            + ", coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
@@ -72,6 +72,8 @@ QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order,
     }
     std::sort(cards.begin(), cards.end(),
               [order](const BrowsedCard &a, const BrowsedCard &b) { return before(a, b, order); });
+    if (matched)
+        *matched = int(cards.size());
     if (limit >= 0 && cards.size() > limit)
         cards.resize(limit);
     return cards;

@@ -208,3 +208,22 @@ QVector<StudyWord> WordLookup::hskWords(int list, int level)
     sqlite3_finalize(stmt);
     return words;
 }
+
+QHash<int, QVector<int>> WordLookup::hskLevelKeys(int list)
+{
+    QHash<int, QVector<int>> levels;
+    sqlite3_stmt *stmt = nullptr;
+    // A word database built without the HSK lists has no such table: no levels.
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT DISTINCT level, word_rowid FROM hsk_words "
+                                          "WHERE list = ? AND word_rowid IS NOT NULL",
+                                    -1, &stmt, nullptr) != SQLITE_OK)
+        return levels;
+    sqlite3_bind_int(stmt, 1, list);
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+        levels[sqlite3_column_int(stmt, 0)].append(sqlite3_column_int(stmt, 1));
+    if (step != SQLITE_DONE)
+        noteError();
+    sqlite3_finalize(stmt);
+    return levels;
+}

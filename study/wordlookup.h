@@ -1,6 +1,7 @@
 #ifndef WORDLOOKUP_H
 #define WORDLOOKUP_H
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -44,6 +45,9 @@ public:
     // (HSK 2.0, levels 1-6) or 3 (HSK 3.0, levels 1-6 and 7 for its 7-9
     // band), as the settings choose it. An unknown list or level has no words.
     QVector<StudyWord> hskWords(int list, int level);
+    // The words keys of every level of an HSK list, level by level (1-7),
+    // for counting without reading the words.
+    QHash<int, QVector<int>> hskLevelKeys(int list);
 
 private:
     std::optional<StudyWord> firstMatch(const char *column, const QString &term);

@@ -183,6 +183,25 @@ int main(int argc, char **argv)
         return milliseconds(timer);
     }));
 
+    results.push_back(measure(QStringLiteral("HSK decks: the levels of HSK 3.0 counted"), runs, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        study.hskDecks(3);
+        return milliseconds(timer);
+    }));
+    results.push_back(measure(QStringLiteral("card browser: every card listed"), runs, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        study.browse(QString(), QStringLiteral("due"));
+        return milliseconds(timer);
+    }));
+    results.push_back(measure(QStringLiteral("card browser: a search typed (\"xue\")"), runs, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        study.browse(QStringLiteral("xue"), QStringLiteral("due"));
+        return milliseconds(timer);
+    }));
+
     DictDb dict(QStringLiteral(PB_REAL_DB));
     Settings settings(settingsPath);
     QmlApplicationViewer view;

@@ -18,10 +18,13 @@ Page {
     readonly property bool usable: deck !== null && deck.available
     readonly property var orders: ["due", "lapses", "added"]
     property var cards: []
+    // How many cards match, when there are more than the list holds.
+    property int matches: 0
 
     function reload() {
         var keep = list.currentIndex
         cards = usable ? deck.browse(search.text, orders[sortBox.currentIndex]) : []
+        matches = usable ? deck.browseMatches() : 0
         list.currentIndex = cards.length > 0 ? Math.max(0, Math.min(keep, cards.length - 1)) : -1
     }
 
@@ -123,7 +126,9 @@ Page {
             Layout.bottomMargin: 4
             color: Theme.muted
             font.pixelSize: 13
-            text: page.usable ? (page.cards.length === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.cards.length))
+            text: page.usable ? (page.matches > page.cards.length
+                                 ? qsTr("The first %1 of %2 cards: search to find the others").arg(page.cards.length).arg(page.matches)
+                                 : page.cards.length === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.cards.length))
                               : (page.deck ? qsTr("Flashcards are off: %1").arg(page.deck.reason) : qsTr("Flashcards are off."))
         }
 

@@ -157,6 +157,7 @@ Page {
                 onToggled: page.deck.cardAudio = checked
             }
             Button {
+                objectName: "addFavouritesButton"
                 visible: page.usable
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
