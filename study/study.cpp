@@ -166,19 +166,14 @@ QVector<StudyWord> Study::favourites() const
 
 int Study::addFavourites()
 {
-    int added = 0;
-    int failed = 0;
-    QString error;
-    for (const StudyWord &word : favourites()) {
-        const int cards = m_store->addWord(word, now());
-        added += qMax(0, cards);
-        if (cards < 0 && failed++ == 0)
-            error = failure();
-    }
+    const QVector<StudyWord> words = favourites();
+    const int added = m_store->addWords(words, now());
+    const QString error = added < 0 ? failure() : QString();
     refresh();
-    if (failed)
-        setProblem(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, failed).arg(error));
-    return added;
+    if (added < 0)
+        setProblem(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, int(words.size()))
+                       .arg(error));
+    return qMax(0, added);
 }
 
 // One card per word; the word's others wait for a later session (and are

@@ -117,7 +117,8 @@ public:
     // One-tap decks: the levels of HSK list `list` (2 = HSK 2.0, 3 = HSK
     // 3.0, whose level 7 is its 7-9 band) as [{level, words, studying}],
     // levels without words left out, and a level's words added to the
-    // cards (returns how many words were new).
+    // cards (returns how many words were new, or -1 when they could not be
+    // stored: problem says why).
     Q_INVOKABLE QVariantList hskDecks(int list);
     Q_INVOKABLE int addHskLevel(int level, int list);
     Q_INVOKABLE void endSession();

@@ -136,11 +136,16 @@ QVariantList Study::hskDecks(int list)
 
 int Study::addHskLevel(int level, int list)
 {
+    const QVector<StudyWord> words = m_words->hskWords(list, level);
     int added = 0;
-    const std::int64_t at = now();
-    for (const StudyWord &word : m_words->hskWords(list, level))
-        added += m_store->addWord(word, at) > 0 ? 1 : 0;
+    // One transaction: a level of thousands of words is one write, not thousands.
+    const bool stored = m_store->addWords(words, now(), &added) >= 0;
+    const QString error = stored ? QString() : failure();
     refresh();
+    if (!stored) {
+        setProblem(tr("the words of the HSK level could not be added to the flashcards (%1)").arg(error));
+        return -1;
+    }
     return added;
 }
 

@@ -114,6 +114,10 @@ public:
     // Adds the cards of both kinds the word does not have yet; returns how
     // many, or -1 when they could not be stored (lastError() says why).
     int addWord(const StudyWord &word, std::int64_t now);
+    // The same for many words in one transaction (a whole HSK level at
+    // once): returns how many cards were new, `newWords` how many words
+    // gained any, or -1 when none could be stored (lastError() says why).
+    int addWords(const QVector<StudyWord> &words, std::int64_t now, int *newWords = nullptr);
     // The file's last error, for a failed write.
     QString lastError() const;
     bool hasWord(int wordsKey);

@@ -202,6 +202,17 @@ int main(int argc, char **argv)
         return milliseconds(timer);
     }));
 
+    results.push_back(measure(QStringLiteral("HSK deck: level 1 of HSK 3.0 added"), runs, [&] {
+        QTemporaryDir fresh;
+        const QString path = fresh.filePath(QStringLiteral("settings.db"));
+        { Settings made(path); }
+        Study empty(path, QStringLiteral(PB_REAL_DB), nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        empty.addHskLevel(1, 3);
+        return milliseconds(timer);
+    }));
+
     DictDb dict(QStringLiteral(PB_REAL_DB));
     Settings settings(settingsPath);
     QmlApplicationViewer view;

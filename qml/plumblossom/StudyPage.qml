@@ -199,7 +199,9 @@ Page {
                         ToolTip.text: qsTr("Study the words of %1").arg(page.deckName(modelData.level))
                         onClicked: {
                             var added = page.deck.addHskLevel(modelData.level, page.hskList)
-                            addedLabel.text = added === 1 ? qsTr("%1: 1 word added").arg(page.deckName(modelData.level))
+                            // A failure is the banner's to tell (the deck's problem).
+                            addedLabel.text = added < 0 ? ""
+                                            : added === 1 ? qsTr("%1: 1 word added").arg(page.deckName(modelData.level))
                                                           : qsTr("%1: %2 words added").arg(page.deckName(modelData.level)).arg(added)
                             page.readDecks()
                         }
