@@ -108,10 +108,12 @@ public:
     Q_INVOKABLE QVariantList browse(const QString &query, const QString &order);
     Q_INVOKABLE int browseMatches() const { return m_browseMatches; }
     Q_INVOKABLE bool setSuspended(qint64 cardId, bool suspended);
-    Q_INVOKABLE bool resetCard(qint64 cardId);
+    // Makes the card new again; returns a token for undoRemoval(), which
+    // puts its schedule back, or 0 on failure.
+    Q_INVOKABLE int resetCard(qint64 cardId);
     // Deletes one card; returns a token for undoRemoval(), 0 on failure.
     Q_INVOKABLE int deleteCard(qint64 cardId);
-    // Puts back what removeWord() or deleteCard() took, schedule and all.
+    // Puts back what removeWord(), deleteCard() or resetCard() took, schedule and all.
     Q_INVOKABLE bool undoRemoval(int token);
 
     // One-tap decks: the levels of HSK list `list` (2 = HSK 2.0, 3 = HSK
@@ -150,7 +152,7 @@ signals:
 
 private:
     void fillQueue(QVector<StudyCard> due);
-    int keepForUndo(const QVector<RemovedCard> &removed);
+    int keepForUndo(const QVector<RemovedCard> &removed, bool replacing = false);
     QVector<StudyWord> favourites() const;
     QVariantMap importReport(const ImportResult &result) const;
     std::int64_t now() const;
@@ -169,7 +171,13 @@ private:
     int m_reviewed = 0;
     QString m_problem;
     bool m_cardAudio = false;
-    QHash<int, QVector<RemovedCard>> m_removed;
+    // What each undo token puts back; replacing: the cards are still there (a reset).
+    struct Undo
+    {
+        QVector<RemovedCard> cards;
+        bool replacing = false;
+    };
+    QHash<int, Undo> m_removed;
     int m_lastToken = 0;
     int m_browseMatches = 0;
     std::function<std::int64_t()> m_clock;

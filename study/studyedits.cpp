@@ -79,11 +79,12 @@ bool Study::setSuspended(qint64 cardId, bool suspended)
     return ok;
 }
 
-bool Study::resetCard(qint64 cardId)
+int Study::resetCard(qint64 cardId)
 {
-    const bool ok = m_store->resetCard(cardId, now());
+    const std::optional<RemovedCard> before = m_store->card(cardId);
+    const bool ok = before && m_store->resetCard(cardId, now());
     refresh();
-    return ok;
+    return ok ? keepForUndo({*before}, true) : 0;
 }
 
 int Study::deleteCard(qint64 cardId)
@@ -93,11 +94,11 @@ int Study::deleteCard(qint64 cardId)
     return token;
 }
 
-int Study::keepForUndo(const QVector<RemovedCard> &removed)
+int Study::keepForUndo(const QVector<RemovedCard> &removed, bool replacing)
 {
     if (removed.isEmpty())
         return 0;
-    m_removed.insert(++m_lastToken, removed);
+    m_removed.insert(++m_lastToken, {removed, replacing});
     return m_lastToken;
 }
 
@@ -106,7 +107,7 @@ bool Study::undoRemoval(int token)
     const auto found = m_removed.constFind(token);
     if (found == m_removed.constEnd())
         return false;
-    const bool ok = m_store->restoreCards(*found);
+    const bool ok = m_store->restoreCards(found->cards, found->replacing);
     if (ok)
         m_removed.remove(token);
     else

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 #include "fsrs.h"
 #include "usertable.h"
@@ -157,11 +158,15 @@ public:
     bool setSuspended(std::int64_t cardId, bool suspended);
     // Back to a new card, due at `now`; its past reviews stay in the log.
     bool resetCard(std::int64_t cardId, std::int64_t now);
+    // A card as it is now, for putting it back after a reset.
+    std::optional<RemovedCard> card(std::int64_t cardId);
     // Deletes the cards and returns them as they were, for restoreCards().
     QVector<RemovedCard> takeCards(const QVector<std::int64_t> &cardIds);
     QVector<RemovedCard> takeWord(int wordsKey);
     // Puts removed cards back with their ids, so their log applies again.
-    bool restoreCards(const QVector<RemovedCard> &cards);
+    // `replacing`: the cards are still there (reset since) and are put
+    // back as they were, in the same transaction.
+    bool restoreCards(const QVector<RemovedCard> &cards, bool replacing = false);
 
     // study_settings; `fallback` when the key was never set.
     QString setting(const QString &key, const QString &fallback = QString());

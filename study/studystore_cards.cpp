@@ -54,6 +54,20 @@ bool before(const BrowsedCard &a, const BrowsedCard &b, BrowseOrder order)
     return x.due != y.due ? x.due < y.due : a.card.id < b.card.id;
 }
 
+// A card with everything restoreCards() needs, by its id (?1).
+QByteArray wholeCardSql()
+{
+    return QByteArray("SELECT ") + kCardColumns
+           + ", c.added, coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
+             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id WHERE c.id = ?1";
+}
+
+RemovedCard readWholeCard(const Statement &s)
+{
+    return {readCard(s), s.int64(kCardColumnCount), s.integer(kCardColumnCount + 1) != 0,
+            s.int64(kCardColumnCount + 2)};
+}
+
 } // namespace
 
 QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit, int *matched)
@@ -85,6 +99,14 @@ bool StudyStore::setSuspended(std::int64_t cardId, bool suspended)
                       "SELECT id, ?2, 0 FROM study_cards WHERE id = ?1 "
                       "ON CONFLICT (card_id) DO UPDATE SET suspended = excluded.suspended");
     return s.bind(1, cardId).bind(2, suspended ? 1 : 0).done() && sqlite3_changes(m_db) == 1;
+}
+
+std::optional<RemovedCard> StudyStore::card(std::int64_t cardId)
+{
+    Statement read(m_db, wholeCardSql().constData());
+    if (!read.bind(1, cardId).row())
+        return std::nullopt;
+    return readWholeCard(read);
 }
 
 bool StudyStore::resetCard(std::int64_t cardId, std::int64_t now)
@@ -135,11 +157,7 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
         m_failure = lastError();
         return {};
     }
-    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
-                           + ", c.added, coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
-                             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id "
-                             "WHERE c.id = ?";
-    Statement read(m_db, sql.constData());
+    Statement read(m_db, wholeCardSql().constData());
     Statement removeCard(m_db, "DELETE FROM study_cards WHERE id = ?");
     Statement removeFlags(m_db, "DELETE FROM study_card_flags WHERE card_id = ?");
     QVector<RemovedCard> removed;
@@ -149,9 +167,7 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
             break;
         read.bind(1, id);
         if (read.row()) {
-            removed.append({readCard(read), read.int64(kCardColumnCount),
-                            read.integer(kCardColumnCount + 1) != 0,
-                            read.int64(kCardColumnCount + 2)});
+            removed.append(readWholeCard(read));
             ok = removeCard.bind(1, id).done() && removeFlags.bind(1, id).done();
         }
         read.reset();
@@ -166,10 +182,22 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
     return {};
 }
 
-bool StudyStore::restoreCards(const QVector<RemovedCard> &cards)
+bool StudyStore::restoreCards(const QVector<RemovedCard> &cards, bool replacing)
 {
     if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return false;
+    if (replacing) {
+        Statement removeCard(m_db, "DELETE FROM study_cards WHERE id = ?");
+        Statement removeFlags(m_db, "DELETE FROM study_card_flags WHERE card_id = ?");
+        for (const RemovedCard &r : cards) {
+            if (!removeCard.bind(1, r.card.id).done() || !removeFlags.bind(1, r.card.id).done()) {
+                m_cards.exec("ROLLBACK");
+                return false;
+            }
+            removeCard.reset();
+            removeFlags.reset();
+        }
+    }
     Statement card(m_db,
                    "INSERT INTO study_cards (id, words_key, kind, traditional, simplified, pinyin, "
                    "tone_nums, english, added, due, stability, difficulty, elapsed_days, "

@@ -5,7 +5,7 @@ import "Theme.js" as Theme
 
 // Every flashcard, to find and mend: search by characters, pinyin or
 // English, sort by due date, lapses or when added; suspend, reset or delete
-// a card (delete offers Undo). Keys on the list: S suspends, R resets,
+// a card (reset and delete offer Undo). Keys on the list: S suspends, R resets,
 // Delete deletes, Ctrl+F searches.
 Page {
     id: page
@@ -53,7 +53,10 @@ Page {
     }
 
     function reset(card) {
-        deck.resetCard(card.id)
+        var token = deck.resetCard(card.id)
+        if (token > 0)
+            app.offerUndo(qsTr("Reset the card for %1").arg(Theme.headword(card, app.useTraditional)),
+                          function () { deck.undoRemoval(token) })
     }
 
     function remove(card) {

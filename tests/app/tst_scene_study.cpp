@@ -635,6 +635,15 @@ void TestSceneStudy::browserSortsByLapsesAndResets()
         QCOMPARE(card.toMap().value(QStringLiteral("lapses")).toInt(), 0);
         QCOMPARE(card.toMap().value(QStringLiteral("state")).toString(), QStringLiteral("new"));
     }
+
+    // A reset by mistake: Undo gives the card its schedule back.
+    QTRY_VERIFY(item(QStringLiteral("undoBar")));
+    QVERIFY(text(QStringLiteral("undoMessage")).contains(QStringLiteral("人")));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(firstCard().value(QStringLiteral("simplified")).toString(), QStringLiteral("人"));
+    QCOMPARE(firstCard().value(QStringLiteral("lapses")).toInt(), 3);
+    QCOMPARE(m_study->reviewCount(), 2);
+    QCOMPARE(m_study->dueCount(), 4);
 }
 
 // Thousands of cards: the list holds the first 5,000 and says so, and a

@@ -119,6 +119,31 @@ TEST(StudyCards, ResetMakesANewCardAndKeepsItsLog)
     EXPECT_FALSE(store.resetCard(9999, kNoon));
 }
 
+// Undo of a reset: the card as it was, schedule, flags and all, in place.
+TEST(StudyCards, ResetCardComesBackAsItWas)
+{
+    QTemporaryDir dir;
+    StudyStore store(makeSettingsFile(dir));
+    store.addWord(kShu, kNoon);
+    StudyCard card = store.dueCards(kNoon, 1).front();
+    ASSERT_TRUE(rate(store, card, fsrs::Rating::Easy, kNoon, kNoon + kDay));
+    ASSERT_TRUE(store.setSuspended(card.id, true));
+    const std::optional<RemovedCard> before = store.card(card.id);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_FALSE(store.card(9999).has_value());
+    ASSERT_TRUE(store.resetCard(card.id, kNoon + kHour));
+    ASSERT_TRUE(store.restoreCards({*before}, true));
+    const std::optional<RemovedCard> after = store.card(card.id);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->card.schedule.state, fsrs::State::Review);
+    EXPECT_EQ(after->card.schedule.due, before->card.schedule.due);
+    EXPECT_EQ(after->card.schedule.stability, before->card.schedule.stability);
+    EXPECT_EQ(after->card.schedule.reps, 1);
+    EXPECT_EQ(after->added, before->added);
+    EXPECT_TRUE(after->suspended);
+    EXPECT_EQ(store.counts(kNoon + 2 * kHour).total, 2);
+}
+
 TEST(StudyCards, DeletedCardsComeBackExactlyAsTheyWere)
 {
     QTemporaryDir dir;
