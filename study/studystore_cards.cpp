@@ -250,7 +250,13 @@ int StudyStore::addToneCards(std::int64_t now)
                      "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
                      "reps, lapses, learning_steps, state, last_review) "
                      "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-    bool ok = words.ok() && insert.ok();
+    // A word whose card was rated this study day has its other cards buried
+    // until the day ends: its new tone card is born buried as long.
+    Statement bury(m_db, "INSERT INTO study_card_flags (card_id, suspended, buried_until) "
+                         "SELECT ?1, 0, max(f.buried_until) FROM study_card_flags f "
+                         "JOIN study_cards c ON c.id = f.card_id WHERE c.words_key = ?2 "
+                         "AND f.buried_until > ?3 HAVING count(*) > 0");
+    bool ok = words.ok() && insert.ok() && bury.ok();
     int added = 0;
     while (ok && words.row()) {
         const StudyWord w = readCard(words).word;
@@ -260,8 +266,14 @@ int StudyStore::addToneCards(std::int64_t now)
         insert.bind(1, w.wordsKey).bind(2, w.traditional).bind(3, w.simplified).bind(4, w.pinyin);
         insert.bind(5, w.toneNums).bind(6, w.english).bind(7, now);
         ok = insert.done();
-        added += ok ? sqlite3_changes(m_db) : 0;
+        const bool made = ok && sqlite3_changes(m_db) == 1;
         insert.reset();
+        if (made) {
+            ++added;
+            ok = bury.bind(1, std::int64_t(sqlite3_last_insert_rowid(m_db))).bind(2, w.wordsKey)
+                     .bind(3, now).done();
+            bury.reset();
+        }
     }
     if (ok && m_cards.exec("COMMIT"))
         return added;

@@ -567,7 +567,19 @@ void TestSceneStudy::countsAfterTheSessionThatUsedThem()
     QVERIFY2(text(QStringLiteral("buriedLabel")).startsWith(QStringLiteral("4 cards wait until tomorrow")),
              qPrintable(text(QStringLiteral("buriedLabel"))));
 
-    // A tone drill ended half way: its button counts what is left.
+    // The words were reviewed today: their tone cards, made now, wait for
+    // tomorrow as well, so the drill gives nothing away.
+    QMetaObject::invokeMethod(root(), "showToneDrill");
+    QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
+    QVERIFY(item(QStringLiteral("toneDrillDone")));
+    QCOMPARE(m_study->toneCardCount(), 4);
+    QCOMPARE(m_study->toneDueCount(), 0);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+
+    // The next day: a drill ended after one answer; its button counts what is left.
+    m_now += 24 * 60 * 60 * 1000LL;
+    m_study->refresh();
     QMetaObject::invokeMethod(root(), "showToneDrill");
     QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
     QCOMPARE(m_study->sessionRemaining(), 4);
@@ -579,9 +591,11 @@ void TestSceneStudy::countsAfterTheSessionThatUsedThem()
     QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
     // The right answer's card comes back within ten minutes, so it is not due now.
     QCOMPARE(text(QStringLiteral("toneDrillButton")), QStringLiteral("Tone drill (3)"));
+    // ... and its word's cards wait for the next day.
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("3 cards due"));
     key(Qt::Key_Escape);
     QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
-    QCOMPARE(text(QStringLiteral("dueCardsLink")), QStringLiteral("0 cards due"));
+    QCOMPARE(text(QStringLiteral("dueCardsLink")), QStringLiteral("3 cards due"));
 }
 
 void TestSceneStudy::browserSortsByLapsesAndResets()

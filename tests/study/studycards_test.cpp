@@ -260,6 +260,24 @@ TEST(StudyCards, ToneCardsOnlyForWordsWithTonesAndApartFromTheWordCards)
     EXPECT_EQ(store.takeWord(kNiHao.wordsKey).size(), 3);
 }
 
+// A tone card made the day its word was reviewed waits with the word's
+// other cards; a word not reviewed today gets one due at once.
+TEST(StudyCards, ToneCardOfAWordReviewedTodayIsBornBuried)
+{
+    QTemporaryDir dir;
+    StudyStore store(makeSettingsFile(dir));
+    store.addWord(kNiHao, kNoon);
+    store.addWord(kLu, kNoon);
+    const StudyCard niHao = store.dueCards(kNoon, 1).front();
+    ASSERT_EQ(niHao.word.wordsKey, kNiHao.wordsKey);
+    ASSERT_TRUE(rate(store, niHao, fsrs::Rating::Good, kNoon, kNoon + 16 * kHour));
+    EXPECT_EQ(store.addToneCards(kNoon + kHour), 2);
+    const QVector<StudyCard> due = store.dueToneCards(kNoon + kHour, 10);
+    ASSERT_EQ(due.size(), 1);
+    EXPECT_EQ(due[0].word.wordsKey, kLu.wordsKey);
+    EXPECT_EQ(store.counts(kNoon + 16 * kHour + 1).toneDue, 2);
+}
+
 TEST(StudyCards, SettingsKeepTheirValues)
 {
     QTemporaryDir dir;
