@@ -104,8 +104,9 @@ public:
     // The card browser: [{id, kind, wordsKey, traditional, simplified,
     // pinyin, toneNums, english, state, due, lapses, reps, suspended,
     // buried}]; `order` is "due", "lapses" or "added".
-    // At most 5,000 cards; browseMatches() says how many matched in all.
-    Q_INVOKABLE QVariantList browse(const QString &query, const QString &order);
+    // The first `limit` cards (at most 5,000) in that order; browseMatches()
+    // says how many matched in all.
+    Q_INVOKABLE QVariantList browse(const QString &query, const QString &order, int limit = 5000);
     Q_INVOKABLE int browseMatches() const { return m_browseMatches; }
     Q_INVOKABLE bool setSuspended(qint64 cardId, bool suspended);
     // Makes the card new again; returns a token for undoRemoval(), which

@@ -45,11 +45,12 @@ BrowseOrder browseOrder(const QString &name)
 
 } // namespace
 
-QVariantList Study::browse(const QString &query, const QString &order)
+QVariantList Study::browse(const QString &query, const QString &order, int limit)
 {
     const std::int64_t at = now();
     QVariantList list;
-    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), kBrowseLimit, &m_browseMatches)) {
+    const int count = qBound(0, limit, kBrowseLimit);
+    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), count, &m_browseMatches)) {
         const StudyWord &w = b.card.word;
         list.append(QVariantMap{
             {QStringLiteral("id"), qint64(b.card.id)},

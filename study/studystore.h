@@ -178,6 +178,7 @@ public:
 private:
     bool keepInMemory(const char *table, const char *createSql);
     QVector<StudyCard> dueOfKinds(const char *kinds, std::int64_t until, int limit);
+    QVector<BrowsedCard> browseAll(BrowseOrder order, int limit, int *matched);
     QVector<std::int64_t> wordCardIds(int wordsKey);
 
     // The cards' connection also writes the log, so a rating is one transaction.

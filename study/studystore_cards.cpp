@@ -72,16 +72,18 @@ RemovedCard readWholeCard(const Statement &s)
 
 QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit, int *matched)
 {
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return browseAll(order, limit, matched);
     const QByteArray sql = QByteArray("SELECT ") + kCardColumns
                            + ", coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
                              "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id";
     Statement s(m_db, sql.constData());
-    const QString trimmed = query.trimmed();
     const QString foldedQuery = folded(trimmed);
     QVector<BrowsedCard> cards;
     while (s.row()) {
         BrowsedCard card{readCard(s), s.integer(kCardColumnCount) != 0, s.int64(kCardColumnCount + 1)};
-        if (trimmed.isEmpty() || matches(card.card.word, trimmed, foldedQuery))
+        if (matches(card.card.word, trimmed, foldedQuery))
             cards.append(card);
     }
     std::sort(cards.begin(), cards.end(),
@@ -90,6 +92,29 @@ QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order,
         *matched = int(cards.size());
     if (limit >= 0 && cards.size() > limit)
         cards.resize(limit);
+    return cards;
+}
+
+// Every card: the file sorts and stops at the limit, so a large deck's
+// first screen reads only what it shows.
+QVector<BrowsedCard> StudyStore::browseAll(BrowseOrder order, int limit, int *matched)
+{
+    const char *orderBy = order == BrowseOrder::Lapses  ? "c.lapses DESC, c.due, c.id"
+                          : order == BrowseOrder::Added ? "c.id DESC"
+                                                        : "c.due, c.id";
+    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
+                           + ", coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
+                             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id "
+                             "ORDER BY " + orderBy + " LIMIT ?";
+    Statement s(m_db, sql.constData());
+    s.bind(1, limit);
+    QVector<BrowsedCard> cards;
+    while (s.row())
+        cards.append({readCard(s), s.integer(kCardColumnCount) != 0, s.int64(kCardColumnCount + 1)});
+    if (matched) {
+        Statement count(m_db, "SELECT count(*) FROM study_cards");
+        *matched = count.row() ? count.integer(0) : int(cards.size());
+    }
     return cards;
 }
 

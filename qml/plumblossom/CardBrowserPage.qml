@@ -18,14 +18,26 @@ Page {
     readonly property bool usable: deck !== null && deck.available
     readonly property var orders: ["due", "lapses", "added"]
     property var cards: []
-    // How many cards match, when there are more than the list holds.
+    // How many cards match; the list holds the first `loaded` of them and
+    // reads more as it is scrolled to its end (a whole deck at once would
+    // hold up the page's first frame).
     property int matches: 0
+    readonly property int batch: 300
+    property int loaded: batch
 
     function reload() {
         var keep = list.currentIndex
-        cards = usable ? deck.browse(search.text, orders[sortBox.currentIndex]) : []
+        cards = usable ? deck.browse(search.text, orders[sortBox.currentIndex], loaded) : []
         matches = usable ? deck.browseMatches() : 0
         list.currentIndex = cards.length > 0 ? Math.max(0, Math.min(keep, cards.length - 1)) : -1
+    }
+
+    // The next batch, the list staying where it was scrolled to.
+    function loadMore() {
+        var y = list.contentY
+        loaded = cards.length + batch
+        reload()
+        list.contentY = y
     }
 
     function kindLabel(kind) {
@@ -103,7 +115,10 @@ Page {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Search the cards")
                 selectByMouse: true
-                onTextChanged: page.reload()
+                onTextChanged: {
+                    page.loaded = page.batch
+                    page.reload()
+                }
                 Keys.onDownPressed: list.forceActiveFocus()
                 Keys.onEscapePressed: function (event) {
                     if (text.length > 0) {
@@ -129,9 +144,9 @@ Page {
             Layout.bottomMargin: 4
             color: Theme.muted
             font.pixelSize: 13
-            text: page.usable ? (page.matches > page.cards.length
-                                 ? qsTr("The first %1 of %2 cards: search to find the others").arg(page.cards.length).arg(page.matches)
-                                 : page.cards.length === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.cards.length))
+            text: page.usable ? (page.matches > 5000
+                                 ? qsTr("%1 cards (the list stops at the first 5000: search to find the others)").arg(page.matches)
+                                 : page.matches === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.matches))
                               : (page.deck ? qsTr("Flashcards are off: %1").arg(page.deck.reason) : qsTr("Flashcards are off."))
         }
 
@@ -146,6 +161,11 @@ Page {
             highlightMoveDuration: 0
             keyNavigationEnabled: true
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // Near the end of what is read: the next batch.
+            onAtYEndChanged: {
+                if (atYEnd && page.cards.length < page.matches && page.cards.length < 5000)
+                    Qt.callLater(page.loadMore)
+            }
 
             delegate: ItemDelegate {
                 id: row

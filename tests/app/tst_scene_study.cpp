@@ -42,7 +42,7 @@ private slots:
     void hskDecksFollowTheChosenList();
     void countsAfterTheSessionThatUsedThem();
     void browserSortsByLapsesAndResets();
-    void browserSaysWhenItShowsOnlyTheFirstCards();
+    void browserReadsMoreAsItScrolls();
     void toneDrillSaysTheWordAndHidesIt();
     void cardsSayTheirWordWhenAsked();
     void foreignTableTurnsStudyOffVisibly();
@@ -660,9 +660,9 @@ void TestSceneStudy::browserSortsByLapsesAndResets()
     QCOMPARE(m_study->dueCount(), 4);
 }
 
-// Thousands of cards: the list holds the first 5,000 and says so, and a
-// search still finds any card.
-void TestSceneStudy::browserSaysWhenItShowsOnlyTheFirstCards()
+// Thousands of cards: the list reads them a batch at a time as it is
+// scrolled, the count is of them all, and a search finds any card.
+void TestSceneStudy::browserReadsMoreAsItScrolls()
 {
     start();
     addWord("你好");
@@ -682,8 +682,19 @@ void TestSceneStudy::browserSaysWhenItShowsOnlyTheFirstCards()
     QCOMPARE(m_study->cardCount(), 5002);
     QMetaObject::invokeMethod(root(), "showCards");
     QTRY_COMPARE(currentPage(), QStringLiteral("cardBrowserPage"));
+    QObject *page = item(QStringLiteral("cardBrowserPage"));
+    const auto loaded = [page] { return int(QQmlProperty::read(page, QStringLiteral("cards")).toList().size()); };
     QTRY_COMPARE(text(QStringLiteral("cardCountLabel")),
-                 QStringLiteral("The first 5000 of 5002 cards: search to find the others"));
+                 QStringLiteral("5002 cards (the list stops at the first 5000: search to find the others)"));
+    QCOMPARE(loaded(), 300);
+
+    // The end of the list reads the next batch, and the list stays where it was.
+    QQuickItem *list = item(QStringLiteral("cardList"));
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const qreal y = list->property("contentY").toReal();
+    QTRY_COMPARE(loaded(), 600);
+    QCOMPARE(list->property("contentY").toReal(), y);
+
     item(QStringLiteral("cardSearch"))->setProperty("text", QStringLiteral("nihao"));
     QTRY_COMPARE(rowCount(), 2);
     QCOMPARE(text(QStringLiteral("cardCountLabel")), QStringLiteral("2 cards"));
