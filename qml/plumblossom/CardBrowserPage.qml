@@ -208,6 +208,9 @@ Page {
                         }
                         Label {
                             objectName: "cardInfo"
+                            // Shortened rather than pushing the buttons out of the row.
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
                             text: page.kindLabel(row.modelData.kind) + " · " + page.dueLabel(row.modelData)
                                   + " · " + (row.modelData.lapses === 1 ? qsTr("1 lapse") : qsTr("%1 lapses").arg(row.modelData.lapses))
                             color: row.modelData.suspended ? Theme.link : Theme.faint
@@ -215,7 +218,13 @@ Page {
                         }
                     }
                     ToolButton {
+                        id: suspendButton
                         objectName: "suspendButton"
+                        // As wide for "Resume" as for "Suspend", so the rows' buttons line up.
+                        Layout.preferredWidth: Math.max(suspendText.advanceWidth, resumeText.advanceWidth)
+                                               + leftPadding + rightPadding
+                        TextMetrics { id: suspendText; font: suspendButton.font; text: qsTr("Suspend") }
+                        TextMetrics { id: resumeText; font: suspendButton.font; text: qsTr("Resume") }
                         focusPolicy: Qt.NoFocus
                         text: row.modelData.suspended ? qsTr("Resume") : qsTr("Suspend")
                         onClicked: page.toggleSuspended(row.modelData)
