@@ -173,6 +173,7 @@ Page {
                         Column {
                             anchors.centerIn: parent
                             Label {
+                                objectName: "tonePair"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: modelData.pair.replace(/5/g, "0")
                                 font.pixelSize: 15

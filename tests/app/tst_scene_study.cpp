@@ -786,6 +786,37 @@ void TestSceneStudy::statisticsOfAMonth()
     QVERIFY2(retention.contains(QStringLiteral("Retention %1%").arg(qRound(100.0 * recalled / reviews))),
              qPrintable(retention));
     QVERIFY2(retention.contains(QStringLiteral("%1 of %2").arg(recalled).arg(reviews)), qPrintable(retention));
+    QVERIFY(!item(QStringLiteral("toneAccuracy")));
+
+    // A drill's answers: by tone pair, a word of one syllable by its tone;
+    // the neutral tone shows as 0, as its key.
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "INSERT INTO study_tone_answers (words_key, expected, answered, answered_at) VALUES "
+                          "(1, '3,3', '2,3', 0), (1, '3,3', '3,3', 0), (2, '1,2', '1,2', 0), "
+                          "(3, '4,5', '4,5', 0), (3, '4,5', '4,1', 0), (4, '2', '2', 0), (5, '3', '2', 0), "
+                          "(6, '2,5,5', '2,5,5', 0)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(currentPage() != QStringLiteral("statsPage"));
+    QMetaObject::invokeMethod(m_view->rootObject(), "showStats");
+    QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
+    QQuickItem *tones = item(QStringLiteral("toneAccuracy"));
+    QVERIFY(tones);
+    QStringList shown;
+    QList<QQuickItem *> pending{tones};
+    while (!pending.isEmpty()) {
+        QQuickItem *candidate = pending.takeFirst();
+        if (candidate->objectName() == QLatin1String("tonePair"))
+            shown << candidate->property("text").toString();
+        pending += candidate->childItems();
+    }
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("0-0"), QStringLiteral("1-2"), QStringLiteral("2"),
+                                  QStringLiteral("2-0"), QStringLiteral("3"), QStringLiteral("3-3"),
+                                  QStringLiteral("4-0")}));
     screenshot(QStringLiteral("study-stats.png"));
 }
 
