@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "ankiexport.h"
 #include "searchresult.h"
 #include "settings.h"
@@ -164,19 +166,14 @@ QVector<StudyWord> Study::favourites() const
 
 int Study::addFavourites()
 {
-    int added = 0;
-    int failed = 0;
-    QString error;
-    for (const StudyWord &word : favourites()) {
-        const int cards = m_store->addWord(word, now());
-        added += qMax(0, cards);
-        if (cards < 0 && failed++ == 0)
-            error = failure();
-    }
+    const QVector<StudyWord> words = favourites();
+    const int added = m_store->addWords(words, now());
+    const QString error = added < 0 ? failure() : QString();
     refresh();
-    if (failed)
-        setProblem(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, failed).arg(error));
-    return added;
+    if (added < 0)
+        setProblem(tr("%n word(s) could not be added to the flashcards (%1)", nullptr, int(words.size()))
+                       .arg(error));
+    return qMax(0, added);
 }
 
 // One card per word; the word's others wait for a later session (and are
@@ -205,7 +202,14 @@ void Study::startToneSession()
 {
     if (m_store->addToneCards(now()) < 0)
         qWarning("Study: tone cards could not be added: %s", qPrintable(m_store->lastError()));
-    fillQueue(m_store->dueToneCards(now(), kSessionLimit));
+    QVector<StudyCard> due = m_store->dueToneCards(now(), kSessionLimit);
+    // A file may hold tone cards of words with nothing to hear ("Q").
+    due.erase(std::remove_if(due.begin(), due.end(),
+                             [](const StudyCard &card) {
+                                 return tones::drillTones(card.word.pinyin, card.word.toneNums).isEmpty();
+                             }),
+              due.end());
+    fillQueue(std::move(due));
     refresh();
 }
 
@@ -226,7 +230,8 @@ QVariantMap Study::currentCard() const
         {QStringLiteral("id"), qint64(card.id)},
         {QStringLiteral("recall"), card.kind == CardKind::Recall},
         {QStringLiteral("tones"), card.kind == CardKind::Tones},
-        {QStringLiteral("syllables"), int(tones::parse(card.word.toneNums).size())},
+        // The tones the drill asks for: the word's spoken syllables only.
+        {QStringLiteral("drillTones"), tones::drillTones(card.word.pinyin, card.word.toneNums)},
         {QStringLiteral("wordsKey"), card.word.wordsKey},
         {QStringLiteral("traditional"), card.word.traditional},
         {QStringLiteral("simplified"), card.word.simplified},

@@ -104,19 +104,26 @@ public:
     // The card browser: [{id, kind, wordsKey, traditional, simplified,
     // pinyin, toneNums, english, state, due, lapses, reps, suspended,
     // buried}]; `order` is "due", "lapses" or "added".
-    Q_INVOKABLE QVariantList browse(const QString &query, const QString &order);
+    // The first `limit` cards (at most 5,000) in that order; browseMatches()
+    // says how many matched in all.
+    Q_INVOKABLE QVariantList browse(const QString &query, const QString &order, int limit = 5000);
+    Q_INVOKABLE int browseMatches() const { return m_browseMatches; }
     Q_INVOKABLE bool setSuspended(qint64 cardId, bool suspended);
-    Q_INVOKABLE bool resetCard(qint64 cardId);
+    // Makes the card new again; returns a token for undoRemoval(), which
+    // puts its schedule back, or 0 on failure.
+    Q_INVOKABLE int resetCard(qint64 cardId);
     // Deletes one card; returns a token for undoRemoval(), 0 on failure.
     Q_INVOKABLE int deleteCard(qint64 cardId);
-    // Puts back what removeWord() or deleteCard() took, schedule and all.
+    // Puts back what removeWord(), deleteCard() or resetCard() took, schedule and all.
     Q_INVOKABLE bool undoRemoval(int token);
 
-    // One-tap decks: the levels of the HSK list named `list` (empty: the
-    // list the word database has) as [{level, words, studying}], and a
-    // level's words added to the cards (returns how many words were new).
-    Q_INVOKABLE QVariantList hskDecks(const QString &list);
-    Q_INVOKABLE int addHskLevel(int level, const QString &list);
+    // One-tap decks: the levels of HSK list `list` (2 = HSK 2.0, 3 = HSK
+    // 3.0, whose level 7 is its 7-9 band) as [{level, words, studying}],
+    // levels without words left out, and a level's words added to the
+    // cards (returns how many words were new, or -1 when they could not be
+    // stored: problem says why).
+    Q_INVOKABLE QVariantList hskDecks(int list);
+    Q_INVOKABLE int addHskLevel(int level, int list);
     Q_INVOKABLE void endSession();
     // When each rating would bring the current card back ("10m", "3d").
     Q_INVOKABLE QStringList intervalLabels();
@@ -146,7 +153,7 @@ signals:
 
 private:
     void fillQueue(QVector<StudyCard> due);
-    int keepForUndo(const QVector<RemovedCard> &removed);
+    int keepForUndo(const QVector<RemovedCard> &removed, bool replacing = false);
     QVector<StudyWord> favourites() const;
     QVariantMap importReport(const ImportResult &result) const;
     std::int64_t now() const;
@@ -165,8 +172,15 @@ private:
     int m_reviewed = 0;
     QString m_problem;
     bool m_cardAudio = false;
-    QHash<int, QVector<RemovedCard>> m_removed;
+    // What each undo token puts back; replacing: the cards are still there (a reset).
+    struct Undo
+    {
+        QVector<RemovedCard> cards;
+        bool replacing = false;
+    };
+    QHash<int, Undo> m_removed;
     int m_lastToken = 0;
+    int m_browseMatches = 0;
     std::function<std::int64_t()> m_clock;
 };
 

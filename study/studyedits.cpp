@@ -10,7 +10,8 @@
 namespace {
 
 constexpr int kBrowseLimit = 5000;
-constexpr int kHskLevels = 6;
+// HSK 3.0 has seven: 1-6 and the 7-9 band; HSK 2.0 six.
+constexpr int kHskLevels = 7;
 
 QString kindName(CardKind kind)
 {
@@ -44,11 +45,12 @@ BrowseOrder browseOrder(const QString &name)
 
 } // namespace
 
-QVariantList Study::browse(const QString &query, const QString &order)
+QVariantList Study::browse(const QString &query, const QString &order, int limit)
 {
     const std::int64_t at = now();
     QVariantList list;
-    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), kBrowseLimit)) {
+    const int count = qBound(0, limit, kBrowseLimit);
+    for (const BrowsedCard &b : m_store->browse(query, browseOrder(order), count, &m_browseMatches)) {
         const StudyWord &w = b.card.word;
         list.append(QVariantMap{
             {QStringLiteral("id"), qint64(b.card.id)},
@@ -78,11 +80,12 @@ bool Study::setSuspended(qint64 cardId, bool suspended)
     return ok;
 }
 
-bool Study::resetCard(qint64 cardId)
+int Study::resetCard(qint64 cardId)
 {
-    const bool ok = m_store->resetCard(cardId, now());
+    const std::optional<RemovedCard> before = m_store->card(cardId);
+    const bool ok = before && m_store->resetCard(cardId, now());
     refresh();
-    return ok;
+    return ok ? keepForUndo({*before}, true) : 0;
 }
 
 int Study::deleteCard(qint64 cardId)
@@ -92,11 +95,11 @@ int Study::deleteCard(qint64 cardId)
     return token;
 }
 
-int Study::keepForUndo(const QVector<RemovedCard> &removed)
+int Study::keepForUndo(const QVector<RemovedCard> &removed, bool replacing)
 {
     if (removed.isEmpty())
         return 0;
-    m_removed.insert(++m_lastToken, removed);
+    m_removed.insert(++m_lastToken, {removed, replacing});
     return m_lastToken;
 }
 
@@ -105,7 +108,7 @@ bool Study::undoRemoval(int token)
     const auto found = m_removed.constFind(token);
     if (found == m_removed.constEnd())
         return false;
-    const bool ok = m_store->restoreCards(*found);
+    const bool ok = m_store->restoreCards(found->cards, found->replacing);
     if (ok)
         m_removed.remove(token);
     else
@@ -114,17 +117,18 @@ bool Study::undoRemoval(int token)
     return ok;
 }
 
-QVariantList Study::hskDecks(const QString &list)
+QVariantList Study::hskDecks(int list)
 {
     QVariantList decks;
     const QSet<int> studied = m_store->studiedWords();
+    const QHash<int, QVector<int>> levels = m_words->hskLevelKeys(list);
     for (int level = 1; level <= kHskLevels; ++level) {
-        const QVector<StudyWord> words = m_words->hskWords(list, level);
+        const QVector<int> words = levels.value(level);
         if (words.isEmpty())
             continue;
         int studying = 0;
-        for (const StudyWord &word : words)
-            studying += studied.contains(word.wordsKey) ? 1 : 0;
+        for (int wordsKey : words)
+            studying += studied.contains(wordsKey) ? 1 : 0;
         decks.append(QVariantMap{{QStringLiteral("level"), level},
                                  {QStringLiteral("words"), int(words.size())},
                                  {QStringLiteral("studying"), studying}});
@@ -132,13 +136,18 @@ QVariantList Study::hskDecks(const QString &list)
     return decks;
 }
 
-int Study::addHskLevel(int level, const QString &list)
+int Study::addHskLevel(int level, int list)
 {
+    const QVector<StudyWord> words = m_words->hskWords(list, level);
     int added = 0;
-    const std::int64_t at = now();
-    for (const StudyWord &word : m_words->hskWords(list, level))
-        added += m_store->addWord(word, at) > 0 ? 1 : 0;
+    // One transaction: a level of thousands of words is one write, not thousands.
+    const bool stored = m_store->addWords(words, now(), &added) >= 0;
+    const QString error = stored ? QString() : failure();
     refresh();
+    if (!stored) {
+        setProblem(tr("the words of the HSK level could not be added to the flashcards (%1)").arg(error));
+        return -1;
+    }
     return added;
 }
 
@@ -147,15 +156,16 @@ QVariantMap Study::answerTones(const QString &answered)
     if (m_position >= m_queue.size() || m_queue.at(m_position).kind != CardKind::Tones)
         return {{QStringLiteral("ok"), false}};
     const StudyCard card = m_queue.at(m_position);
-    const bool right = tones::allRight(card.word.toneNums, answered);
+    const QString expected = tones::drillTones(card.word.pinyin, card.word.toneNums);
+    const bool right = tones::allRight(expected, answered);
     if (!rate(right ? int(fsrs::Rating::Good) : int(fsrs::Rating::Again)))
         return {{QStringLiteral("ok"), false}};
     // The rating stands even if its statistics line cannot be written.
-    if (!m_store->saveToneAnswer(card.word.wordsKey, {card.word.toneNums, answered}, now()))
+    if (!m_store->saveToneAnswer(card.word.wordsKey, {expected, answered}, now()))
         qWarning("Study: the tone answer could not be saved");
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("right"), right},
-            {QStringLiteral("expected"), card.word.toneNums},
+            {QStringLiteral("expected"), expected},
             {QStringLiteral("answered"), answered}};
 }
 

@@ -113,6 +113,36 @@ int StudyStore::addWord(const StudyWord &word, std::int64_t now)
     return added;
 }
 
+int StudyStore::addWords(const QVector<StudyWord> &words, std::int64_t now, int *newWords)
+{
+    m_failure.clear();
+    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE")) {
+        m_failure = lastError();
+        return -1;
+    }
+    int cards = 0;
+    int gained = 0;
+    for (const StudyWord &word : words) {
+        const int added = addWord(word, now);
+        if (added < 0) {
+            // Read before ROLLBACK, which resets the text to "not an error".
+            m_failure = lastError();
+            m_cards.exec("ROLLBACK");
+            return -1;
+        }
+        cards += added;
+        gained += added > 0 ? 1 : 0;
+    }
+    if (!m_cards.exec("COMMIT")) {
+        m_failure = lastError();
+        m_cards.exec("ROLLBACK");
+        return -1;
+    }
+    if (newWords)
+        *newWords = gained;
+    return cards;
+}
+
 QString StudyStore::lastError() const
 {
     if (!m_failure.isEmpty())

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 #include "fsrs.h"
 #include "usertable.h"
@@ -114,6 +115,10 @@ public:
     // Adds the cards of both kinds the word does not have yet; returns how
     // many, or -1 when they could not be stored (lastError() says why).
     int addWord(const StudyWord &word, std::int64_t now);
+    // The same for many words in one transaction (a whole HSK level at
+    // once): returns how many cards were new, `newWords` how many words
+    // gained any, or -1 when none could be stored (lastError() says why).
+    int addWords(const QVector<StudyWord> &words, std::int64_t now, int *newWords = nullptr);
     // The file's last error, for a failed write.
     QString lastError() const;
     bool hasWord(int wordsKey);
@@ -146,16 +151,22 @@ public:
     QVector<ToneAnswer> toneAnswers();
 
     // The card browser. `query` matches characters, pinyin (with or
-    // without tones and spaces) or English; empty lists every card.
-    QVector<BrowsedCard> browse(const QString &query, BrowseOrder order, int limit);
+    // without tones and spaces) or English; empty lists every card. The
+    // first `limit` (all when negative) in that order; `matched`, when
+    // given, is set to how many matched in all.
+    QVector<BrowsedCard> browse(const QString &query, BrowseOrder order, int limit, int *matched = nullptr);
     bool setSuspended(std::int64_t cardId, bool suspended);
     // Back to a new card, due at `now`; its past reviews stay in the log.
     bool resetCard(std::int64_t cardId, std::int64_t now);
+    // A card as it is now, for putting it back after a reset.
+    std::optional<RemovedCard> card(std::int64_t cardId);
     // Deletes the cards and returns them as they were, for restoreCards().
     QVector<RemovedCard> takeCards(const QVector<std::int64_t> &cardIds);
     QVector<RemovedCard> takeWord(int wordsKey);
     // Puts removed cards back with their ids, so their log applies again.
-    bool restoreCards(const QVector<RemovedCard> &cards);
+    // `replacing`: the cards are still there (reset since) and are put
+    // back as they were, in the same transaction.
+    bool restoreCards(const QVector<RemovedCard> &cards, bool replacing = false);
 
     // study_settings; `fallback` when the key was never set.
     QString setting(const QString &key, const QString &fallback = QString());
@@ -167,6 +178,7 @@ public:
 private:
     bool keepInMemory(const char *table, const char *createSql);
     QVector<StudyCard> dueOfKinds(const char *kinds, std::int64_t until, int limit);
+    QVector<BrowsedCard> browseAll(BrowseOrder order, int limit, int *matched);
     QVector<std::int64_t> wordCardIds(int wordsKey);
 
     // The cards' connection also writes the log, so a rating is one transaction.

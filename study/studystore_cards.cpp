@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "studystatement.h"
+#include "tonedrill.h"
 
 using studysql::Statement;
 using studysql::readCard;
@@ -53,26 +54,67 @@ bool before(const BrowsedCard &a, const BrowsedCard &b, BrowseOrder order)
     return x.due != y.due ? x.due < y.due : a.card.id < b.card.id;
 }
 
+// A card with everything restoreCards() needs, by its id (?1).
+QByteArray wholeCardSql()
+{
+    return QByteArray("SELECT ") + kCardColumns
+           + ", c.added, coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
+             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id WHERE c.id = ?1";
+}
+
+RemovedCard readWholeCard(const Statement &s)
+{
+    return {readCard(s), s.int64(kCardColumnCount), s.integer(kCardColumnCount + 1) != 0,
+            s.int64(kCardColumnCount + 2)};
+}
+
 } // namespace
 
-QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit)
+QVector<BrowsedCard> StudyStore::browse(const QString &query, BrowseOrder order, int limit, int *matched)
 {
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return browseAll(order, limit, matched);
     const QByteArray sql = QByteArray("SELECT ") + kCardColumns
                            + ", coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
                              "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id";
     Statement s(m_db, sql.constData());
-    const QString trimmed = query.trimmed();
     const QString foldedQuery = folded(trimmed);
     QVector<BrowsedCard> cards;
     while (s.row()) {
         BrowsedCard card{readCard(s), s.integer(kCardColumnCount) != 0, s.int64(kCardColumnCount + 1)};
-        if (trimmed.isEmpty() || matches(card.card.word, trimmed, foldedQuery))
+        if (matches(card.card.word, trimmed, foldedQuery))
             cards.append(card);
     }
     std::sort(cards.begin(), cards.end(),
               [order](const BrowsedCard &a, const BrowsedCard &b) { return before(a, b, order); });
+    if (matched)
+        *matched = int(cards.size());
     if (limit >= 0 && cards.size() > limit)
         cards.resize(limit);
+    return cards;
+}
+
+// Every card: the file sorts and stops at the limit, so a large deck's
+// first screen reads only what it shows.
+QVector<BrowsedCard> StudyStore::browseAll(BrowseOrder order, int limit, int *matched)
+{
+    const char *orderBy = order == BrowseOrder::Lapses  ? "c.lapses DESC, c.due, c.id"
+                          : order == BrowseOrder::Added ? "c.id DESC"
+                                                        : "c.due, c.id";
+    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
+                           + ", coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
+                             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id "
+                             "ORDER BY " + orderBy + " LIMIT ?";
+    Statement s(m_db, sql.constData());
+    s.bind(1, limit);
+    QVector<BrowsedCard> cards;
+    while (s.row())
+        cards.append({readCard(s), s.integer(kCardColumnCount) != 0, s.int64(kCardColumnCount + 1)});
+    if (matched) {
+        Statement count(m_db, "SELECT count(*) FROM study_cards");
+        *matched = count.row() ? count.integer(0) : int(cards.size());
+    }
     return cards;
 }
 
@@ -82,6 +124,14 @@ bool StudyStore::setSuspended(std::int64_t cardId, bool suspended)
                       "SELECT id, ?2, 0 FROM study_cards WHERE id = ?1 "
                       "ON CONFLICT (card_id) DO UPDATE SET suspended = excluded.suspended");
     return s.bind(1, cardId).bind(2, suspended ? 1 : 0).done() && sqlite3_changes(m_db) == 1;
+}
+
+std::optional<RemovedCard> StudyStore::card(std::int64_t cardId)
+{
+    Statement read(m_db, wholeCardSql().constData());
+    if (!read.bind(1, cardId).row())
+        return std::nullopt;
+    return readWholeCard(read);
 }
 
 bool StudyStore::resetCard(std::int64_t cardId, std::int64_t now)
@@ -132,11 +182,7 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
         m_failure = lastError();
         return {};
     }
-    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
-                           + ", c.added, coalesce(f.suspended, 0), coalesce(f.buried_until, 0) "
-                             "FROM study_cards c LEFT JOIN study_card_flags f ON f.card_id = c.id "
-                             "WHERE c.id = ?";
-    Statement read(m_db, sql.constData());
+    Statement read(m_db, wholeCardSql().constData());
     Statement removeCard(m_db, "DELETE FROM study_cards WHERE id = ?");
     Statement removeFlags(m_db, "DELETE FROM study_card_flags WHERE card_id = ?");
     QVector<RemovedCard> removed;
@@ -146,9 +192,7 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
             break;
         read.bind(1, id);
         if (read.row()) {
-            removed.append({readCard(read), read.int64(kCardColumnCount),
-                            read.integer(kCardColumnCount + 1) != 0,
-                            read.int64(kCardColumnCount + 2)});
+            removed.append(readWholeCard(read));
             ok = removeCard.bind(1, id).done() && removeFlags.bind(1, id).done();
         }
         read.reset();
@@ -163,10 +207,22 @@ QVector<RemovedCard> StudyStore::takeCards(const QVector<std::int64_t> &cardIds)
     return {};
 }
 
-bool StudyStore::restoreCards(const QVector<RemovedCard> &cards)
+bool StudyStore::restoreCards(const QVector<RemovedCard> &cards, bool replacing)
 {
     if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return false;
+    if (replacing) {
+        Statement removeCard(m_db, "DELETE FROM study_cards WHERE id = ?");
+        Statement removeFlags(m_db, "DELETE FROM study_card_flags WHERE card_id = ?");
+        for (const RemovedCard &r : cards) {
+            if (!removeCard.bind(1, r.card.id).done() || !removeFlags.bind(1, r.card.id).done()) {
+                m_cards.exec("ROLLBACK");
+                return false;
+            }
+            removeCard.reset();
+            removeFlags.reset();
+        }
+    }
     Statement card(m_db,
                    "INSERT INTO study_cards (id, words_key, kind, traditional, simplified, pinyin, "
                    "tone_nums, english, added, due, stability, difficulty, elapsed_days, "
@@ -205,16 +261,50 @@ bool StudyStore::restoreCards(const QVector<RemovedCard> &cards)
 
 int StudyStore::addToneCards(std::int64_t now)
 {
-    Statement s(m_db,
-                "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
-                "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
-                "reps, lapses, learning_steps, state, last_review) "
-                "SELECT words_key, 2, traditional, simplified, pinyin, tone_nums, english, ?1, ?1, "
-                "0, 0, 0, 0, 0, 0, 0, 0, 0 FROM study_cards "
-                "WHERE kind = 0 AND tone_nums GLOB '[1-5]*' ORDER BY id");
-    if (!s.bind(1, now).done())
+    m_failure.clear();
+    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
         return -1;
-    return sqlite3_changes(m_db);
+    // The recognition cards of words without a tone card yet, oldest first.
+    const QByteArray sql = QByteArray("SELECT ") + kCardColumns
+                           + " FROM study_cards c WHERE c.kind = 0 AND NOT EXISTS "
+                             "(SELECT 1 FROM study_cards t WHERE t.words_key = c.words_key AND t.kind = 2) "
+                             "ORDER BY c.id";
+    Statement words(m_db, sql.constData());
+    Statement insert(m_db,
+                     "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
+                     "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
+                     "reps, lapses, learning_steps, state, last_review) "
+                     "VALUES (?1, 2, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    // A word whose card was rated this study day has its other cards buried
+    // until the day ends: its new tone card is born buried as long.
+    Statement bury(m_db, "INSERT INTO study_card_flags (card_id, suspended, buried_until) "
+                         "SELECT ?1, 0, max(f.buried_until) FROM study_card_flags f "
+                         "JOIN study_cards c ON c.id = f.card_id WHERE c.words_key = ?2 "
+                         "AND f.buried_until > ?3 HAVING count(*) > 0");
+    bool ok = words.ok() && insert.ok() && bury.ok();
+    int added = 0;
+    while (ok && words.row()) {
+        const StudyWord w = readCard(words).word;
+        // A word with no syllable to hear ("Q", "…") has nothing to drill.
+        if (tones::drillTones(w.pinyin, w.toneNums).isEmpty())
+            continue;
+        insert.bind(1, w.wordsKey).bind(2, w.traditional).bind(3, w.simplified).bind(4, w.pinyin);
+        insert.bind(5, w.toneNums).bind(6, w.english).bind(7, now);
+        ok = insert.done();
+        const bool made = ok && sqlite3_changes(m_db) == 1;
+        insert.reset();
+        if (made) {
+            ++added;
+            ok = bury.bind(1, std::int64_t(sqlite3_last_insert_rowid(m_db))).bind(2, w.wordsKey)
+                     .bind(3, now).done();
+            bury.reset();
+        }
+    }
+    if (ok && m_cards.exec("COMMIT"))
+        return added;
+    m_failure = lastError();
+    m_cards.exec("ROLLBACK");
+    return -1;
 }
 
 bool StudyStore::saveToneAnswer(int wordsKey, const ToneAnswer &answer, std::int64_t now)

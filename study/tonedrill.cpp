@@ -22,6 +22,45 @@ QVector<int> parse(const QString &toneNums)
     return result;
 }
 
+namespace {
+
+// A letter or an abbreviation in Latin capitals ("OK", "Q"): said as a
+// letter, with no tone of its own. A capitalised syllable ("Bo") is one.
+bool isLatinLetters(const QString &token)
+{
+    for (const QChar c : token) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return false;
+    }
+    return !token.isEmpty();
+}
+
+bool hasLetter(const QString &token)
+{
+    for (const QChar c : token) {
+        if (c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString drillTones(const QString &pinyin, const QString &toneNums)
+{
+    const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QVector<int> all = parse(toneNums);
+    if (all.size() != syllables.size())
+        return QString();
+    QStringList kept;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString &token = syllables.at(i);
+        if (hasLetter(token) && !(all.at(i) == 5 && isLatinLetters(token)))
+            kept.append(QString::number(all.at(i)));
+    }
+    return kept.join(QLatin1Char(','));
+}
+
 bool allRight(const QString &expected, const QString &answered)
 {
     const QVector<int> want = parse(expected);

@@ -16,6 +16,13 @@ namespace tones {
 // "3,3" → {3, 3}; 5 is the neutral tone. Empty when any part is not 1-5.
 QVector<int> parse(const QString &toneNums);
 
+// The tones the drill asks for, one per spoken syllable, as "1,4,4": the
+// dictionary gives a tone (5) to every token of its reading, but a comma,
+// a "·", digits ("11区") and Latin letters ("卡拉OK", "Q") are no syllables
+// and are left out. `pinyin` is the tone-marked reading, one token per
+// tone. Empty when no syllable is left or the two do not line up.
+QString drillTones(const QString &pinyin, const QString &toneNums);
+
 // True when every syllable's tone was picked right (and no more were picked).
 bool allRight(const QString &expected, const QString &answered);
 

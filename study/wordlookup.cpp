@@ -18,15 +18,6 @@ QString phrase(QString term)
     return QLatin1Char('"') + term + QLatin1Char('"');
 }
 
-// The words of one level (bound as ?1) of each HSK list the word database
-// can carry; a list added to the database adds its line here.
-const char *hskListSql(const QString &list)
-{
-    if (list.isEmpty() || list == QLatin1String("2.0"))
-        return "SELECT DISTINCT word_rowid FROM hsk_words WHERE level = ?1 AND word_rowid IS NOT NULL";
-    return nullptr;
-}
-
 } // namespace
 
 WordLookup::WordLookup(const QString &wordsDbPath)
@@ -192,20 +183,22 @@ QString WordLookup::hskLevel(int wordsKey)
     return level;
 }
 
-QVector<StudyWord> WordLookup::hskWords(const QString &list, int level)
+QVector<StudyWord> WordLookup::hskWords(int list, int level)
 {
     QVector<StudyWord> words;
-    const char *levelSql = hskListSql(list);
-    if (!m_db || !levelSql)
+    if (!m_db)
         return words;
-    const QByteArray sql = QByteArray("SELECT w.rowid, w.traditional, w.simplified, w.pinyin, "
-                                      "w.tone_nums, w.english FROM (")
-                           + levelSql + ") h JOIN words w ON w.rowid = h.word_rowid ORDER BY w.word_rank";
+    // A line of the list the dictionary has no entry for has no word_rowid.
+    const char sql[] = "SELECT w.rowid, w.traditional, w.simplified, w.pinyin, w.tone_nums, w.english "
+                       "FROM (SELECT DISTINCT word_rowid FROM hsk_words WHERE list = ?1 AND level = ?2 "
+                       "AND word_rowid IS NOT NULL) h JOIN words w ON w.rowid = h.word_rowid "
+                       "ORDER BY w.word_rank";
     sqlite3_stmt *stmt = nullptr;
-    // A word database built without the HSK list has no such table: no words.
-    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    // A word database built without the HSK lists has no such table: no words.
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         return words;
-    sqlite3_bind_int(stmt, 1, level);
+    sqlite3_bind_int(stmt, 1, list);
+    sqlite3_bind_int(stmt, 2, level);
     int step;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
         words.append({sqlite3_column_int(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
@@ -214,4 +207,23 @@ QVector<StudyWord> WordLookup::hskWords(const QString &list, int level)
         noteError();
     sqlite3_finalize(stmt);
     return words;
+}
+
+QHash<int, QVector<int>> WordLookup::hskLevelKeys(int list)
+{
+    QHash<int, QVector<int>> levels;
+    sqlite3_stmt *stmt = nullptr;
+    // A word database built without the HSK lists has no such table: no levels.
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT DISTINCT level, word_rowid FROM hsk_words "
+                                          "WHERE list = ? AND word_rowid IS NOT NULL",
+                                    -1, &stmt, nullptr) != SQLITE_OK)
+        return levels;
+    sqlite3_bind_int(stmt, 1, list);
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+        levels[sqlite3_column_int(stmt, 0)].append(sqlite3_column_int(stmt, 1));
+    if (step != SQLITE_DONE)
+        noteError();
+    sqlite3_finalize(stmt);
+    return levels;
 }

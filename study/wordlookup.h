@@ -1,6 +1,7 @@
 #ifndef WORDLOOKUP_H
 #define WORDLOOKUP_H
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -40,10 +41,13 @@ public:
     // The word's HSK level (1-6), or empty when it is on no HSK list.
     QString hskLevel(int wordsKey);
 
-    // The words of one level of an HSK list, most common first. `list`
-    // names the list as the settings do; empty (or "2.0") is the list the
-    // word database has always carried. An unknown list has no words.
-    QVector<StudyWord> hskWords(const QString &list, int level);
+    // The words of one level of an HSK list, most common first: `list` 2
+    // (HSK 2.0, levels 1-6) or 3 (HSK 3.0, levels 1-6 and 7 for its 7-9
+    // band), as the settings choose it. An unknown list or level has no words.
+    QVector<StudyWord> hskWords(int list, int level);
+    // The words keys of every level of an HSK list, level by level (1-7),
+    // for counting without reading the words.
+    QHash<int, QVector<int>> hskLevelKeys(int list);
 
 private:
     std::optional<StudyWord> firstMatch(const char *column, const QString &term);

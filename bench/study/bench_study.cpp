@@ -1,7 +1,8 @@
 // Opening the flashcards with 10,000 cards: the native side alone (the
-// study object over the settings file, a session's queue, the statistics)
-// and the real scene's study, review and statistics pages, each from the
-// request to the first frame that shows it. Target: under 50 ms.
+// study object over the settings file, a session's queue, the statistics,
+// the HSK decks, the card browser, adding an HSK level) and the real
+// scene's study, review, statistics, card browser and tone drill pages,
+// each from the request to the first frame that shows it. Target: under 50 ms.
 //
 // Usage: plumblossom-bench-study [--cards=N] [--runs=N]
 #include <QCoreApplication>
@@ -115,6 +116,14 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return milliseconds(timer);
+}
+
 // Calls the scene's function and waits for the frame after the page it
 // opens is on top of the stack.
 double openPage(QmlApplicationViewer &view, const char *function, const QString &page)
@@ -122,7 +131,15 @@ double openPage(QmlApplicationViewer &view, const char *function, const QString 
     QObject *root = view.rootObject();
     QObject *stack = root->findChild<QObject *>(QStringLiteral("stack"));
     QMetaObject::invokeMethod(root, "focusSearch"); // back to the start page
-    QCoreApplication::processEvents();
+    // The page left goes once its transition ends, as in the app's event
+    // loop; kept, it would answer every change of the cards in later runs.
+    QElapsedTimer leaving;
+    leaving.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view.update();
+    } while (QQmlProperty::read(stack, QStringLiteral("busy")).toBool() && leaving.elapsed() < 2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bool swapped = false;
     const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { swapped = true; });
     QElapsedTimer timer;
@@ -161,26 +178,35 @@ int main(int argc, char **argv)
           << fill.elapsed() << " ms); median and best of " << runs << " runs\n";
 
     std::vector<Result> results;
-    results.push_back(measure(QStringLiteral("study object: open, shape checks, counts"), runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        Study study(settingsPath, QStringLiteral(PB_REAL_DB), nullptr);
-        return milliseconds(timer);
-    }));
+    const auto row = [&](const char *name, const std::function<void()> &work) {
+        results.push_back(measure(QLatin1String(name), runs, [&] { return timed(work); }));
+    };
+    row("study object: open, shape checks, counts",
+        [&] { Study study(settingsPath, QStringLiteral(PB_REAL_DB), nullptr); });
     Study study(settingsPath, QStringLiteral(PB_REAL_DB), nullptr);
     results.push_back(measure(QStringLiteral("session queue (cards due now)"), runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        study.startSession();
-        const double ms = milliseconds(timer);
+        const double ms = timed([&] { study.startSession(); });
         study.endSession();
         return ms;
     }));
-    results.push_back(measure(QStringLiteral("statistics: 30 days of reviews"), runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        study.reviewsPerDay(30);
-        return milliseconds(timer);
+    row("statistics: 30 days of reviews", [&] { study.reviewsPerDay(30); });
+    row("HSK decks: the levels of HSK 3.0 counted", [&] { study.hskDecks(3); });
+    // The page reads 300 cards at a time.
+    row("card browser: the first 300 cards", [&] { study.browse(QString(), QStringLiteral("due"), 300); });
+    row("card browser: by lapses, the first 300", [&] { study.browse(QString(), QStringLiteral("lapses"), 300); });
+    row("card browser: a search typed (\"xue\")",
+        [&] { study.browse(QStringLiteral("xue"), QStringLiteral("due"), 300); });
+    results.push_back(measure(QStringLiteral("tone drill: its cards made and queued"), runs, [&] {
+        const double ms = timed([&] { study.startToneSession(); });
+        study.endSession();
+        return ms;
+    }));
+    results.push_back(measure(QStringLiteral("HSK deck: level 1 of HSK 3.0 added"), runs, [&] {
+        QTemporaryDir fresh;
+        const QString path = fresh.filePath(QStringLiteral("settings.db"));
+        { Settings made(path); }
+        Study empty(path, QStringLiteral(PB_REAL_DB), nullptr);
+        return timed([&] { empty.addHskLevel(1, 3); });
     }));
 
     DictDb dict(QStringLiteral(PB_REAL_DB));
@@ -198,6 +224,8 @@ int main(int argc, char **argv)
         {"scene: study page to its first frame", "showStudy", "studyPage"},
         {"scene: review page, first card shown", "showReview", "reviewPage"},
         {"scene: statistics page with its chart", "showStats", "statsPage"},
+        {"scene: card browser with every card", "showCards", "cardBrowserPage"},
+        {"scene: tone drill, first word asked", "showToneDrill", "toneDrillPage"},
     };
     for (const auto &page : pages) {
         openPage(view, page.function, QLatin1String(page.page)); // first use compiles the page

@@ -5,7 +5,7 @@ import "Theme.js" as Theme
 
 // Every flashcard, to find and mend: search by characters, pinyin or
 // English, sort by due date, lapses or when added; suspend, reset or delete
-// a card (delete offers Undo). Keys on the list: S suspends, R resets,
+// a card (reset and delete offer Undo). Keys on the list: S suspends, R resets,
 // Delete deletes, Ctrl+F searches.
 Page {
     id: page
@@ -18,11 +18,26 @@ Page {
     readonly property bool usable: deck !== null && deck.available
     readonly property var orders: ["due", "lapses", "added"]
     property var cards: []
+    // How many cards match; the list holds the first `loaded` of them and
+    // reads more as it is scrolled to its end (a whole deck at once would
+    // hold up the page's first frame).
+    property int matches: 0
+    readonly property int batch: 300
+    property int loaded: batch
 
     function reload() {
         var keep = list.currentIndex
-        cards = usable ? deck.browse(search.text, orders[sortBox.currentIndex]) : []
+        cards = usable ? deck.browse(search.text, orders[sortBox.currentIndex], loaded) : []
+        matches = usable ? deck.browseMatches() : 0
         list.currentIndex = cards.length > 0 ? Math.max(0, Math.min(keep, cards.length - 1)) : -1
+    }
+
+    // The next batch, the list staying where it was scrolled to.
+    function loadMore() {
+        var y = list.contentY
+        loaded = cards.length + batch
+        reload()
+        list.contentY = y
     }
 
     function kindLabel(kind) {
@@ -50,7 +65,10 @@ Page {
     }
 
     function reset(card) {
-        deck.resetCard(card.id)
+        var token = deck.resetCard(card.id)
+        if (token > 0)
+            app.offerUndo(qsTr("Reset the card for %1").arg(Theme.headword(card, app.useTraditional)),
+                          function () { deck.undoRemoval(token) })
     }
 
     function remove(card) {
@@ -97,7 +115,10 @@ Page {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Search the cards")
                 selectByMouse: true
-                onTextChanged: page.reload()
+                onTextChanged: {
+                    page.loaded = page.batch
+                    page.reload()
+                }
                 Keys.onDownPressed: list.forceActiveFocus()
                 Keys.onEscapePressed: function (event) {
                     if (text.length > 0) {
@@ -123,7 +144,9 @@ Page {
             Layout.bottomMargin: 4
             color: Theme.muted
             font.pixelSize: 13
-            text: page.usable ? (page.cards.length === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.cards.length))
+            text: page.usable ? (page.matches > 5000
+                                 ? qsTr("%1 cards (the list stops at the first 5000: search to find the others)").arg(page.matches)
+                                 : page.matches === 1 ? qsTr("1 card") : qsTr("%1 cards").arg(page.matches))
                               : (page.deck ? qsTr("Flashcards are off: %1").arg(page.deck.reason) : qsTr("Flashcards are off."))
         }
 
@@ -138,6 +161,11 @@ Page {
             highlightMoveDuration: 0
             keyNavigationEnabled: true
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // Near the end of what is read: the next batch.
+            onAtYEndChanged: {
+                if (atYEnd && page.cards.length < page.matches && page.cards.length < 5000)
+                    Qt.callLater(page.loadMore)
+            }
 
             delegate: ItemDelegate {
                 id: row
@@ -180,6 +208,9 @@ Page {
                         }
                         Label {
                             objectName: "cardInfo"
+                            // Shortened rather than pushing the buttons out of the row.
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
                             text: page.kindLabel(row.modelData.kind) + " · " + page.dueLabel(row.modelData)
                                   + " · " + (row.modelData.lapses === 1 ? qsTr("1 lapse") : qsTr("%1 lapses").arg(row.modelData.lapses))
                             color: row.modelData.suspended ? Theme.link : Theme.faint
@@ -187,7 +218,13 @@ Page {
                         }
                     }
                     ToolButton {
+                        id: suspendButton
                         objectName: "suspendButton"
+                        // As wide for "Resume" as for "Suspend", so the rows' buttons line up.
+                        Layout.preferredWidth: Math.max(suspendText.advanceWidth, resumeText.advanceWidth)
+                                               + leftPadding + rightPadding
+                        TextMetrics { id: suspendText; font: suspendButton.font; text: qsTr("Suspend") }
+                        TextMetrics { id: resumeText; font: suspendButton.font; text: qsTr("Resume") }
                         focusPolicy: Qt.NoFocus
                         text: row.modelData.suspended ? qsTr("Resume") : qsTr("Suspend")
                         onClicked: page.toggleSuspended(row.modelData)

@@ -209,6 +209,8 @@ Page {
                 Layout.fillWidth: true
                 focusPolicy: Qt.NoFocus
                 highlighted: index === 2
+                // As written: in capitals "10m" (minutes) would read as months.
+                font.capitalization: Font.MixedCase
                 text: (index + 1) + " " + modelData
                       + (page.intervals.length > index ? "\n" + page.intervals[index] : "")
                 onClicked: page.rate(index + 1)

@@ -173,8 +173,9 @@ Page {
                         Column {
                             anchors.centerIn: parent
                             Label {
+                                objectName: "tonePair"
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.pair.replace("5", "0")
+                                text: modelData.pair.replace(/5/g, "0")
                                 font.pixelSize: 15
                                 font.weight: Font.Medium
                             }

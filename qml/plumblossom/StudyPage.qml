@@ -14,13 +14,21 @@ Page {
     property var app
     readonly property var deck: app.flashcards
     readonly property bool usable: deck !== null && deck.available
-    // The HSK list the settings choose, when they offer a choice.
-    readonly property string hskList: typeof settings !== "undefined" && settings !== null
-                                      && settings.hskList !== undefined ? String(settings.hskList) : ""
+    // The HSK list the settings choose (3 = HSK 3.0, 2 = HSK 2.0), as the
+    // badges and the HSK page follow it.
+    readonly property int hskList: typeof hskChoice !== "undefined" && hskChoice !== null ? hskChoice.list
+                                   : typeof wordExtras !== "undefined" && wordExtras !== null ? wordExtras.chosenList
+                                   : 3
     property var hskDecks: []
+    onHskListChanged: readDecks()
 
     function readDecks() {
         hskDecks = usable ? deck.hskDecks(hskList) : []
+    }
+
+    // HSK 3.0's last level is its 7-9 band.
+    function deckName(level) {
+        return hskList === 3 && level === 7 ? qsTr("HSK 7–9") : qsTr("HSK %1").arg(level)
     }
 
     function review() {
@@ -77,6 +85,7 @@ Page {
                 color: Theme.plum
             }
             Label {
+                objectName: "countsLabel"
                 visible: page.usable
                 Layout.alignment: Qt.AlignHCenter
                 text: page.usable ? qsTr("%1 cards: %2 new, %3 learning, %4 learned")
@@ -148,6 +157,7 @@ Page {
                 onToggled: page.deck.cardAudio = checked
             }
             Button {
+                objectName: "addFavouritesButton"
                 visible: page.usable
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
@@ -168,8 +178,9 @@ Page {
 
             // One-tap decks: a level's words join the cards.
             TransferSection {
+                objectName: "hskDecksHeader"
                 visible: page.hskDecks.length > 0
-                text: qsTr("HSK DECKS")
+                text: page.hskList === 2 ? qsTr("HSK DECKS · HSK 2.0") : qsTr("HSK DECKS · HSK 3.0")
             }
             Flow {
                 visible: page.hskDecks.length > 0
@@ -182,14 +193,16 @@ Page {
                         objectName: "hskDeck" + modelData.level
                         flat: true
                         enabled: modelData.studying < modelData.words
-                        text: qsTr("HSK %1 · %2/%3").arg(modelData.level).arg(modelData.studying).arg(modelData.words)
+                        text: qsTr("%1 · %2/%3").arg(page.deckName(modelData.level)).arg(modelData.studying).arg(modelData.words)
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
-                        ToolTip.text: qsTr("Study the words of HSK level %1").arg(modelData.level)
+                        ToolTip.text: qsTr("Study the words of %1").arg(page.deckName(modelData.level))
                         onClicked: {
                             var added = page.deck.addHskLevel(modelData.level, page.hskList)
-                            addedLabel.text = added === 1 ? qsTr("HSK %1: 1 word added").arg(modelData.level)
-                                                          : qsTr("HSK %1: %2 words added").arg(modelData.level).arg(added)
+                            // A failure is the banner's to tell (the deck's problem).
+                            addedLabel.text = added < 0 ? ""
+                                            : added === 1 ? qsTr("%1: 1 word added").arg(page.deckName(modelData.level))
+                                                          : qsTr("%1: %2 words added").arg(page.deckName(modelData.level)).arg(added)
                             page.readDecks()
                         }
                     }

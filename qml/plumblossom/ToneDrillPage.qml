@@ -24,7 +24,8 @@ Page {
     readonly property bool hasCard: shown !== undefined && shown.id !== undefined
     property var picks: []
     property var result: null
-    readonly property var expected: hasCard ? String(shown.toneNums).split(",").map(Number) : []
+    // One tone per spoken syllable (no commas or Latin letters).
+    readonly property var expected: hasCard && shown.drillTones ? String(shown.drillTones).split(",").map(Number) : []
     readonly property bool trad: app.useTraditional
 
     readonly property var toneNames: [qsTr("1st ˉ"), qsTr("2nd ˊ"), qsTr("3rd ˇ"), qsTr("4th ˋ"), qsTr("neutral ·")]
@@ -273,7 +274,8 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: page.deck && page.deck.sessionReviewed > 0
-                  ? qsTr("Done: %1 words").arg(page.deck.sessionReviewed)
+                  ? (page.deck.sessionReviewed === 1 ? qsTr("Done: 1 answer")
+                                                      : qsTr("Done: %1 answers").arg(page.deck.sessionReviewed))
                   : qsTr("No tone cards due")
             font.pixelSize: 18
         }

@@ -10,6 +10,7 @@
 #include "qmlwarningcheck.h"
 #include "dictdb.h"
 #include "handwriting.h"
+#include "hskchoice.h"
 #include "qmlapplicationviewer.h"
 #include "qobjectlistmodel.h"
 #include "searchresult.h"
@@ -38,6 +39,11 @@ private slots:
     void browserSuspendDeleteUndo();
     void toneDrillFeedsSchedulingAndStatistics();
     void hskDeckAndCountsAfterASession();
+    void hskDecksFollowTheChosenList();
+    void countsAfterTheSessionThatUsedThem();
+    void browserSortsByLapsesAndResets();
+    void browserReadsMoreAsItScrolls();
+    void toneDrillSaysTheWordAndHidesIt();
     void cardsSayTheirWordWhenAsked();
     void foreignTableTurnsStudyOffVisibly();
     void statisticsOfAMonth();
@@ -62,6 +68,7 @@ private:
     Study *m_study = nullptr;
     Handwriting *m_handwriting = nullptr;
     Speaker *m_speaker = nullptr;
+    HskChoice *m_hskChoice = nullptr;
     // The study's clock: tests move it to see tomorrow's cards.
     qint64 m_now = 0;
 };
@@ -98,6 +105,7 @@ void TestSceneStudy::start(const char *settingsSql)
     m_now = QDateTime::currentMSecsSinceEpoch();
     m_study->setClock([this] { return m_now; });
     m_handwriting = new Handwriting(QStringLiteral(PB_FIXTURE_DB), QStringLiteral(PB_FIXTURE_DB));
+    m_hskChoice = new HskChoice(m_settingsPath);
     m_view = new QmlApplicationViewer;
     QQmlContext *context = m_view->rootContext();
     context->setContextProperty(QStringLiteral("dict"), m_dict->status());
@@ -106,6 +114,7 @@ void TestSceneStudy::start(const char *settingsSql)
     context->setContextProperty(QStringLiteral("settings"), m_settings);
     context->setContextProperty(QStringLiteral("study"), m_study);
     context->setContextProperty(QStringLiteral("handwriting"), m_handwriting);
+    context->setContextProperty(QStringLiteral("hskChoice"), m_hskChoice);
     if (m_speaker)
         context->setContextProperty(QStringLiteral("speech"), m_speaker);
     m_view->setSceneFile(QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
@@ -132,6 +141,8 @@ void TestSceneStudy::cleanup()
     delete m_dict;
     delete m_handwriting;
     m_handwriting = nullptr;
+    delete m_hskChoice;
+    m_hskChoice = nullptr;
     delete m_speaker;
     m_speaker = nullptr;
     m_view = nullptr;
@@ -462,7 +473,7 @@ void TestSceneStudy::toneDrillFeedsSchedulingAndStatistics()
 void TestSceneStudy::hskDeckAndCountsAfterASession()
 {
     start();
-    const QVariantList decks = m_study->hskDecks(QString());
+    const QVariantList decks = m_study->hskDecks(3);
     QVERIFY(!decks.isEmpty());
     const int words = decks.first().toMap().value(QStringLiteral("words")).toInt();
     QVERIFY(words > 1);
@@ -490,6 +501,237 @@ void TestSceneStudy::hskDeckAndCountsAfterASession()
     QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
     QVERIFY(!item(QStringLiteral("addedLabel")));
     QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("%1 cards due").arg(2 * words - 2));
+}
+
+// The decks are those of the list the settings choose, and follow a change
+// of it: in the fixture 苹果 is HSK 6 on HSK 3.0 and HSK 5 on HSK 2.0.
+void TestSceneStudy::hskDecksFollowTheChosenList()
+{
+    start();
+    QCOMPARE(m_hskChoice->list(), 3);
+    key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QTRY_VERIFY(item(QStringLiteral("hskDeck6")));
+    QCOMPARE(text(QStringLiteral("hskDecksHeader")), QStringLiteral("HSK DECKS · HSK 3.0"));
+    QCOMPARE(text(QStringLiteral("hskDeck6")), QStringLiteral("HSK 6 · 0/1"));
+    QVERIFY(!item(QStringLiteral("hskDeck5")));
+
+    m_hskChoice->setList(2);
+    QTRY_VERIFY(item(QStringLiteral("hskDeck5")));
+    QVERIFY(!item(QStringLiteral("hskDeck6")));
+    QCOMPARE(text(QStringLiteral("hskDecksHeader")), QStringLiteral("HSK DECKS · HSK 2.0"));
+    QMetaObject::invokeMethod(item(QStringLiteral("hskDeck5")), "clicked");
+    QCOMPARE(m_study->cardCount(), 2);
+    QCOMPARE(m_study->browse(QString(), QStringLiteral("due")).value(0).toMap().value(QStringLiteral("simplified")),
+             QStringLiteral("苹果"));
+    QTRY_COMPARE(text(QStringLiteral("hskDeck5")), QStringLiteral("HSK 5 · 1/1"));
+    QCOMPARE(text(QStringLiteral("addedLabel")), QStringLiteral("HSK 5: 1 word added"));
+
+    // Back on HSK 3.0 the word counts in its level there.
+    m_hskChoice->setList(3);
+    QTRY_COMPARE(text(QStringLiteral("hskDeck6")), QStringLiteral("HSK 6 · 1/1"));
+}
+
+// What a new user met: four favourites, "Add all favourites", one session.
+// Back on the study page every figure is the cards' own: none due, half of
+// them learned, the other half (the siblings) new and waiting for tomorrow.
+void TestSceneStudy::countsAfterTheSessionThatUsedThem()
+{
+    start();
+    QCOMPARE(m_study->importText(QStringLiteral("你好\n人\n中国\n苹果"), false).value("added").toInt(), 4);
+    key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QQuickItem *addAll = item(QStringLiteral("addFavouritesButton"));
+    QVERIFY(addAll);
+    QMetaObject::invokeMethod(addAll, "clicked");
+    QCOMPARE(text(QStringLiteral("addedLabel")), QStringLiteral("8 cards added"));
+    QCOMPARE(text(QStringLiteral("countsLabel")), QStringLiteral("8 cards: 8 new, 0 learning, 0 learned"));
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("8 cards due"));
+    QCOMPARE(text(QStringLiteral("toneDrillButton")), QStringLiteral("Tone drill"));
+
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("reviewPage"));
+    QCOMPARE(m_study->sessionRemaining(), 4);
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Space);
+        QTRY_VERIFY(item(QStringLiteral("cardBack")));
+        key(Qt::Key_4);
+        QTRY_COMPARE(m_study->sessionReviewed(), i + 1);
+    }
+    QTRY_VERIFY(item(QStringLiteral("sessionDone")));
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QVERIFY(!item(QStringLiteral("addedLabel")));
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("0 cards due"));
+    QCOMPARE(text(QStringLiteral("countsLabel")), QStringLiteral("8 cards: 4 new, 0 learning, 4 learned"));
+    QVERIFY2(text(QStringLiteral("buriedLabel")).startsWith(QStringLiteral("4 cards wait until tomorrow")),
+             qPrintable(text(QStringLiteral("buriedLabel"))));
+
+    // The words were reviewed today: their tone cards, made now, wait for
+    // tomorrow as well, so the drill gives nothing away.
+    QMetaObject::invokeMethod(root(), "showToneDrill");
+    QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
+    QVERIFY(item(QStringLiteral("toneDrillDone")));
+    QCOMPARE(m_study->toneCardCount(), 4);
+    QCOMPARE(m_study->toneDueCount(), 0);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+
+    // The next day: a drill ended after one answer; its button counts what is left.
+    m_now += 24 * 60 * 60 * 1000LL;
+    m_study->refresh();
+    QMetaObject::invokeMethod(root(), "showToneDrill");
+    QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
+    QCOMPARE(m_study->sessionRemaining(), 4);
+    for (const QString &tone : m_study->currentCard().value(QStringLiteral("drillTones")).toString().split(','))
+        key(Qt::Key_0 + tone.toInt());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("toneResult")), QStringLiteral("Right"));
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    // The right answer's card comes back within ten minutes, so it is not due now.
+    QCOMPARE(text(QStringLiteral("toneDrillButton")), QStringLiteral("Tone drill (3)"));
+    // ... and its word's cards wait for the next day.
+    QCOMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("3 cards due"));
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(currentPage(), QStringLiteral("searchPage"));
+    QCOMPARE(text(QStringLiteral("dueCardsLink")), QStringLiteral("3 cards due"));
+}
+
+void TestSceneStudy::browserSortsByLapsesAndResets()
+{
+    start();
+    addWord("你好");
+    addWord("人");
+    addWord("中国");
+    // 人's recall card forgotten three times, 中国's recognition card once.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "UPDATE study_cards SET lapses = 3, reps = 8, state = 2, stability = 4, "
+                          "difficulty = 7, due = due + 86400000 WHERE simplified = '人' AND kind = 1;"
+                          "UPDATE study_cards SET lapses = 1, reps = 4, state = 2, stability = 9, "
+                          "difficulty = 5, due = due + 86400000 WHERE simplified = '中国' AND kind = 0",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    m_study->refresh();
+    QMetaObject::invokeMethod(root(), "showCards");
+    QTRY_COMPARE(currentPage(), QStringLiteral("cardBrowserPage"));
+    QTRY_COMPARE(rowCount(), 6);
+    QObject *page = item(QStringLiteral("cardBrowserPage"));
+    const auto firstCard = [page] {
+        return QQmlProperty::read(page, QStringLiteral("cards")).toList().value(0).toMap();
+    };
+    // By due date the two learned cards come last.
+    QCOMPARE(firstCard().value(QStringLiteral("lapses")).toInt(), 0);
+
+    QQuickItem *sort = item(QStringLiteral("cardSort"));
+    QVERIFY(sort);
+    sort->setProperty("currentIndex", 1);
+    QMetaObject::invokeMethod(sort, "activated", Q_ARG(int, 1));
+    QTRY_COMPARE(firstCard().value(QStringLiteral("simplified")).toString(), QStringLiteral("人"));
+    const QVariantList byLapses = QQmlProperty::read(page, QStringLiteral("cards")).toList();
+    QCOMPARE(byLapses.value(1).toMap().value(QStringLiteral("simplified")).toString(), QStringLiteral("中国"));
+    QCOMPARE(m_study->reviewCount(), 2);
+
+    // R resets the current (first) card: new again, and due now.
+    QQuickItem *list = item(QStringLiteral("cardList"));
+    list->forceActiveFocus();
+    QCOMPARE(QQmlProperty::read(list, QStringLiteral("currentIndex")).toInt(), 0);
+    key(Qt::Key_R);
+    QTRY_COMPARE(firstCard().value(QStringLiteral("simplified")).toString(), QStringLiteral("中国"));
+    QCOMPARE(m_study->reviewCount(), 1);
+    QCOMPARE(m_study->newCount(), 5);
+    QCOMPARE(m_study->dueCount(), 5);
+    const QVariantList ren = m_study->browse(QStringLiteral("人"), QStringLiteral("lapses"));
+    for (const QVariant &card : ren) {
+        QCOMPARE(card.toMap().value(QStringLiteral("lapses")).toInt(), 0);
+        QCOMPARE(card.toMap().value(QStringLiteral("state")).toString(), QStringLiteral("new"));
+    }
+
+    // A reset by mistake: Undo gives the card its schedule back.
+    QTRY_VERIFY(item(QStringLiteral("undoBar")));
+    QVERIFY(text(QStringLiteral("undoMessage")).contains(QStringLiteral("人")));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(firstCard().value(QStringLiteral("simplified")).toString(), QStringLiteral("人"));
+    QCOMPARE(firstCard().value(QStringLiteral("lapses")).toInt(), 3);
+    QCOMPARE(m_study->reviewCount(), 2);
+    QCOMPARE(m_study->dueCount(), 4);
+}
+
+// Thousands of cards: the list reads them a batch at a time as it is
+// scrolled, the count is of them all, and a search finds any card.
+void TestSceneStudy::browserReadsMoreAsItScrolls()
+{
+    start();
+    addWord("你好");
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                          "INSERT INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
+                          "tone_nums, english, added, due, stability, difficulty, elapsed_days, "
+                          "scheduled_days, reps, lapses, learning_steps, state, last_review) "
+                          "SELECT 100000 + i, 0, '學', '学', 'xué', '2', 'to learn', 0, 0, 0, 0, 0, 0, "
+                          "0, 0, 0, 0, 0 FROM n",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    m_study->refresh();
+    QCOMPARE(m_study->cardCount(), 5002);
+    QMetaObject::invokeMethod(root(), "showCards");
+    QTRY_COMPARE(currentPage(), QStringLiteral("cardBrowserPage"));
+    QObject *page = item(QStringLiteral("cardBrowserPage"));
+    const auto loaded = [page] { return int(QQmlProperty::read(page, QStringLiteral("cards")).toList().size()); };
+    QTRY_COMPARE(text(QStringLiteral("cardCountLabel")),
+                 QStringLiteral("5002 cards (the list stops at the first 5000: search to find the others)"));
+    QCOMPARE(loaded(), 300);
+
+    // The end of the list reads the next batch, and the list stays where it was.
+    QQuickItem *list = item(QStringLiteral("cardList"));
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const qreal y = list->property("contentY").toReal();
+    QTRY_COMPARE(loaded(), 600);
+    QCOMPARE(list->property("contentY").toReal(), y);
+
+    item(QStringLiteral("cardSearch"))->setProperty("text", QStringLiteral("nihao"));
+    QTRY_COMPARE(rowCount(), 2);
+    QCOMPARE(text(QStringLiteral("cardCountLabel")), QStringLiteral("2 cards"));
+}
+
+// With speech the word is heard, not read: the characters show only with
+// the answer. The real speaker (espeak-ng) is asked for the card's reading.
+void TestSceneStudy::toneDrillSaysTheWordAndHidesIt()
+{
+    QTemporaryDir cache;
+    m_speaker = new Speaker(cache.path());
+    QTest::qWait(0); // the speaker looks for an audio output after the event loop starts
+    if (!m_speaker->available())
+        QSKIP(qPrintable(QStringLiteral("no speech here: %1").arg(m_speaker->unavailableReason())));
+    start();
+    addWord("中国");
+    QSignalSpy playing(m_speaker, &Speaker::playing);
+    QSignalSpy failed(m_speaker, &Speaker::failed);
+    QMetaObject::invokeMethod(root(), "showToneDrill");
+    QTRY_COMPARE(currentPage(), QStringLiteral("toneDrillPage"));
+    QVERIFY2(!item(QStringLiteral("toneNoSpeech")), qPrintable(text(QStringLiteral("toneNoSpeech"))));
+    QVERIFY(!item(QStringLiteral("toneWord")));
+    QVERIFY(item(QStringLiteral("toneListenButton"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() >= 1, 20000);
+    const QList<QVariant> said = playing.isEmpty() ? failed.at(0) : playing.at(0);
+    QCOMPARE(said.at(0).toString(), QStringLiteral("zhong1 guo2"));
+
+    key(Qt::Key_1);
+    key(Qt::Key_2);
+    key(Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("toneResult")), QStringLiteral("Right"));
+    QCOMPARE(text(QStringLiteral("toneWord")), QStringLiteral("中国"));
+    screenshot(QStringLiteral("study-tones.png"));
+    // P says it again.
+    const int before = int(playing.size() + failed.size());
+    key(Qt::Key_P);
+    QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() == before + 1, 20000);
 }
 
 void TestSceneStudy::foreignTableTurnsStudyOffVisibly()
@@ -544,6 +786,37 @@ void TestSceneStudy::statisticsOfAMonth()
     QVERIFY2(retention.contains(QStringLiteral("Retention %1%").arg(qRound(100.0 * recalled / reviews))),
              qPrintable(retention));
     QVERIFY2(retention.contains(QStringLiteral("%1 of %2").arg(recalled).arg(reviews)), qPrintable(retention));
+    QVERIFY(!item(QStringLiteral("toneAccuracy")));
+
+    // A drill's answers: by tone pair, a word of one syllable by its tone;
+    // the neutral tone shows as 0, as its key.
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "INSERT INTO study_tone_answers (words_key, expected, answered, answered_at) VALUES "
+                          "(1, '3,3', '2,3', 0), (1, '3,3', '3,3', 0), (2, '1,2', '1,2', 0), "
+                          "(3, '4,5', '4,5', 0), (3, '4,5', '4,1', 0), (4, '2', '2', 0), (5, '3', '2', 0), "
+                          "(6, '2,5,5', '2,5,5', 0)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(currentPage() != QStringLiteral("statsPage"));
+    QMetaObject::invokeMethod(m_view->rootObject(), "showStats");
+    QTRY_COMPARE(currentPage(), QStringLiteral("statsPage"));
+    QQuickItem *tones = item(QStringLiteral("toneAccuracy"));
+    QVERIFY(tones);
+    QStringList shown;
+    QList<QQuickItem *> pending{tones};
+    while (!pending.isEmpty()) {
+        QQuickItem *candidate = pending.takeFirst();
+        if (candidate->objectName() == QLatin1String("tonePair"))
+            shown << candidate->property("text").toString();
+        pending += candidate->childItems();
+    }
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("0-0"), QStringLiteral("1-2"), QStringLiteral("2"),
+                                  QStringLiteral("2-0"), QStringLiteral("3"), QStringLiteral("3-3"),
+                                  QStringLiteral("4-0")}));
     screenshot(QStringLiteral("study-stats.png"));
 }
 

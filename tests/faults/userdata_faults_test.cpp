@@ -255,6 +255,11 @@ TEST(StudyFaults, FailuresSayWhy)
     study.removeWord(1);
     EXPECT_EQ(study.problem().toStdString(), (QStringLiteral("the word's cards could not be removed ") + readOnly).toStdString());
     EXPECT_EQ(study.cardCount(), 2);
+    // A whole HSK level is a failure too, never "0 words added".
+    EXPECT_EQ(study.addHskLevel(1, 3), -1);
+    EXPECT_EQ(study.problem().toStdString(),
+              (QStringLiteral("the words of the HSK level could not be added to the flashcards ") + readOnly).toStdString());
+    EXPECT_EQ(study.cardCount(), 2);
 }
 
 } // namespace

@@ -119,6 +119,31 @@ TEST(StudyCards, ResetMakesANewCardAndKeepsItsLog)
     EXPECT_FALSE(store.resetCard(9999, kNoon));
 }
 
+// Undo of a reset: the card as it was, schedule, flags and all, in place.
+TEST(StudyCards, ResetCardComesBackAsItWas)
+{
+    QTemporaryDir dir;
+    StudyStore store(makeSettingsFile(dir));
+    store.addWord(kShu, kNoon);
+    StudyCard card = store.dueCards(kNoon, 1).front();
+    ASSERT_TRUE(rate(store, card, fsrs::Rating::Easy, kNoon, kNoon + kDay));
+    ASSERT_TRUE(store.setSuspended(card.id, true));
+    const std::optional<RemovedCard> before = store.card(card.id);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_FALSE(store.card(9999).has_value());
+    ASSERT_TRUE(store.resetCard(card.id, kNoon + kHour));
+    ASSERT_TRUE(store.restoreCards({*before}, true));
+    const std::optional<RemovedCard> after = store.card(card.id);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->card.schedule.state, fsrs::State::Review);
+    EXPECT_EQ(after->card.schedule.due, before->card.schedule.due);
+    EXPECT_EQ(after->card.schedule.stability, before->card.schedule.stability);
+    EXPECT_EQ(after->card.schedule.reps, 1);
+    EXPECT_EQ(after->added, before->added);
+    EXPECT_TRUE(after->suspended);
+    EXPECT_EQ(store.counts(kNoon + 2 * kHour).total, 2);
+}
+
 TEST(StudyCards, DeletedCardsComeBackExactlyAsTheyWere)
 {
     QTemporaryDir dir;
@@ -235,6 +260,24 @@ TEST(StudyCards, ToneCardsOnlyForWordsWithTonesAndApartFromTheWordCards)
     EXPECT_EQ(store.takeWord(kNiHao.wordsKey).size(), 3);
 }
 
+// A tone card made the day its word was reviewed waits with the word's
+// other cards; a word not reviewed today gets one due at once.
+TEST(StudyCards, ToneCardOfAWordReviewedTodayIsBornBuried)
+{
+    QTemporaryDir dir;
+    StudyStore store(makeSettingsFile(dir));
+    store.addWord(kNiHao, kNoon);
+    store.addWord(kLu, kNoon);
+    const StudyCard niHao = store.dueCards(kNoon, 1).front();
+    ASSERT_EQ(niHao.word.wordsKey, kNiHao.wordsKey);
+    ASSERT_TRUE(rate(store, niHao, fsrs::Rating::Good, kNoon, kNoon + 16 * kHour));
+    EXPECT_EQ(store.addToneCards(kNoon + kHour), 2);
+    const QVector<StudyCard> due = store.dueToneCards(kNoon + kHour, 10);
+    ASSERT_EQ(due.size(), 1);
+    EXPECT_EQ(due[0].word.wordsKey, kLu.wordsKey);
+    EXPECT_EQ(store.counts(kNoon + 16 * kHour + 1).toneDue, 2);
+}
+
 TEST(StudyCards, SettingsKeepTheirValues)
 {
     QTemporaryDir dir;
@@ -319,6 +362,105 @@ TEST(ToneDrill, AnswersAreRightOnlyWhenEveryToneIs)
         SCOPED_TRACE(std::string(c.expected) + " / " + c.answered);
         EXPECT_EQ(tones::allRight(QString::fromUtf8(c.expected), QString::fromUtf8(c.answered)), c.right);
     }
+}
+
+// The dictionary gives every token of a reading a tone; the drill asks
+// only for the syllables one hears.
+TEST(ToneDrill, OnlySpokenSyllablesAreAskedFor)
+{
+    const struct { const char *pinyin; const char *toneNums; const char *drilled; } cases[] = {
+        {"nǐ hǎo", "3,3", "3,3"},
+        {"yī bù zuò , èr bù xiū", "1,4,4,5,4,4,1", "1,4,4,4,4,1"}, // 一不做，二不休
+        {"Yà dāng · Sī mì", "4,1,5,1,4", "4,1,1,4"},               // 亚当·斯密
+        {"kǎ lā O K", "3,1,5,5", "3,1"},                           // 卡拉OK
+        {"OK bēng", "5,1", "1"},                                   // OK绷
+        {"11 Qū", "5,1", "1"},                                     // 11区
+        {"Bo bo mǐ", "5,5,3", "5,5,3"},                            // a capital starts a name
+        {"gē bo", "1,5", "1,5"},                                   // the neutral tone is a tone
+        {"A quān r", "5,1,5", "1,5"},                              // erhua keeps its r5
+        {"Q", "5", ""},                                            // nothing to hear
+        {"… fēn zhī …", "", ""},                                   // no tones
+        {"nǐ hǎo", "3", ""},                                       // not lined up
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pinyin);
+        EXPECT_EQ(tones::drillTones(QString::fromUtf8(c.pinyin), QString::fromUtf8(c.toneNums)),
+                  QString::fromUtf8(c.drilled));
+    }
+}
+
+// A word whose reading holds letters gets a tone card for its syllables;
+// the answer is judged, and logged, on those alone.
+TEST(StudyCards, ToneCardsAskForTheSpokenSyllablesOnly)
+{
+    QTemporaryDir dir;
+    Study study(makeSettingsFile(dir), QStringLiteral(PB_FIXTURE_DB), nullptr);
+    study.setClock([] { return kNoon; });
+    study.addWord(7, QStringLiteral("卡拉OK"), QStringLiteral("卡拉OK"), QStringLiteral("kǎ lā O K"),
+                  QStringLiteral("3,1,5,5"), QStringLiteral("karaoke"));
+    study.addWord(8, QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("5"),
+                  QStringLiteral("cute"));
+    study.startToneSession();
+    EXPECT_EQ(study.toneCardCount(), 1);
+    ASSERT_EQ(study.sessionRemaining(), 1);
+    EXPECT_EQ(study.currentCard().value(QStringLiteral("drillTones")).toString(), QStringLiteral("3,1"));
+    const QVariantMap answer = study.answerTones(QStringLiteral("3,1"));
+    EXPECT_TRUE(answer.value(QStringLiteral("right")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("expected")).toString(), QStringLiteral("3,1"));
+    const QVariantList accuracy = study.toneAccuracy();
+    ASSERT_EQ(accuracy.size(), 1);
+    EXPECT_EQ(accuracy.at(0).toMap().value(QStringLiteral("pair")).toString(), QStringLiteral("3-1"));
+    study.endSession();
+
+    // A tone card of such a word already in the file is never asked.
+    QTemporaryDir other;
+    const QString path = makeSettingsFile(other);
+    {
+        StudyStore store(path);
+        ASSERT_EQ(store.addWord({8, QStringLiteral("Q"), QStringLiteral("Q"), QStringLiteral("Q"),
+                                 QStringLiteral("5"), QStringLiteral("cute")}, kNoon), 2);
+    }
+    execute(path, "INSERT INTO study_cards (words_key, kind, traditional, simplified, pinyin, tone_nums, "
+                  "english, added, due, stability, difficulty, elapsed_days, scheduled_days, reps, lapses, "
+                  "learning_steps, state, last_review) SELECT words_key, 2, traditional, simplified, "
+                  "pinyin, tone_nums, english, added, due, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM study_cards "
+                  "WHERE kind = 0");
+    Study old(path, QStringLiteral(PB_FIXTURE_DB), nullptr);
+    old.setClock([] { return kNoon + kMinute; });
+    old.startToneSession();
+    EXPECT_EQ(old.sessionRemaining(), 0);
+}
+
+// Each HSK list has its own levels: 苹果 is HSK 5 on HSK 2.0 and HSK 6 on
+// HSK 3.0 in the fixture, and …分之…, on both lists, is no entry.
+TEST(StudyCards, HskDecksFollowTheChosenList)
+{
+    QTemporaryDir dir;
+    Study study(makeSettingsFile(dir), QStringLiteral(PB_FIXTURE_DB), nullptr);
+    study.setClock([] { return kNoon; });
+    const auto levels = [&](int list) {
+        QString shown;
+        for (const QVariant &deck : study.hskDecks(list)) {
+            const QVariantMap d = deck.toMap();
+            shown += QStringLiteral("%1:%2/%3 ").arg(d.value(QStringLiteral("level")).toInt())
+                         .arg(d.value(QStringLiteral("studying")).toInt())
+                         .arg(d.value(QStringLiteral("words")).toInt());
+        }
+        return shown.trimmed();
+    };
+    EXPECT_EQ(levels(3), QStringLiteral("1:0/5 2:0/2 3:0/1 6:0/1"));
+    EXPECT_EQ(levels(2), QStringLiteral("1:0/5 2:0/2 3:0/1 5:0/1"));
+    EXPECT_EQ(levels(4), QString());
+
+    EXPECT_EQ(study.addHskLevel(5, 2), 1);
+    EXPECT_EQ(study.cardCount(), 2);
+    EXPECT_EQ(study.browse(QString(), QStringLiteral("due")).at(0).toMap().value(QStringLiteral("simplified")),
+              QStringLiteral("苹果"));
+    EXPECT_EQ(levels(3), QStringLiteral("1:0/5 2:0/2 3:0/1 6:1/1"));
+    EXPECT_EQ(study.addHskLevel(6, 3), 0); // there already
+    EXPECT_EQ(study.addHskLevel(5, 3), 0); // no such level on HSK 3.0 here
+    EXPECT_EQ(study.addHskLevel(1, 3), 5);
+    EXPECT_EQ(study.cardCount(), 12);
 }
 
 TEST(ToneDrill, AccuracyByTonePair)
