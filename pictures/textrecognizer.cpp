@@ -246,6 +246,43 @@ void orderBlocksTopToBottom(RecognizedPage *page)
     page->blocks = ordered;
 }
 
+// Two lines cannot be written in one place: where the engine reads the same
+// ink twice (a part of a line again as a line of its own), the line with
+// fewer characters goes.
+void dropLinesReadTwice(RecognizedPage *page)
+{
+    struct Place
+    {
+        int block;
+        int line;
+    };
+    std::vector<Place> places;
+    for (int b = 0; b < page->blocks.size(); ++b) {
+        for (int l = 0; l < page->blocks.at(b).lines.size(); ++l)
+            places.push_back({b, l});
+    }
+    const auto lineAt = [page](const Place &p) -> RecognizedLine & { return page->blocks[p.block].lines[p.line]; };
+    const auto area = [](const QRect &r) { return qint64(r.width()) * r.height(); };
+    std::vector<bool> dropped(places.size(), false);
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (size_t j = i + 1; j < places.size() && !dropped[i]; ++j) {
+            if (dropped[j])
+                continue;
+            const QRect a = lineAt(places[i]).box, b = lineAt(places[j]).box;
+            const qint64 overlap = area(a & b);
+            if (overlap * 2 <= std::min(area(a), area(b)))
+                continue;
+            const bool dropFirst = lineAt(places[i]).text.size() < lineAt(places[j]).text.size();
+            dropped[dropFirst ? i : j] = true;
+        }
+    }
+    for (size_t i = places.size(); i-- > 0;) {
+        if (dropped[i])
+            page->blocks[places[i].block].lines.removeAt(places[i].line);
+    }
+    page->blocks.removeIf([](const RecognizedBlock &block) { return block.lines.isEmpty(); });
+}
+
 struct Attempt
 {
     const PreparedPicture *prepared;
@@ -402,6 +439,7 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
     }
     TessIter *iterator = tess().iterator(engine->api);
     page = ResultReader(iterator, grey, toSource, engine->vertical).read();
+    dropLinesReadTwice(&page);
     page.vertical = engine->vertical;
     if (!page.vertical)
         orderBlocksTopToBottom(&page);
