@@ -4,14 +4,15 @@
 //
 // usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
 //                                      [--characters FILE] [--variants N]
-//                                      [--learners FILE]
-//   The hand-written set (tests/fixtures/handwriting/learners.txt, or
-//   --learners FILE): top-1 and top-10 for each way of writing.
+//                                      [--learners FILE]...
+//   The hand-written sets (tests/fixtures/handwriting/learners.txt and
+//   second-hand.txt, or each --learners FILE): top-1 and top-10 for each
+//   way of writing.
 //   Then the stroke medians (hanzi-writer-data, in words.db) of the N (500)
 //   most frequent characters: single-character entries by word rank, as
 //   they are and jittered, with their stroke order shuffled, and with two
 //   strokes joined. These are the models themselves, so only the shuffled,
-//   joined and jittered rows say much.
+//   joined and jittered rows say much. --count 0: the hand-written sets only.
 //   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
 //   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
 #include <QCoreApplication>
@@ -308,16 +309,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString path;
-    QString learners = QStringLiteral(PB_LEARNERS);
+    QStringList learners;
     QString wordsDb = QStringLiteral(PB_REAL_DB);
     int count = 500;
     int variants = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--characters")) path = args.at(++i);
-        else if (args.at(i) == QLatin1String("--learners")) learners = args.at(++i);
+        else if (args.at(i) == QLatin1String("--learners")) learners.append(args.at(++i));
         else if (args.at(i) == QLatin1String("--words-db")) wordsDb = args.at(++i);
-        else if (args.at(i) == QLatin1String("--count")) count = std::max(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--count")) count = std::max(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--variants")) variants = std::max(1, args.at(++i).toInt());
     }
 
@@ -333,7 +334,12 @@ int main(int argc, char **argv)
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
     const double memoryAdded = residentMb() - memoryBefore;
     out() << recognizer.modelCount() << " characters in the models\n";
-    learnerTable(recognizer, learners);
+    if (learners.isEmpty())
+        learners = QStringList{QStringLiteral(PB_LEARNERS), QStringLiteral(PB_SECOND_HAND)};
+    for (const QString &file : learners)
+        learnerTable(recognizer, file);
+    if (count == 0 && path.isEmpty())
+        return 0;
 
     const QList<Sample> samples = path.isEmpty() ? readStrokeData(wordsDb, count) : readSamples(path);
     out() << samples.size() << " characters from "
