@@ -17,8 +17,8 @@ namespace {
 // the drawing shorter by one, a stroke split in two longer by one.
 constexpr int kFewerStrokes = 3;
 constexpr int kMoreStrokes = 2;
-constexpr int kShortlist = 250;
-constexpr int kFinalists = 50; // compared in full
+constexpr int kShortlist = 600;
+constexpr int kFinalists = 150; // compared in full
 constexpr float kPerStrokeOfDifference = 0.05f;
 // Among shapes alike, the common character first, and the one of the
 // reader's script.

@@ -11,17 +11,23 @@ namespace {
 // Costs are distances in the unit square. Measured on characters drawn by
 // hand and on jittered stroke data (plumblossom-bench-handwriting).
 constexpr float kReversed = 0.06f;     // a stroke drawn the other way
-constexpr float kJoined = 0.02f;       // two model strokes in one
+constexpr float kJoined = 0.02f;       // two model strokes in one...
+constexpr float kJoinedOutOfOrder = 0.08f; // ...not written one after the other
 constexpr float kUnmatched = 0.12f;    // a stroke without a partner...
 constexpr float kUnmatchedPerLength = 0.25f; // ...and more for a long one
 constexpr int kMostJoins = 3;
+constexpr float kNearEnds = 0.15f;     // strokes this close may be joined in any order
 constexpr float kLeastScale = 0.67f;   // refitting stops at these proportions
 constexpr float kMostScale = 1.5f;
 constexpr float kRefitPenalty = 0.05f; // per unit of log-scale change
 
+// Not std::hypot: its care for overflow costs several times more, and
+// points here lie within a few units of the unit square.
 float distance(Point a, Point b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 float lengthOf(const std::vector<Point> &points)
@@ -87,27 +93,60 @@ float strokeCost(const Path &drawn, const Path &model, bool *reversed = nullptr)
     return std::min(forward, backward);
 }
 
-// What a drawn stroke may be matched with: one model stroke, or two
-// consecutive ones drawn without lifting the pen.
+// What a drawn stroke may be matched with: one model stroke, or two drawn
+// without lifting the pen (in one or more ways, the cheapest counts).
 struct Target
 {
     int first = 0;
-    int count = 1;
-    Path path{};
+    int second = -1; // the other model stroke of a join, or -1
+    std::vector<Path> paths;
     float missing = 0; // the cost when no drawn stroke matches it
 };
 
 Target single(const Shape &model, int stroke)
 {
-    return Target{stroke, 1, model.strokes[size_t(stroke)], unmatched(model.lengths[size_t(stroke)])};
+    return Target{stroke, -1, {model.strokes[size_t(stroke)]}, unmatched(model.lengths[size_t(stroke)])};
 }
 
-Target joined(const Shape &model, int first)
+Path joinedPath(const Path &a, bool reverseA, const Path &b, bool reverseB)
 {
-    std::vector<Point> points(model.strokes[size_t(first)].begin(), model.strokes[size_t(first)].end());
-    points.insert(points.end(), model.strokes[size_t(first + 1)].begin(), model.strokes[size_t(first + 1)].end());
-    return Target{first, 2, resampled(points),
-                  unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(first + 1)])};
+    std::vector<Point> points;
+    points.reserve(2 * kSamples);
+    auto append = [&points](const Path &path, bool reversed) {
+        if (reversed)
+            points.insert(points.end(), path.rbegin(), path.rend());
+        else
+            points.insert(points.end(), path.begin(), path.end());
+    };
+    append(a, reverseA);
+    append(b, reverseB);
+    return resampled(points);
+}
+
+// The ways a hurried hand joins two model strokes: the pen goes on from
+// where one ends. Strokes written one after the other are joined in that
+// order however far apart (大's two falling strokes); any other way only
+// where the pen hardly moves between them (田's left side and its bottom
+// as one L, 山's bottom and its right side drawn upwards). Up to reversal
+// of the whole, four ways: a b, a b', a' b and b a. None: not joinable.
+std::vector<Path> joinedPaths(const Shape &model, int first, int second)
+{
+    const Path &a = model.strokes[size_t(first)];
+    const Path &b = model.strokes[size_t(second)];
+    const bool inOrder = second == first + 1;
+    std::vector<Path> paths;
+    auto near = [](Point p, Point q) { return distance(p, q) <= kNearEnds; };
+    if (inOrder || near(a.back(), b.front()))
+        paths.push_back(joinedPath(a, false, b, false));
+    if (near(b.back(), a.front()))
+        paths.push_back(joinedPath(b, false, a, false));
+    return paths;
+}
+
+Target joined(const Shape &model, int first, int second, std::vector<Path> paths)
+{
+    return Target{first, second, std::move(paths),
+                  unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(second)])};
 }
 
 struct Solution
@@ -117,7 +156,7 @@ struct Solution
 };
 
 // The costs of pairing each drawn stroke with each model stroke, and with
-// each two consecutive ones (computed when first asked for).
+// each joined pair (computed when first asked for).
 class Pairing
 {
 public:
@@ -129,7 +168,7 @@ public:
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < m; ++j)
                 m_single[i * m + j] = strokeCost(drawn.strokes[i], model.strokes[j]);
-        m_joined.resize(m > 0 ? m - 1 : 0);
+        m_joined.resize(m * m);
     }
 
     const Shape &drawn() const { return m_drawn; }
@@ -138,14 +177,32 @@ public:
     float cost(size_t stroke, const Target &target)
     {
         const size_t m = m_model.strokes.size();
-        if (target.count == 1)
+        if (target.second < 0)
             return m_single[stroke * m + size_t(target.first)];
-        std::vector<float> &costs = m_joined[size_t(target.first)];
+        std::vector<float> &costs = m_joined[size_t(target.first) * m + size_t(target.second)];
         if (costs.empty()) {
-            for (const Path &drawnStroke : m_drawn.strokes)
-                costs.push_back(strokeCost(drawnStroke, target.path) + kJoined);
+            for (size_t i = 0; i < m_drawn.strokes.size(); ++i) {
+                const Path &path = target.paths[bestPath(m_drawn.strokes[i], target)];
+                costs.push_back(strokeCost(m_drawn.strokes[i], path)
+                                + (target.second == target.first + 1 ? kJoined : kJoinedOutOfOrder));
+            }
         }
         return costs[stroke];
+    }
+
+    // The path of the target that a drawn stroke is nearest to.
+    static size_t bestPath(const Path &drawnStroke, const Target &target)
+    {
+        size_t best = 0;
+        float least = std::numeric_limits<float>::max();
+        for (size_t p = 0; p < target.paths.size(); ++p) {
+            const float c = strokeCost(drawnStroke, target.paths[p]);
+            if (c < least) {
+                least = c;
+                best = p;
+            }
+        }
+        return best;
     }
 
 private:
@@ -195,18 +252,23 @@ Solution solveWithJoins(Pairing &pairing, std::vector<Target> *targets)
     for (int join = 0; join < kMostJoins && targets->size() > pairing.drawn().strokes.size(); ++join) {
         std::vector<Target> bestTargets;
         Solution improved = best;
-        for (size_t t = 0; t + 1 < targets->size(); ++t) {
-            const Target &a = (*targets)[t];
-            const Target &b = (*targets)[t + 1];
-            if (a.count != 1 || b.count != 1 || b.first != a.first + 1)
-                continue;
-            std::vector<Target> trial = *targets;
-            trial[t] = joined(pairing.model(), a.first);
-            trial.erase(trial.begin() + long(t) + 1);
-            Solution solution = solve(pairing, trial);
-            if (solution.cost < improved.cost) {
-                improved = std::move(solution);
-                bestTargets = std::move(trial);
+        for (size_t t = 0; t < targets->size(); ++t) {
+            for (size_t u = t + 1; u < targets->size(); ++u) {
+                const Target &a = (*targets)[t];
+                const Target &b = (*targets)[u];
+                if (a.second >= 0 || b.second >= 0)
+                    continue;
+                std::vector<Path> paths = joinedPaths(pairing.model(), a.first, b.first);
+                if (paths.empty())
+                    continue;
+                std::vector<Target> trial = *targets;
+                trial[t] = joined(pairing.model(), a.first, b.first, std::move(paths));
+                trial.erase(trial.begin() + long(u));
+                Solution solution = solve(pairing, trial);
+                if (solution.cost < improved.cost) {
+                    improved = std::move(solution);
+                    bestTargets = std::move(trial);
+                }
             }
         }
         if (bestTargets.empty())
@@ -244,7 +306,8 @@ Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Sol
         if (t < 0)
             continue;
         const Path &from = drawn.strokes[i];
-        const Path &to = targets[size_t(t)].path;
+        const Target &target = targets[size_t(t)];
+        const Path &to = target.paths[Pairing::bestPath(from, target)];
         bool reversed = false;
         strokeCost(from, to, &reversed);
         for (int k = 0; k < kSamples; ++k) {
