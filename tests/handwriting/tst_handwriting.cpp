@@ -43,6 +43,7 @@ private slots:
     void recognisesFixtureCharacters();
     void anyOrderDirectionOrJoin_data();
     void anyOrderDirectionOrJoin();
+    void aLearnersProportionsKeepTheCharacter();
     void assignmentFindsTheCheapestPairing();
     void denseStrokesAreReducedFirst();
     void traditionalScriptPrefersTraditionalShapes();
@@ -220,6 +221,9 @@ void TestHandwriting::anyOrderDirectionOrJoin_data()
     QTest::newRow("大, 丿 and ㇏ joined") << "大" << "1 2+3";
     QTest::newRow("王, the vertical then the last line") << "王" << "1 2 3+4";
     QTest::newRow("四, bottom first") << "四" << "1 5 2 3 4";
+    // Strokes apart in the taught order, joined where they touch.
+    QTest::newRow("日, left side and bottom as one L") << "日" << "1+4 2 3";
+    QTest::newRow("口, left side and bottom as one L") << "口" << "1+3 2";
 }
 
 void TestHandwriting::anyOrderDirectionOrJoin()
@@ -247,6 +251,27 @@ void TestHandwriting::anyOrderDirectionOrJoin()
     const QList<Candidate> candidates = recognizer.classify(strokes, 10);
     QVERIFY(!candidates.isEmpty());
     QCOMPARE(candidates.first().character, character);
+}
+
+// 見 written with its 目 as wide as its 儿, where the stroke data's is
+// narrow: the rough picture alone would drop it before the strokes are
+// compared.
+void TestHandwriting::aLearnersProportionsKeepTheCharacter()
+{
+    requireModel();
+    const Strokes wide{
+        {{270, 100}, {272, 400}, {275, 640}},
+        {{272, 100}, {500, 98}, {730, 95}, {728, 400}, {725, 640}},
+        {{280, 270}, {500, 268}, {720, 266}},
+        {{280, 450}, {500, 448}, {720, 446}},
+        {{280, 630}, {500, 629}, {720, 628}},
+        {{410, 640}, {400, 720}, {380, 780}, {170, 900}},
+        {{600, 640}, {600, 760}, {600, 820}, {660, 880}, {850, 875}, {870, 790}},
+    };
+    QStringList found;
+    for (const Candidate &candidate : sharedRecognizer().classify(wide, 10, true))
+        found.append(candidate.character);
+    QVERIFY2(found.contains(QStringLiteral("見")), qPrintable(found.join(u' ')));
 }
 
 void TestHandwriting::assignmentFindsTheCheapestPairing()
