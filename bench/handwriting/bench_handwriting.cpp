@@ -12,7 +12,8 @@
 //   most frequent characters: single-character entries by word rank, as
 //   they are and jittered, with their stroke order shuffled, and with two
 //   strokes joined. These are the models themselves, so only the shuffled,
-//   joined and jittered rows say much. --count 0: the hand-written sets only.
+//   joined and jittered rows say much; the "unsteady hand" rows distort
+//   them as a learner's hand does (slant, tilt, proportions). --count 0: the hand-written sets only.
 //   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
 //   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
 #include <QCoreApplication>
@@ -162,6 +163,49 @@ Strokes jittered(const Strokes &strokes, std::mt19937 &random)
             const double x = 500 + (p.x() - 500) * sx + dx + ox + tremble(random);
             const double y = 500 + (p.y() - 500) * sy + dy + oy + tremble(random);
             points.push_back(QPoint(clamp(x), clamp(y)));
+        }
+        result.push_back(points);
+    }
+    return result;
+}
+
+// A learner's unsteady hand, harder than jittered(): the character slanted
+// (shear up to 0.15) and turned (up to 6 degrees), its aspect changed
+// (0.8-1.25), each stroke too long or short (80-120 % about its middle),
+// tilted (up to 8 degrees) and out of place, each point trembling.
+Strokes unsteady(const Strokes &strokes, std::mt19937 &random)
+{
+    auto uniform = [&random](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+    std::normal_distribution<double> strokeShift(0, 30);
+    std::normal_distribution<double> tremble(0, 10);
+    const double degree = 3.14159265358979 / 180;
+    const double shear = uniform(-0.15, 0.15);
+    const double turn = uniform(-6, 6) * degree;
+    const double aspect = uniform(0.8, 1.25);
+    auto clamp = [](double v) { return int(std::lround(std::clamp(v, 0.0, double(kStrokeBox)))); };
+    Strokes result;
+    for (const Stroke &stroke : asFromAPad(strokes)) {
+        double cx = 0, cy = 0;
+        for (const QPoint &p : stroke) {
+            cx += p.x();
+            cy += p.y();
+        }
+        cx /= double(stroke.size());
+        cy /= double(stroke.size());
+        const double length = uniform(0.8, 1.2);
+        const double tilt = uniform(-8, 8) * degree;
+        const double ox = strokeShift(random);
+        const double oy = strokeShift(random);
+        Stroke points;
+        for (const QPoint &p : stroke) {
+            // The stroke about its middle, then the whole about the box's.
+            double x = (p.x() - cx) * length, y = (p.y() - cy) * length;
+            double tx = x * std::cos(tilt) - y * std::sin(tilt) + cx + ox - 500;
+            double ty = x * std::sin(tilt) + y * std::cos(tilt) + cy + oy - 500;
+            tx = (tx + shear * ty) * aspect;
+            const double rx = tx * std::cos(turn) - ty * std::sin(turn);
+            const double ry = tx * std::sin(turn) + ty * std::cos(turn);
+            points.push_back(QPoint(clamp(500 + rx + tremble(random)), clamp(500 + ry + tremble(random))));
         }
         result.push_back(points);
     }
@@ -350,6 +394,9 @@ int main(int argc, char **argv)
     Score shaky;
     Score reordered;
     Score joined;
+    Score unsteadyTaught;
+    Score unsteadyShuffled;
+    Score unsteadyJoined;
     QList<double> classifyMs;
     std::mt19937 random(20261216);
     for (const Sample &sample : samples) {
@@ -359,6 +406,12 @@ int main(int argc, char **argv)
         if (sample.strokes.size() >= 2)
             joined.add(recognizer.classify(jittered(joinedOnce(sample.strokes, random), random), 10),
                        sample.character);
+        unsteadyTaught.add(recognizer.classify(unsteady(sample.strokes, random), 10), sample.character);
+        unsteadyShuffled.add(recognizer.classify(unsteady(shuffled(sample.strokes, random), random), 10),
+                             sample.character);
+        if (sample.strokes.size() >= 2)
+            unsteadyJoined.add(recognizer.classify(unsteady(joinedOnce(sample.strokes, random), random), 10),
+                               sample.character);
         for (int v = 0; v < variants; ++v) {
             const Strokes strokes = jittered(sample.strokes, random);
             QElapsedTimer timer;
@@ -400,6 +453,15 @@ int main(int argc, char **argv)
         QStringLiteral(" %"), QString(), true);
     row(QStringLiteral("jittered, two strokes joined, top-10"), Score::percent(joined.top10, joined.total),
         QStringLiteral(" %"), QString(), true);
+    const auto pair = [](const QString &what, const Score &score) {
+        row(what + QStringLiteral(", top-1"), Score::percent(score.top1, score.total), QStringLiteral(" %"),
+            QString(), true);
+        row(what + QStringLiteral(", top-10"), Score::percent(score.top10, score.total), QStringLiteral(" %"),
+            QString(), true);
+    };
+    pair(QStringLiteral("unsteady hand, taught order"), unsteadyTaught);
+    pair(QStringLiteral("unsteady hand, order shuffled"), unsteadyShuffled);
+    pair(QStringLiteral("unsteady hand, two strokes joined"), unsteadyJoined);
     row(QStringLiteral("models load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
     row(QStringLiteral("memory added by the models"), memoryAdded, QStringLiteral(" MB"), QStringLiteral("<= 60 MB"),
         memoryAdded <= 60);
