@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <sqlite3.h>
@@ -27,26 +28,44 @@ constexpr float kOtherScript = 0.03f;
 
 using strokematch::Point;
 
-// "x,y x,y;x,y ..." in the source's box (1024 units, y up from -124 to 900).
-std::vector<std::vector<Point>> decodeMedians(const QString &text)
+// A number at `at`, which moves past it; false when there is none.
+bool readNumber(const char *&at, const char *end, float *value)
 {
-    std::vector<std::vector<Point>> strokes;
-    for (const QStringView stroke : QStringView(text).split(u';')) {
-        std::vector<Point> points;
-        for (const QStringView pair : stroke.split(u' ', Qt::SkipEmptyParts)) {
-            const qsizetype comma = pair.indexOf(u',');
-            bool okX = false;
-            bool okY = false;
-            const float x = pair.left(comma).toFloat(&okX);
-            const float y = pair.mid(comma + 1).toFloat(&okY);
-            if (comma < 0 || !okX || !okY)
-                return {};
-            points.push_back(Point{x, 900 - y});
+    const std::from_chars_result read = std::from_chars(at, end, *value);
+    if (read.ec != std::errc() || read.ptr == at)
+        return false;
+    at = read.ptr;
+    return true;
+}
+
+// "x,y x,y;x,y ..." in the source's box (1024 units, y up from -124 to 900).
+// Read from the bytes as they are (no locale, no copies): this runs over
+// every character of the stroke data when the pad first opens.
+std::vector<std::vector<Point>> decodeMedians(const char *text, int size)
+{
+    std::vector<std::vector<Point>> strokes(1);
+    const char *at = text;
+    const char *const end = text + std::max(0, size);
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
         }
-        if (points.empty())
+        if (*at == ';') {
+            if (strokes.back().empty())
+                return {};
+            strokes.emplace_back();
+            ++at;
+            continue;
+        }
+        float x = 0;
+        float y = 0;
+        if (!readNumber(at, end, &x) || at == end || *at++ != ',' || !readNumber(at, end, &y))
             return {};
-        strokes.push_back(std::move(points));
+        strokes.back().push_back(Point{x, 900 - y});
     }
+    if (strokes.back().empty())
+        return {};
     return strokes;
 }
 
@@ -94,7 +113,9 @@ bool Recognizer::readModels()
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         Model model;
         model.character = columnText(stmt, 0);
-        model.shape = strokematch::shapeOf(decodeMedians(columnText(stmt, 1)));
+        const char *medians = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+        if (medians)
+            model.shape = strokematch::shapeOf(decodeMedians(medians, sqlite3_column_bytes(stmt, 1)));
         if (model.character.isEmpty() || model.shape.strokes.empty())
             continue; // a malformed row costs one character, not the pad
         model.grid = strokematch::gridOf(model.shape);

@@ -419,7 +419,9 @@ void TestHandwriting::brokenModelDisablesWithAReason_data()
                                    << "no characters";
     QTest::newRow("only malformed rows")
         << QByteArray("CREATE TABLE strokes(character TEXT, medians TEXT);"
-                      "INSERT INTO strokes VALUES ('一', '1;2'), ('二', ''), ('', '1,2 3,4')")
+                      "INSERT INTO strokes VALUES ('一', '1;2'), ('二', ''), ('', '1,2 3,4'), "
+                      "('三', '1,2;;3,4'), ('四', '1,2 3'), ('五', NULL), ('六', '1,2;'), ('七', '1,2x'), "
+                      "('八', '1e999,2'), ('九', ',2')")
         << "no characters";
 }
 
