@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace strokematch {
 
@@ -149,6 +150,37 @@ Target joined(const Shape &model, int first, int second, std::vector<Path> paths
                   unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(second)])};
 }
 
+// The joined targets of one model, each made when first asked for.
+class Joins
+{
+public:
+    explicit Joins(const Shape &model)
+        : m_model(model), m_count(model.strokes.size()), m_made(m_count * m_count, 0), m_targets(m_count * m_count)
+    {
+    }
+
+    // Null when the two cannot be joined.
+    const Target *of(int first, int second)
+    {
+        const size_t k = size_t(first) * m_count + size_t(second);
+        if (!m_made[k]) {
+            m_made[k] = 1;
+            std::vector<Path> paths = joinedPaths(m_model, first, second);
+            if (!paths.empty())
+                m_targets[k] = std::make_unique<Target>(joined(m_model, first, second, std::move(paths)));
+        }
+        return m_targets[k].get();
+    }
+
+private:
+    const Shape &m_model;
+    size_t m_count;
+    std::vector<char> m_made;
+    std::vector<std::unique_ptr<Target>> m_targets;
+};
+
+using Targets = std::vector<const Target *>;
+
 struct Solution
 {
     float cost = std::numeric_limits<float>::max();
@@ -181,10 +213,12 @@ public:
             return m_single[stroke * m + size_t(target.first)];
         std::vector<float> &costs = m_joined[size_t(target.first) * m + size_t(target.second)];
         if (costs.empty()) {
-            for (size_t i = 0; i < m_drawn.strokes.size(); ++i) {
-                const Path &path = target.paths[bestPath(m_drawn.strokes[i], target)];
-                costs.push_back(strokeCost(m_drawn.strokes[i], path)
-                                + (target.second == target.first + 1 ? kJoined : kJoinedOutOfOrder));
+            const float extra = target.second == target.first + 1 ? kJoined : kJoinedOutOfOrder;
+            for (const Path &drawnStroke : m_drawn.strokes) {
+                float least = std::numeric_limits<float>::max();
+                for (const Path &path : target.paths)
+                    least = std::min(least, strokeCost(drawnStroke, path));
+                costs.push_back(least + extra);
             }
         }
         return costs[stroke];
@@ -212,7 +246,7 @@ private:
     std::vector<std::vector<float>> m_joined;
 };
 
-Solution solve(Pairing &pairing, const std::vector<Target> &targets)
+Solution solve(Pairing &pairing, const Targets &targets)
 {
     const Shape &drawn = pairing.drawn();
     const int n = int(drawn.strokes.size());
@@ -225,10 +259,10 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
     if (n <= c) {
         float left = 0;
         for (int j = 0; j < c; ++j)
-            left += targets[size_t(j)].missing;
+            left += targets[size_t(j)]->missing;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < c; ++j)
-                cost[size_t(i * c + j)] = pairing.cost(size_t(i), targets[size_t(j)]) - targets[size_t(j)].missing;
+                cost[size_t(i * c + j)] = pairing.cost(size_t(i), *targets[size_t(j)]) - targets[size_t(j)]->missing;
         solution.cost = left + assignmentCost(cost, n, c, &solution.targetOfStroke);
     } else {
         float left = 0;
@@ -236,7 +270,7 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
             left += unmatched(drawn.lengths[size_t(i)]);
         for (int j = 0; j < c; ++j)
             for (int i = 0; i < n; ++i)
-                cost[size_t(j * n + i)] = pairing.cost(size_t(i), targets[size_t(j)]) - unmatched(drawn.lengths[size_t(i)]);
+                cost[size_t(j * n + i)] = pairing.cost(size_t(i), *targets[size_t(j)]) - unmatched(drawn.lengths[size_t(i)]);
         std::vector<int> strokeOfTarget;
         solution.cost = left + assignmentCost(cost, c, n, &strokeOfTarget);
         for (int j = 0; j < c; ++j)
@@ -246,23 +280,23 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
 }
 
 // Joins pairs of model strokes while that lowers the cost, best first.
-Solution solveWithJoins(Pairing &pairing, std::vector<Target> *targets)
+Solution solveWithJoins(Pairing &pairing, Joins &joins, Targets *targets)
 {
     Solution best = solve(pairing, *targets);
     for (int join = 0; join < kMostJoins && targets->size() > pairing.drawn().strokes.size(); ++join) {
-        std::vector<Target> bestTargets;
+        Targets bestTargets;
         Solution improved = best;
         for (size_t t = 0; t < targets->size(); ++t) {
             for (size_t u = t + 1; u < targets->size(); ++u) {
-                const Target &a = (*targets)[t];
-                const Target &b = (*targets)[u];
+                const Target &a = *(*targets)[t];
+                const Target &b = *(*targets)[u];
                 if (a.second >= 0 || b.second >= 0)
                     continue;
-                std::vector<Path> paths = joinedPaths(pairing.model(), a.first, b.first);
-                if (paths.empty())
+                const Target *pair = joins.of(a.first, b.first);
+                if (!pair)
                     continue;
-                std::vector<Target> trial = *targets;
-                trial[t] = joined(pairing.model(), a.first, b.first, std::move(paths));
+                Targets trial = *targets;
+                trial[t] = pair;
                 trial.erase(trial.begin() + long(u));
                 Solution solution = solve(pairing, trial);
                 if (solution.cost < improved.cost) {
@@ -296,7 +330,7 @@ struct AxisFit
 
 // The drawn shape moved and scaled per axis onto the model strokes it was
 // matched with; the penalty says how far it had to be changed.
-Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Solution &solution,
+Shape refitted(const Shape &drawn, const Targets &targets, const Solution &solution,
                float *penalty)
 {
     AxisFit fx;
@@ -306,7 +340,7 @@ Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Sol
         if (t < 0)
             continue;
         const Path &from = drawn.strokes[i];
-        const Target &target = targets[size_t(t)];
+        const Target &target = *targets[size_t(t)];
         const Path &to = target.paths[Pairing::bestPath(from, target)];
         bool reversed = false;
         strokeCost(from, to, &reversed);
@@ -435,9 +469,12 @@ float quickCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> targets;
+    std::vector<Target> singles;
     for (int j = 0; j < int(model.strokes.size()); ++j)
-        targets.push_back(single(model, j));
+        singles.push_back(single(model, j));
+    Targets targets;
+    for (const Target &target : singles)
+        targets.push_back(&target);
     Pairing pairing(drawn, model);
     return solve(pairing, targets).cost;
 }
@@ -446,11 +483,15 @@ float matchCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> targets;
+    std::vector<Target> singles;
     for (int j = 0; j < int(model.strokes.size()); ++j)
-        targets.push_back(single(model, j));
+        singles.push_back(single(model, j));
+    Targets targets;
+    for (const Target &target : singles)
+        targets.push_back(&target);
+    Joins joins(model);
     Pairing pairing(drawn, model);
-    const Solution first = solveWithJoins(pairing, &targets);
+    const Solution first = solveWithJoins(pairing, joins, &targets);
     float penalty = 0;
     const Shape fitted = refitted(drawn, targets, first, &penalty);
     Pairing refit(fitted, model);
