@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <future>
 #include <cmath>
 
 #include <sqlite3.h>
@@ -27,6 +29,21 @@ constexpr float kCommonnessBonus = 0.04f;
 constexpr float kOtherScript = 0.03f;
 
 using strokematch::Point;
+
+// job(0) .. job(count - 1), the second half on a thread of its own: the
+// user waits for the answer, and the comparisons share nothing but what
+// they read. Halves the wait on two cores.
+void inParallel(size_t count, const std::function<void(size_t)> &job)
+{
+    const size_t half = count / 2;
+    std::future<void> second = std::async(std::launch::async, [&job, half, count] {
+        for (size_t i = half; i < count; ++i)
+            job(i);
+    });
+    for (size_t i = 0; i < half; ++i)
+        job(i);
+    second.wait();
+}
 
 // A number at `at`, which moves past it; false when there is none.
 bool readNumber(const char *&at, const char *end, float *value)
@@ -207,18 +224,17 @@ QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool tr
     std::partial_sort(near.begin(), near.begin() + long(shortlist), near.end(), byCost);
     near.resize(shortlist);
 
-    for (Near &entry : near)
-        entry.cost = strokematch::quickCost(drawn, entry.model->shape);
+    inParallel(near.size(), [&](size_t i) { near[i].cost = strokematch::quickCost(drawn, near[i].model->shape); });
     const size_t finalists = std::min(near.size(), size_t(kFinalists));
     std::partial_sort(near.begin(), near.begin() + long(finalists), near.end(), byCost);
     near.resize(finalists);
 
-    for (Near &entry : near) {
-        const Model &model = *entry.model;
+    inParallel(near.size(), [&](size_t i) {
+        const Model &model = *near[i].model;
         const bool otherScript = traditional ? !model.traditional : !model.simplified;
-        entry.cost = strokematch::matchCost(drawn, model.shape) - kCommonnessBonus * model.commonness
-                     + (otherScript ? kOtherScript : 0.0f);
-    }
+        near[i].cost = strokematch::matchCost(drawn, model.shape) - kCommonnessBonus * model.commonness
+                       + (otherScript ? kOtherScript : 0.0f);
+    });
     std::sort(near.begin(), near.end(), byCost);
     for (const Near &entry : near) {
         if (candidates.size() == count)
