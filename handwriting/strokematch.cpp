@@ -125,11 +125,12 @@ Path joinedPath(const Path &a, bool reverseA, const Path &b, bool reverseB)
 }
 
 // The ways a hurried hand joins two model strokes: the pen goes on from
-// where one ends. Strokes written one after the other are joined in that
-// order however far apart (大's two falling strokes); any other way only
-// where the pen hardly moves between them (田's left side and its bottom
-// as one L, 山's bottom and its right side drawn upwards). Up to reversal
-// of the whole, four ways: a b, a b', a' b and b a. None: not joinable.
+// where one ends to where the other begins. Strokes written one after the
+// other are joined in that order however far apart (大's two falling
+// strokes); in either order where the pen hardly moves between them (田's
+// left side and its bottom as one L). A stroke drawn backwards within a
+// join is not tried: it let a model with one stroke more swallow a short
+// stroke (西 read as 酉). None: not joinable.
 std::vector<Path> joinedPaths(const Shape &model, int first, int second)
 {
     const Path &a = model.strokes[size_t(first)];
