@@ -43,8 +43,9 @@ float gridDistance(const Grid &a, const Grid &b);
 // How well `model` explains `drawn`, as a cost (0 is a perfect match):
 // each drawn stroke is paired with one model stroke, in whatever order
 // they were written (an assignment of least total cost), a stroke drawn
-// backwards costs a little more, two consecutive model strokes may be
-// matched by one drawn stroke (a hurried hand joins them), and every
+// backwards costs a little more, two model strokes may be matched by one
+// drawn stroke (a hurried hand joins them: those written one after the
+// other, or in any order those that nearly touch end to end), and every
 // stroke left without a partner costs according to its length. The
 // drawn character is then refitted to the model (scale and shift per
 // axis, from the paired strokes) and compared again, so a learner's
