@@ -7,6 +7,7 @@
 #include <charconv>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <cmath>
 
 #include <sqlite3.h>
@@ -36,10 +37,18 @@ using strokematch::Point;
 void inParallel(size_t count, const std::function<void(size_t)> &job)
 {
     const size_t half = count / 2;
-    std::future<void> second = std::async(std::launch::async, [&job, half, count] {
-        for (size_t i = half; i < count; ++i)
+    std::future<void> second;
+    try {
+        second = std::async(std::launch::async, [&job, half, count] {
+            for (size_t i = half; i < count; ++i)
+                job(i);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: all of it here, only slower.
+        for (size_t i = 0; i < count; ++i)
             job(i);
-    });
+        return;
+    }
     for (size_t i = 0; i < half; ++i)
         job(i);
     second.wait();
