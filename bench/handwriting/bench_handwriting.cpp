@@ -5,9 +5,9 @@
 // usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
 //                                      [--characters FILE] [--variants N]
 //                                      [--learners FILE]...
-//   The hand-written sets (tests/fixtures/handwriting/learners.txt and
-//   second-hand.txt, or each --learners FILE): top-1 and top-10 for each
-//   way of writing.
+//   The hand-written sets (tests/fixtures/handwriting/learners.txt,
+//   second-hand.txt and beginners.txt, or each --learners FILE): top-1 and
+//   top-10 for each way of writing.
 //   Then the stroke medians (hanzi-writer-data, in words.db) of the N (500)
 //   most frequent characters: single-character entries by word rank, as
 //   they are and jittered, with their stroke order shuffled, and with two
@@ -379,7 +379,8 @@ int main(int argc, char **argv)
     const double memoryAdded = residentMb() - memoryBefore;
     out() << recognizer.modelCount() << " characters in the models\n";
     if (learners.isEmpty())
-        learners = QStringList{QStringLiteral(PB_LEARNERS), QStringLiteral(PB_SECOND_HAND)};
+        learners = QStringList{QStringLiteral(PB_LEARNERS), QStringLiteral(PB_SECOND_HAND),
+                               QStringLiteral(PB_BEGINNERS)};
     for (const QString &file : learners)
         learnerTable(recognizer, file);
     if (count == 0 && path.isEmpty())
