@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +29,8 @@ constexpr float kPerStrokeOfDifference = 0.05f;
 // reader's script.
 constexpr float kCommonnessBonus = 0.04f;
 constexpr float kOtherScript = 0.03f;
+// A reading with strokes joined where the pen was lifted at a turn, each.
+constexpr float kPerLiftAtATurn = 0.03f;
 
 using strokematch::Point;
 
@@ -204,22 +207,10 @@ void Recognizer::readUsage()
     }
 }
 
-QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool traditional)
+std::vector<Recognizer::Near> Recognizer::nearest(const strokematch::Shape &drawn, bool traditional) const
 {
-    QList<Candidate> candidates;
-    if (strokes.empty() || count <= 0 || !load())
-        return candidates;
-    const strokematch::Shape drawn = strokematch::shapeOf(strokematch::pointsOf(strokes));
-    if (drawn.strokes.empty())
-        return candidates;
     const int n = int(drawn.strokes.size());
     const strokematch::Grid grid = strokematch::gridOf(drawn);
-
-    struct Near
-    {
-        float cost;
-        const Model *model;
-    };
     std::vector<Near> near;
     for (const Model &model : m_models) {
         const int m = int(model.shape.strokes.size());
@@ -245,9 +236,37 @@ QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool tr
                        + (otherScript ? kOtherScript : 0.0f);
     });
     std::sort(near.begin(), near.end(), byCost);
+    return near;
+}
+
+QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool traditional)
+{
+    QList<Candidate> candidates;
+    if (strokes.empty() || count <= 0 || !load())
+        return candidates;
+    const std::vector<std::vector<Point>> points = strokematch::pointsOf(strokes);
+    const strokematch::Shape drawn = strokematch::shapeOf(points);
+    if (drawn.strokes.empty())
+        return candidates;
+    std::vector<Near> near = nearest(drawn, traditional);
+    // Read a second time with strokes that go on where the last one ended
+    // taken as one; the better reading of each character counts.
+    const strokematch::Shape chained = strokematch::shapeOf(strokematch::chainedAtTurns(points));
+    if (chained.strokes.size() < drawn.strokes.size()) {
+        const float lifted = kPerLiftAtATurn * float(drawn.strokes.size() - chained.strokes.size());
+        for (Near entry : nearest(chained, traditional)) {
+            entry.cost += lifted;
+            near.push_back(entry);
+        }
+        std::stable_sort(near.begin(), near.end(), [](const Near &a, const Near &b) { return a.cost < b.cost; });
+    }
+    QSet<const Model *> seen;
     for (const Near &entry : near) {
         if (candidates.size() == count)
             break;
+        if (seen.contains(entry.model))
+            continue;
+        seen.insert(entry.model);
         candidates.append(Candidate{entry.model->character, 1.0f / (1.0f + std::max(0.0f, entry.cost))});
     }
     return candidates;

@@ -18,6 +18,10 @@ constexpr float kUnmatched = 0.12f;    // a stroke without a partner...
 constexpr float kUnmatchedPerLength = 0.25f; // ...and more for a long one
 constexpr int kMostJoins = 3;
 constexpr float kNearEnds = 0.15f;     // strokes this close may be joined in any order
+constexpr float kChainGap = 0.08f;     // a stroke begun this near the last one's end goes on...
+constexpr float kTurnSpan = 0.1f;      // ...if its direction there, over this span,
+constexpr float kLeastTurnCosine = 0.5f;   // turns by 60 degrees or more
+constexpr float kMostTurnCosine = -0.8f;   // but does not double back (145 degrees)
 constexpr float kLeastScale = 0.67f;   // refitting stops at these proportions
 constexpr float kMostScale = 1.5f;
 constexpr float kRefitPenalty = 0.05f; // per unit of log-scale change
@@ -414,6 +418,64 @@ Shape shapeOf(const std::vector<std::vector<Point>> &strokes)
         shape.lengths.push_back(pathLength(shape.strokes.back()));
     }
     return shape;
+}
+
+// Where `points` (in that order) have gone `span` along their path from
+// the first one; the last point when they are shorter.
+Point along(const std::vector<Point> &points, bool fromEnd, float span)
+{
+    const size_t count = points.size();
+    auto at = [&](size_t i) { return points[fromEnd ? count - 1 - i : i]; };
+    float gone = 0;
+    for (size_t i = 1; i < count; ++i) {
+        gone += distance(at(i - 1), at(i));
+        if (gone >= span)
+            return at(i);
+    }
+    return at(count - 1);
+}
+
+// Whether the pen, going on from `before` into `after`, would turn a
+// corner (a 𠃍 lifted at its turn) rather than run on straight or double back.
+bool turnsAt(const std::vector<Point> &before, const std::vector<Point> &after, float span)
+{
+    const Point end = before.back();
+    const Point back = along(before, true, span);
+    const Point start = after.front();
+    const Point ahead = along(after, false, span);
+    const float ax = end.x - back.x, ay = end.y - back.y;
+    const float bx = ahead.x - start.x, by = ahead.y - start.y;
+    const float lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    if (lengths <= 1e-6f)
+        return false;
+    const float cosine = (ax * bx + ay * by) / lengths;
+    return cosine <= kLeastTurnCosine && cosine >= kMostTurnCosine;
+}
+
+std::vector<std::vector<Point>> chainedAtTurns(const std::vector<std::vector<Point>> &strokes)
+{
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    for (const auto &stroke : strokes) {
+        for (const Point &p : stroke) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    const float side = std::max(right - left, bottom - top);
+    std::vector<std::vector<Point>> chained;
+    for (const auto &stroke : strokes) {
+        if (stroke.empty())
+            continue;
+        if (!chained.empty() && distance(chained.back().back(), stroke.front()) <= kChainGap * side
+            && turnsAt(chained.back(), stroke, kTurnSpan * side))
+            chained.back().insert(chained.back().end(), stroke.begin(), stroke.end());
+        else
+            chained.push_back(stroke);
+    }
+    return chained;
 }
 
 Grid gridOf(const Shape &shape)

@@ -33,6 +33,11 @@ struct Shape
 Shape shapeOf(const std::vector<std::vector<Point>> &strokes);
 std::vector<std::vector<Point>> pointsOf(const std::vector<std::vector<QPoint>> &strokes);
 
+// The strokes with each one that begins where the one before it ended
+// (within a small part of the character's size) joined to it: a beginner
+// lifts the pen at a turn and draws 口's 𠃍 as two strokes.
+std::vector<std::vector<Point>> chainedAtTurns(const std::vector<std::vector<Point>> &strokes);
+
 // A coarse picture of where the ink lies (a kGrid x kGrid occupancy grid,
 // summing to 1), to shortlist models before the full comparison.
 constexpr int kGrid = 8;

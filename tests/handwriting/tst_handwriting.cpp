@@ -44,6 +44,8 @@ private slots:
     void anyOrderDirectionOrJoin_data();
     void anyOrderDirectionOrJoin();
     void aLearnersProportionsKeepTheCharacter();
+    void aStrokeLiftedAtItsTurn_data();
+    void aStrokeLiftedAtItsTurn();
     void assignmentFindsTheCheapestPairing();
     void denseStrokesAreReducedFirst();
     void traditionalScriptPrefersTraditionalShapes();
@@ -272,6 +274,36 @@ void TestHandwriting::aLearnersProportionsKeepTheCharacter()
     for (const Candidate &candidate : sharedRecognizer().classify(wide, 10, true))
         found.append(candidate.character);
     QVERIFY2(found.contains(QStringLiteral("見")), qPrintable(found.join(u' ')));
+}
+
+// A beginner lifts the pen where a stroke turns and goes on with a new
+// one from there: 日's 𠃍, 力's 𠃌 and 九's ㇈ each drawn as two strokes.
+void TestHandwriting::aStrokeLiftedAtItsTurn_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("strokes"); // "x,y x,y|x,y ..."
+    QTest::newRow("日") << "日" << "320,150 322,500 326,850|320,148 500,144 680,140|682,146 680,500 676,850"
+                                  "|328,495 500,492 676,490|328,842 500,840 676,838";
+    QTest::newRow("力") << "力" << "200,340 500,332 780,326|782,332 770,600 740,820 660,790"
+                                  "|520,120 510,420 440,650 250,850";
+    QTest::newRow("九") << "九" << "480,150 470,400 420,620 320,780 170,870|200,390 420,380 630,365"
+                                  "|625,372 610,560 605,740 660,830 800,840 870,760";
+}
+
+void TestHandwriting::aStrokeLiftedAtItsTurn()
+{
+    requireModel();
+    QFETCH(QString, character);
+    QFETCH(QString, strokes);
+    Strokes drawn;
+    for (const QString &stroke : strokes.split(u'|')) {
+        drawn.emplace_back();
+        for (const QString &point : stroke.split(u' '))
+            drawn.back().push_back(QPoint(point.section(u',', 0, 0).toInt(), point.section(u',', 1, 1).toInt()));
+    }
+    const QList<Candidate> candidates = sharedRecognizer().classify(drawn, 10);
+    QVERIFY(!candidates.isEmpty());
+    QCOMPARE(candidates.first().character, character);
 }
 
 void TestHandwriting::assignmentFindsTheCheapestPairing()
