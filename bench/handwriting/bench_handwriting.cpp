@@ -307,6 +307,44 @@ Strokes joinedOnce(Strokes strokes, std::mt19937 &random)
     return strokes;
 }
 
+// A beginner lifting the pen at a stroke's sharpest turn (60 degrees or
+// more) and going on from there; empty when no stroke turns so.
+Strokes liftedAtATurn(const Strokes &strokes)
+{
+    size_t bestStroke = 0;
+    size_t bestPoint = 0;
+    double bestCosine = 0.5;
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        const Stroke &stroke = strokes[s];
+        for (size_t i = 1; i + 1 < stroke.size(); ++i) {
+            const QPointF a = stroke[i] - stroke[i - 1];
+            const QPointF b = stroke[i + 1] - stroke[i];
+            const double lengths = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
+            if (lengths <= 0)
+                continue;
+            const double cosine = QPointF::dotProduct(a, b) / lengths;
+            if (cosine < bestCosine) {
+                bestCosine = cosine;
+                bestStroke = s;
+                bestPoint = i;
+            }
+        }
+    }
+    if (bestCosine >= 0.5)
+        return {};
+    Strokes result;
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        if (s != bestStroke) {
+            result.push_back(strokes[s]);
+            continue;
+        }
+        const Stroke &stroke = strokes[s];
+        result.push_back(Stroke(stroke.begin(), stroke.begin() + long(bestPoint) + 1));
+        result.push_back(Stroke(stroke.begin() + long(bestPoint), stroke.end()));
+    }
+    return result;
+}
+
 // The hand-written set: one row per way of writing, then all of them.
 void learnerTable(Recognizer &recognizer, const QString &path)
 {
@@ -398,8 +436,10 @@ int main(int argc, char **argv)
     Score unsteadyTaught;
     Score unsteadyShuffled;
     Score unsteadyJoined;
+    Score unsteadyLifted;
     QList<double> classifyMs;
     std::mt19937 random(20261216);
+    std::mt19937 liftRandom(20270102); // its own, so the rows before keep their draws
     for (const Sample &sample : samples) {
         clean.add(recognizer.classify(sample.strokes, 10), sample.character);
         reordered.add(recognizer.classify(jittered(shuffled(sample.strokes, random), random), 10),
@@ -413,6 +453,9 @@ int main(int argc, char **argv)
         if (sample.strokes.size() >= 2)
             unsteadyJoined.add(recognizer.classify(unsteady(joinedOnce(sample.strokes, random), random), 10),
                                sample.character);
+        const Strokes lifted = liftedAtATurn(sample.strokes);
+        if (!lifted.empty())
+            unsteadyLifted.add(recognizer.classify(unsteady(lifted, liftRandom), 10), sample.character);
         for (int v = 0; v < variants; ++v) {
             const Strokes strokes = jittered(sample.strokes, random);
             QElapsedTimer timer;
@@ -463,6 +506,7 @@ int main(int argc, char **argv)
     pair(QStringLiteral("unsteady hand, taught order"), unsteadyTaught);
     pair(QStringLiteral("unsteady hand, order shuffled"), unsteadyShuffled);
     pair(QStringLiteral("unsteady hand, two strokes joined"), unsteadyJoined);
+    pair(QStringLiteral("unsteady hand, lifted at a turn (%1)").arg(unsteadyLifted.total), unsteadyLifted);
     row(QStringLiteral("models load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
     row(QStringLiteral("memory added by the models"), memoryAdded, QStringLiteral(" MB"), QStringLiteral("<= 60 MB"),
         memoryAdded <= 60);
