@@ -2,8 +2,13 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
+#include <future>
+#include <system_error>
 #include <cmath>
 
 #include <sqlite3.h>
@@ -17,36 +22,79 @@ namespace {
 // the drawing shorter by one, a stroke split in two longer by one.
 constexpr int kFewerStrokes = 3;
 constexpr int kMoreStrokes = 2;
-constexpr int kShortlist = 250;
-constexpr int kFinalists = 50; // compared in full
+constexpr int kShortlist = 600;
+constexpr int kFinalists = 150; // compared in full
 constexpr float kPerStrokeOfDifference = 0.05f;
 // Among shapes alike, the common character first, and the one of the
 // reader's script.
 constexpr float kCommonnessBonus = 0.04f;
 constexpr float kOtherScript = 0.03f;
+// A reading with strokes joined where the pen was lifted at a turn, each.
+constexpr float kPerLiftAtATurn = 0.03f;
 
 using strokematch::Point;
 
-// "x,y x,y;x,y ..." in the source's box (1024 units, y up from -124 to 900).
-std::vector<std::vector<Point>> decodeMedians(const QString &text)
+// job(0) .. job(count - 1), the second half on a thread of its own: the
+// user waits for the answer, and the comparisons share nothing but what
+// they read. Halves the wait on two cores.
+void inParallel(size_t count, const std::function<void(size_t)> &job)
 {
-    std::vector<std::vector<Point>> strokes;
-    for (const QStringView stroke : QStringView(text).split(u';')) {
-        std::vector<Point> points;
-        for (const QStringView pair : stroke.split(u' ', Qt::SkipEmptyParts)) {
-            const qsizetype comma = pair.indexOf(u',');
-            bool okX = false;
-            bool okY = false;
-            const float x = pair.left(comma).toFloat(&okX);
-            const float y = pair.mid(comma + 1).toFloat(&okY);
-            if (comma < 0 || !okX || !okY)
-                return {};
-            points.push_back(Point{x, 900 - y});
-        }
-        if (points.empty())
-            return {};
-        strokes.push_back(std::move(points));
+    const size_t half = count / 2;
+    std::future<void> second;
+    try {
+        second = std::async(std::launch::async, [&job, half, count] {
+            for (size_t i = half; i < count; ++i)
+                job(i);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: all of it here, only slower.
+        for (size_t i = 0; i < count; ++i)
+            job(i);
+        return;
     }
+    for (size_t i = 0; i < half; ++i)
+        job(i);
+    second.wait();
+}
+
+// A number at `at`, which moves past it; false when there is none.
+bool readNumber(const char *&at, const char *end, float *value)
+{
+    const std::from_chars_result read = std::from_chars(at, end, *value);
+    if (read.ec != std::errc() || read.ptr == at)
+        return false;
+    at = read.ptr;
+    return true;
+}
+
+// "x,y x,y;x,y ..." in the source's box (1024 units, y up from -124 to 900).
+// Read from the bytes as they are (no locale, no copies): this runs over
+// every character of the stroke data when the pad first opens.
+std::vector<std::vector<Point>> decodeMedians(const char *text, int size)
+{
+    std::vector<std::vector<Point>> strokes(1);
+    const char *at = text;
+    const char *const end = text + std::max(0, size);
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        if (*at == ';') {
+            if (strokes.back().empty())
+                return {};
+            strokes.emplace_back();
+            ++at;
+            continue;
+        }
+        float x = 0;
+        float y = 0;
+        if (!readNumber(at, end, &x) || at == end || *at++ != ',' || !readNumber(at, end, &y))
+            return {};
+        strokes.back().push_back(Point{x, 900 - y});
+    }
+    if (strokes.back().empty())
+        return {};
     return strokes;
 }
 
@@ -94,7 +142,9 @@ bool Recognizer::readModels()
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         Model model;
         model.character = columnText(stmt, 0);
-        model.shape = strokematch::shapeOf(decodeMedians(columnText(stmt, 1)));
+        const char *medians = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+        if (medians)
+            model.shape = strokematch::shapeOf(decodeMedians(medians, sqlite3_column_bytes(stmt, 1)));
         if (model.character.isEmpty() || model.shape.strokes.empty())
             continue; // a malformed row costs one character, not the pad
         model.grid = strokematch::gridOf(model.shape);
@@ -157,22 +207,10 @@ void Recognizer::readUsage()
     }
 }
 
-QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool traditional)
+std::vector<Recognizer::Near> Recognizer::nearest(const strokematch::Shape &drawn, bool traditional) const
 {
-    QList<Candidate> candidates;
-    if (strokes.empty() || count <= 0 || !load())
-        return candidates;
-    const strokematch::Shape drawn = strokematch::shapeOf(strokematch::pointsOf(strokes));
-    if (drawn.strokes.empty())
-        return candidates;
     const int n = int(drawn.strokes.size());
     const strokematch::Grid grid = strokematch::gridOf(drawn);
-
-    struct Near
-    {
-        float cost;
-        const Model *model;
-    };
     std::vector<Near> near;
     for (const Model &model : m_models) {
         const int m = int(model.shape.strokes.size());
@@ -186,22 +224,49 @@ QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool tr
     std::partial_sort(near.begin(), near.begin() + long(shortlist), near.end(), byCost);
     near.resize(shortlist);
 
-    for (Near &entry : near)
-        entry.cost = strokematch::quickCost(drawn, entry.model->shape);
+    inParallel(near.size(), [&](size_t i) { near[i].cost = strokematch::quickCost(drawn, near[i].model->shape); });
     const size_t finalists = std::min(near.size(), size_t(kFinalists));
     std::partial_sort(near.begin(), near.begin() + long(finalists), near.end(), byCost);
     near.resize(finalists);
 
-    for (Near &entry : near) {
-        const Model &model = *entry.model;
+    inParallel(near.size(), [&](size_t i) {
+        const Model &model = *near[i].model;
         const bool otherScript = traditional ? !model.traditional : !model.simplified;
-        entry.cost = strokematch::matchCost(drawn, model.shape) - kCommonnessBonus * model.commonness
-                     + (otherScript ? kOtherScript : 0.0f);
-    }
+        near[i].cost = strokematch::matchCost(drawn, model.shape) - kCommonnessBonus * model.commonness
+                       + (otherScript ? kOtherScript : 0.0f);
+    });
     std::sort(near.begin(), near.end(), byCost);
+    return near;
+}
+
+QList<Candidate> Recognizer::classify(const Strokes &strokes, int count, bool traditional)
+{
+    QList<Candidate> candidates;
+    if (strokes.empty() || count <= 0 || !load())
+        return candidates;
+    const std::vector<std::vector<Point>> points = strokematch::pointsOf(strokes);
+    const strokematch::Shape drawn = strokematch::shapeOf(points);
+    if (drawn.strokes.empty())
+        return candidates;
+    std::vector<Near> near = nearest(drawn, traditional);
+    // Read a second time with strokes that go on where the last one ended
+    // taken as one; the better reading of each character counts.
+    const strokematch::Shape chained = strokematch::shapeOf(strokematch::chainedAtTurns(points));
+    if (chained.strokes.size() < drawn.strokes.size()) {
+        const float lifted = kPerLiftAtATurn * float(drawn.strokes.size() - chained.strokes.size());
+        for (Near entry : nearest(chained, traditional)) {
+            entry.cost += lifted;
+            near.push_back(entry);
+        }
+        std::stable_sort(near.begin(), near.end(), [](const Near &a, const Near &b) { return a.cost < b.cost; });
+    }
+    QSet<const Model *> seen;
     for (const Near &entry : near) {
         if (candidates.size() == count)
             break;
+        if (seen.contains(entry.model))
+            continue;
+        seen.insert(entry.model);
         candidates.append(Candidate{entry.model->character, 1.0f / (1.0f + std::max(0.0f, entry.cost))});
     }
     return candidates;

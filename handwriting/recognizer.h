@@ -53,6 +53,14 @@ private:
         bool traditional = true;
     };
 
+    struct Near
+    {
+        float cost;
+        const Model *model;
+    };
+    // The models nearest the drawing, best first, with their costs.
+    std::vector<Near> nearest(const strokematch::Shape &drawn, bool traditional) const;
+
     bool readModels();
     void readUsage();
 

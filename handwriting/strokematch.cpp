@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace strokematch {
 
@@ -11,17 +12,27 @@ namespace {
 // Costs are distances in the unit square. Measured on characters drawn by
 // hand and on jittered stroke data (plumblossom-bench-handwriting).
 constexpr float kReversed = 0.06f;     // a stroke drawn the other way
-constexpr float kJoined = 0.02f;       // two model strokes in one
+constexpr float kJoined = 0.02f;       // two model strokes in one...
+constexpr float kJoinedOutOfOrder = 0.08f; // ...not written one after the other
 constexpr float kUnmatched = 0.12f;    // a stroke without a partner...
 constexpr float kUnmatchedPerLength = 0.25f; // ...and more for a long one
 constexpr int kMostJoins = 3;
+constexpr float kNearEnds = 0.15f;     // strokes this close may be joined in any order
+constexpr float kChainGap = 0.08f;     // a stroke begun this near the last one's end goes on...
+constexpr float kTurnSpan = 0.1f;      // ...if its direction there, over this span,
+constexpr float kLeastTurnCosine = 0.5f;   // turns by 60 degrees or more
+constexpr float kMostTurnCosine = -0.8f;   // but does not double back (145 degrees)
 constexpr float kLeastScale = 0.67f;   // refitting stops at these proportions
 constexpr float kMostScale = 1.5f;
 constexpr float kRefitPenalty = 0.05f; // per unit of log-scale change
 
+// Not std::hypot: its care for overflow costs several times more, and
+// points here lie within a few units of the unit square.
 float distance(Point a, Point b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 float lengthOf(const std::vector<Point> &points)
@@ -87,28 +98,93 @@ float strokeCost(const Path &drawn, const Path &model, bool *reversed = nullptr)
     return std::min(forward, backward);
 }
 
-// What a drawn stroke may be matched with: one model stroke, or two
-// consecutive ones drawn without lifting the pen.
+// What a drawn stroke may be matched with: one model stroke, or two drawn
+// without lifting the pen (in one or more ways, the cheapest counts).
 struct Target
 {
     int first = 0;
-    int count = 1;
-    Path path{};
+    int second = -1; // the other model stroke of a join, or -1
+    std::vector<Path> paths;
     float missing = 0; // the cost when no drawn stroke matches it
 };
 
 Target single(const Shape &model, int stroke)
 {
-    return Target{stroke, 1, model.strokes[size_t(stroke)], unmatched(model.lengths[size_t(stroke)])};
+    return Target{stroke, -1, {model.strokes[size_t(stroke)]}, unmatched(model.lengths[size_t(stroke)])};
 }
 
-Target joined(const Shape &model, int first)
+Path joinedPath(const Path &a, bool reverseA, const Path &b, bool reverseB)
 {
-    std::vector<Point> points(model.strokes[size_t(first)].begin(), model.strokes[size_t(first)].end());
-    points.insert(points.end(), model.strokes[size_t(first + 1)].begin(), model.strokes[size_t(first + 1)].end());
-    return Target{first, 2, resampled(points),
-                  unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(first + 1)])};
+    std::vector<Point> points;
+    points.reserve(2 * kSamples);
+    auto append = [&points](const Path &path, bool reversed) {
+        if (reversed)
+            points.insert(points.end(), path.rbegin(), path.rend());
+        else
+            points.insert(points.end(), path.begin(), path.end());
+    };
+    append(a, reverseA);
+    append(b, reverseB);
+    return resampled(points);
 }
+
+// The ways a hurried hand joins two model strokes: the pen goes on from
+// where one ends to where the other begins. Strokes written one after the
+// other are joined in that order however far apart (大's two falling
+// strokes); in either order where the pen hardly moves between them (田's
+// left side and its bottom as one L). A stroke drawn backwards within a
+// join is not tried: it let a model with one stroke more swallow a short
+// stroke (西 read as 酉). None: not joinable.
+std::vector<Path> joinedPaths(const Shape &model, int first, int second)
+{
+    const Path &a = model.strokes[size_t(first)];
+    const Path &b = model.strokes[size_t(second)];
+    const bool inOrder = second == first + 1;
+    std::vector<Path> paths;
+    auto near = [](Point p, Point q) { return distance(p, q) <= kNearEnds; };
+    if (inOrder || near(a.back(), b.front()))
+        paths.push_back(joinedPath(a, false, b, false));
+    if (near(b.back(), a.front()))
+        paths.push_back(joinedPath(b, false, a, false));
+    return paths;
+}
+
+Target joined(const Shape &model, int first, int second, std::vector<Path> paths)
+{
+    return Target{first, second, std::move(paths),
+                  unmatched(model.lengths[size_t(first)]) + unmatched(model.lengths[size_t(second)])};
+}
+
+// The joined targets of one model, each made when first asked for.
+class Joins
+{
+public:
+    explicit Joins(const Shape &model)
+        : m_model(model), m_count(model.strokes.size()), m_made(m_count * m_count, 0), m_targets(m_count * m_count)
+    {
+    }
+
+    // Null when the two cannot be joined.
+    const Target *of(int first, int second)
+    {
+        const size_t k = size_t(first) * m_count + size_t(second);
+        if (!m_made[k]) {
+            m_made[k] = 1;
+            std::vector<Path> paths = joinedPaths(m_model, first, second);
+            if (!paths.empty())
+                m_targets[k] = std::make_unique<Target>(joined(m_model, first, second, std::move(paths)));
+        }
+        return m_targets[k].get();
+    }
+
+private:
+    const Shape &m_model;
+    size_t m_count;
+    std::vector<char> m_made;
+    std::vector<std::unique_ptr<Target>> m_targets;
+};
+
+using Targets = std::vector<const Target *>;
 
 struct Solution
 {
@@ -117,7 +193,7 @@ struct Solution
 };
 
 // The costs of pairing each drawn stroke with each model stroke, and with
-// each two consecutive ones (computed when first asked for).
+// each joined pair (computed when first asked for).
 class Pairing
 {
 public:
@@ -129,7 +205,7 @@ public:
         for (size_t i = 0; i < n; ++i)
             for (size_t j = 0; j < m; ++j)
                 m_single[i * m + j] = strokeCost(drawn.strokes[i], model.strokes[j]);
-        m_joined.resize(m > 0 ? m - 1 : 0);
+        m_joined.resize(m * m);
     }
 
     const Shape &drawn() const { return m_drawn; }
@@ -138,14 +214,34 @@ public:
     float cost(size_t stroke, const Target &target)
     {
         const size_t m = m_model.strokes.size();
-        if (target.count == 1)
+        if (target.second < 0)
             return m_single[stroke * m + size_t(target.first)];
-        std::vector<float> &costs = m_joined[size_t(target.first)];
+        std::vector<float> &costs = m_joined[size_t(target.first) * m + size_t(target.second)];
         if (costs.empty()) {
-            for (const Path &drawnStroke : m_drawn.strokes)
-                costs.push_back(strokeCost(drawnStroke, target.path) + kJoined);
+            const float extra = target.second == target.first + 1 ? kJoined : kJoinedOutOfOrder;
+            for (const Path &drawnStroke : m_drawn.strokes) {
+                float least = std::numeric_limits<float>::max();
+                for (const Path &path : target.paths)
+                    least = std::min(least, strokeCost(drawnStroke, path));
+                costs.push_back(least + extra);
+            }
         }
         return costs[stroke];
+    }
+
+    // The path of the target that a drawn stroke is nearest to.
+    static size_t bestPath(const Path &drawnStroke, const Target &target)
+    {
+        size_t best = 0;
+        float least = std::numeric_limits<float>::max();
+        for (size_t p = 0; p < target.paths.size(); ++p) {
+            const float c = strokeCost(drawnStroke, target.paths[p]);
+            if (c < least) {
+                least = c;
+                best = p;
+            }
+        }
+        return best;
     }
 
 private:
@@ -155,7 +251,7 @@ private:
     std::vector<std::vector<float>> m_joined;
 };
 
-Solution solve(Pairing &pairing, const std::vector<Target> &targets)
+Solution solve(Pairing &pairing, const Targets &targets)
 {
     const Shape &drawn = pairing.drawn();
     const int n = int(drawn.strokes.size());
@@ -168,10 +264,10 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
     if (n <= c) {
         float left = 0;
         for (int j = 0; j < c; ++j)
-            left += targets[size_t(j)].missing;
+            left += targets[size_t(j)]->missing;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < c; ++j)
-                cost[size_t(i * c + j)] = pairing.cost(size_t(i), targets[size_t(j)]) - targets[size_t(j)].missing;
+                cost[size_t(i * c + j)] = pairing.cost(size_t(i), *targets[size_t(j)]) - targets[size_t(j)]->missing;
         solution.cost = left + assignmentCost(cost, n, c, &solution.targetOfStroke);
     } else {
         float left = 0;
@@ -179,7 +275,7 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
             left += unmatched(drawn.lengths[size_t(i)]);
         for (int j = 0; j < c; ++j)
             for (int i = 0; i < n; ++i)
-                cost[size_t(j * n + i)] = pairing.cost(size_t(i), targets[size_t(j)]) - unmatched(drawn.lengths[size_t(i)]);
+                cost[size_t(j * n + i)] = pairing.cost(size_t(i), *targets[size_t(j)]) - unmatched(drawn.lengths[size_t(i)]);
         std::vector<int> strokeOfTarget;
         solution.cost = left + assignmentCost(cost, c, n, &strokeOfTarget);
         for (int j = 0; j < c; ++j)
@@ -189,24 +285,29 @@ Solution solve(Pairing &pairing, const std::vector<Target> &targets)
 }
 
 // Joins pairs of model strokes while that lowers the cost, best first.
-Solution solveWithJoins(Pairing &pairing, std::vector<Target> *targets)
+Solution solveWithJoins(Pairing &pairing, Joins &joins, Targets *targets)
 {
     Solution best = solve(pairing, *targets);
     for (int join = 0; join < kMostJoins && targets->size() > pairing.drawn().strokes.size(); ++join) {
-        std::vector<Target> bestTargets;
+        Targets bestTargets;
         Solution improved = best;
-        for (size_t t = 0; t + 1 < targets->size(); ++t) {
-            const Target &a = (*targets)[t];
-            const Target &b = (*targets)[t + 1];
-            if (a.count != 1 || b.count != 1 || b.first != a.first + 1)
-                continue;
-            std::vector<Target> trial = *targets;
-            trial[t] = joined(pairing.model(), a.first);
-            trial.erase(trial.begin() + long(t) + 1);
-            Solution solution = solve(pairing, trial);
-            if (solution.cost < improved.cost) {
-                improved = std::move(solution);
-                bestTargets = std::move(trial);
+        for (size_t t = 0; t < targets->size(); ++t) {
+            for (size_t u = t + 1; u < targets->size(); ++u) {
+                const Target &a = *(*targets)[t];
+                const Target &b = *(*targets)[u];
+                if (a.second >= 0 || b.second >= 0)
+                    continue;
+                const Target *pair = joins.of(a.first, b.first);
+                if (!pair)
+                    continue;
+                Targets trial = *targets;
+                trial[t] = pair;
+                trial.erase(trial.begin() + long(u));
+                Solution solution = solve(pairing, trial);
+                if (solution.cost < improved.cost) {
+                    improved = std::move(solution);
+                    bestTargets = std::move(trial);
+                }
             }
         }
         if (bestTargets.empty())
@@ -234,7 +335,7 @@ struct AxisFit
 
 // The drawn shape moved and scaled per axis onto the model strokes it was
 // matched with; the penalty says how far it had to be changed.
-Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Solution &solution,
+Shape refitted(const Shape &drawn, const Targets &targets, const Solution &solution,
                float *penalty)
 {
     AxisFit fx;
@@ -244,7 +345,8 @@ Shape refitted(const Shape &drawn, const std::vector<Target> &targets, const Sol
         if (t < 0)
             continue;
         const Path &from = drawn.strokes[i];
-        const Path &to = targets[size_t(t)].path;
+        const Target &target = *targets[size_t(t)];
+        const Path &to = target.paths[Pairing::bestPath(from, target)];
         bool reversed = false;
         strokeCost(from, to, &reversed);
         for (int k = 0; k < kSamples; ++k) {
@@ -318,6 +420,64 @@ Shape shapeOf(const std::vector<std::vector<Point>> &strokes)
     return shape;
 }
 
+// Where `points` (in that order) have gone `span` along their path from
+// the first one; the last point when they are shorter.
+Point along(const std::vector<Point> &points, bool fromEnd, float span)
+{
+    const size_t count = points.size();
+    auto at = [&](size_t i) { return points[fromEnd ? count - 1 - i : i]; };
+    float gone = 0;
+    for (size_t i = 1; i < count; ++i) {
+        gone += distance(at(i - 1), at(i));
+        if (gone >= span)
+            return at(i);
+    }
+    return at(count - 1);
+}
+
+// Whether the pen, going on from `before` into `after`, would turn a
+// corner (a 𠃍 lifted at its turn) rather than run on straight or double back.
+bool turnsAt(const std::vector<Point> &before, const std::vector<Point> &after, float span)
+{
+    const Point end = before.back();
+    const Point back = along(before, true, span);
+    const Point start = after.front();
+    const Point ahead = along(after, false, span);
+    const float ax = end.x - back.x, ay = end.y - back.y;
+    const float bx = ahead.x - start.x, by = ahead.y - start.y;
+    const float lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    if (lengths <= 1e-6f)
+        return false;
+    const float cosine = (ax * bx + ay * by) / lengths;
+    return cosine <= kLeastTurnCosine && cosine >= kMostTurnCosine;
+}
+
+std::vector<std::vector<Point>> chainedAtTurns(const std::vector<std::vector<Point>> &strokes)
+{
+    float left = std::numeric_limits<float>::max(), top = left;
+    float right = -left, bottom = -left;
+    for (const auto &stroke : strokes) {
+        for (const Point &p : stroke) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    const float side = std::max(right - left, bottom - top);
+    std::vector<std::vector<Point>> chained;
+    for (const auto &stroke : strokes) {
+        if (stroke.empty())
+            continue;
+        if (!chained.empty() && distance(chained.back().back(), stroke.front()) <= kChainGap * side
+            && turnsAt(chained.back(), stroke, kTurnSpan * side))
+            chained.back().insert(chained.back().end(), stroke.begin(), stroke.end());
+        else
+            chained.push_back(stroke);
+    }
+    return chained;
+}
+
 Grid gridOf(const Shape &shape)
 {
     Grid grid{};
@@ -372,9 +532,12 @@ float quickCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> targets;
+    std::vector<Target> singles;
     for (int j = 0; j < int(model.strokes.size()); ++j)
-        targets.push_back(single(model, j));
+        singles.push_back(single(model, j));
+    Targets targets;
+    for (const Target &target : singles)
+        targets.push_back(&target);
     Pairing pairing(drawn, model);
     return solve(pairing, targets).cost;
 }
@@ -383,11 +546,15 @@ float matchCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> targets;
+    std::vector<Target> singles;
     for (int j = 0; j < int(model.strokes.size()); ++j)
-        targets.push_back(single(model, j));
+        singles.push_back(single(model, j));
+    Targets targets;
+    for (const Target &target : singles)
+        targets.push_back(&target);
+    Joins joins(model);
     Pairing pairing(drawn, model);
-    const Solution first = solveWithJoins(pairing, &targets);
+    const Solution first = solveWithJoins(pairing, joins, &targets);
     float penalty = 0;
     const Shape fitted = refitted(drawn, targets, first, &penalty);
     Pairing refit(fitted, model);

@@ -33,6 +33,11 @@ struct Shape
 Shape shapeOf(const std::vector<std::vector<Point>> &strokes);
 std::vector<std::vector<Point>> pointsOf(const std::vector<std::vector<QPoint>> &strokes);
 
+// The strokes with each one that begins where the one before it ended
+// (within a small part of the character's size) joined to it: a beginner
+// lifts the pen at a turn and draws 口's 𠃍 as two strokes.
+std::vector<std::vector<Point>> chainedAtTurns(const std::vector<std::vector<Point>> &strokes);
+
 // A coarse picture of where the ink lies (a kGrid x kGrid occupancy grid,
 // summing to 1), to shortlist models before the full comparison.
 constexpr int kGrid = 8;
@@ -43,8 +48,9 @@ float gridDistance(const Grid &a, const Grid &b);
 // How well `model` explains `drawn`, as a cost (0 is a perfect match):
 // each drawn stroke is paired with one model stroke, in whatever order
 // they were written (an assignment of least total cost), a stroke drawn
-// backwards costs a little more, two consecutive model strokes may be
-// matched by one drawn stroke (a hurried hand joins them), and every
+// backwards costs a little more, two model strokes may be matched by one
+// drawn stroke (a hurried hand joins them: those written one after the
+// other, or in any order those that nearly touch end to end), and every
 // stroke left without a partner costs according to its length. The
 // drawn character is then refitted to the model (scale and shift per
 // axis, from the paired strokes) and compared again, so a learner's

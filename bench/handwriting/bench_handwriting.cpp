@@ -4,14 +4,16 @@
 //
 // usage: plumblossom-bench-handwriting [--words-db PATH] [--count N]
 //                                      [--characters FILE] [--variants N]
-//                                      [--learners FILE]
-//   The hand-written set (tests/fixtures/handwriting/learners.txt, or
-//   --learners FILE): top-1 and top-10 for each way of writing.
+//                                      [--learners FILE]...
+//   The hand-written sets (tests/fixtures/handwriting/learners.txt,
+//   second-hand.txt and beginners.txt, or each --learners FILE): top-1 and
+//   top-10 for each way of writing.
 //   Then the stroke medians (hanzi-writer-data, in words.db) of the N (500)
 //   most frequent characters: single-character entries by word rank, as
 //   they are and jittered, with their stroke order shuffled, and with two
 //   strokes joined. These are the models themselves, so only the shuffled,
-//   joined and jittered rows say much.
+//   joined and jittered rows say much; the "unsteady hand" rows distort
+//   them as a learner's hand does (slant, tilt, proportions). --count 0: the hand-written sets only.
 //   --characters FILE: {"字": [[[x,y],...],...], ...} instead, strokes in a
 //   1000-unit box, y down (e.g. the hand-drawn tests/fixtures/handwriting).
 #include <QCoreApplication>
@@ -167,6 +169,49 @@ Strokes jittered(const Strokes &strokes, std::mt19937 &random)
     return result;
 }
 
+// A learner's unsteady hand, harder than jittered(): the character slanted
+// (shear up to 0.15) and turned (up to 6 degrees), its aspect changed
+// (0.8-1.25), each stroke too long or short (80-120 % about its middle),
+// tilted (up to 8 degrees) and out of place, each point trembling.
+Strokes unsteady(const Strokes &strokes, std::mt19937 &random)
+{
+    auto uniform = [&random](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+    std::normal_distribution<double> strokeShift(0, 30);
+    std::normal_distribution<double> tremble(0, 10);
+    const double degree = 3.14159265358979 / 180;
+    const double shear = uniform(-0.15, 0.15);
+    const double turn = uniform(-6, 6) * degree;
+    const double aspect = uniform(0.8, 1.25);
+    auto clamp = [](double v) { return int(std::lround(std::clamp(v, 0.0, double(kStrokeBox)))); };
+    Strokes result;
+    for (const Stroke &stroke : asFromAPad(strokes)) {
+        double cx = 0, cy = 0;
+        for (const QPoint &p : stroke) {
+            cx += p.x();
+            cy += p.y();
+        }
+        cx /= double(stroke.size());
+        cy /= double(stroke.size());
+        const double length = uniform(0.8, 1.2);
+        const double tilt = uniform(-8, 8) * degree;
+        const double ox = strokeShift(random);
+        const double oy = strokeShift(random);
+        Stroke points;
+        for (const QPoint &p : stroke) {
+            // The stroke about its middle, then the whole about the box's.
+            double x = (p.x() - cx) * length, y = (p.y() - cy) * length;
+            double tx = x * std::cos(tilt) - y * std::sin(tilt) + cx + ox - 500;
+            double ty = x * std::sin(tilt) + y * std::cos(tilt) + cy + oy - 500;
+            tx = (tx + shear * ty) * aspect;
+            const double rx = tx * std::cos(turn) - ty * std::sin(turn);
+            const double ry = tx * std::sin(turn) + ty * std::cos(turn);
+            points.push_back(QPoint(clamp(500 + rx + tremble(random)), clamp(500 + ry + tremble(random))));
+        }
+        result.push_back(points);
+    }
+    return result;
+}
+
 struct Score
 {
     int top1 = 0;
@@ -262,6 +307,44 @@ Strokes joinedOnce(Strokes strokes, std::mt19937 &random)
     return strokes;
 }
 
+// A beginner lifting the pen at a stroke's sharpest turn (60 degrees or
+// more) and going on from there; empty when no stroke turns so.
+Strokes liftedAtATurn(const Strokes &strokes)
+{
+    size_t bestStroke = 0;
+    size_t bestPoint = 0;
+    double bestCosine = 0.5;
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        const Stroke &stroke = strokes[s];
+        for (size_t i = 1; i + 1 < stroke.size(); ++i) {
+            const QPointF a = stroke[i] - stroke[i - 1];
+            const QPointF b = stroke[i + 1] - stroke[i];
+            const double lengths = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
+            if (lengths <= 0)
+                continue;
+            const double cosine = QPointF::dotProduct(a, b) / lengths;
+            if (cosine < bestCosine) {
+                bestCosine = cosine;
+                bestStroke = s;
+                bestPoint = i;
+            }
+        }
+    }
+    if (bestCosine >= 0.5)
+        return {};
+    Strokes result;
+    for (size_t s = 0; s < strokes.size(); ++s) {
+        if (s != bestStroke) {
+            result.push_back(strokes[s]);
+            continue;
+        }
+        const Stroke &stroke = strokes[s];
+        result.push_back(Stroke(stroke.begin(), stroke.begin() + long(bestPoint) + 1));
+        result.push_back(Stroke(stroke.begin() + long(bestPoint), stroke.end()));
+    }
+    return result;
+}
+
 // The hand-written set: one row per way of writing, then all of them.
 void learnerTable(Recognizer &recognizer, const QString &path)
 {
@@ -308,16 +391,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString path;
-    QString learners = QStringLiteral(PB_LEARNERS);
+    QStringList learners;
     QString wordsDb = QStringLiteral(PB_REAL_DB);
     int count = 500;
     int variants = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--characters")) path = args.at(++i);
-        else if (args.at(i) == QLatin1String("--learners")) learners = args.at(++i);
+        else if (args.at(i) == QLatin1String("--learners")) learners.append(args.at(++i));
         else if (args.at(i) == QLatin1String("--words-db")) wordsDb = args.at(++i);
-        else if (args.at(i) == QLatin1String("--count")) count = std::max(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--count")) count = std::max(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--variants")) variants = std::max(1, args.at(++i).toInt());
     }
 
@@ -333,7 +416,13 @@ int main(int argc, char **argv)
     const double loadMs = loadTimer.nsecsElapsed() / 1e6;
     const double memoryAdded = residentMb() - memoryBefore;
     out() << recognizer.modelCount() << " characters in the models\n";
-    learnerTable(recognizer, learners);
+    if (learners.isEmpty())
+        learners = QStringList{QStringLiteral(PB_LEARNERS), QStringLiteral(PB_SECOND_HAND),
+                               QStringLiteral(PB_BEGINNERS)};
+    for (const QString &file : learners)
+        learnerTable(recognizer, file);
+    if (count == 0 && path.isEmpty())
+        return 0;
 
     const QList<Sample> samples = path.isEmpty() ? readStrokeData(wordsDb, count) : readSamples(path);
     out() << samples.size() << " characters from "
@@ -344,8 +433,13 @@ int main(int argc, char **argv)
     Score shaky;
     Score reordered;
     Score joined;
+    Score unsteadyTaught;
+    Score unsteadyShuffled;
+    Score unsteadyJoined;
+    Score unsteadyLifted;
     QList<double> classifyMs;
     std::mt19937 random(20261216);
+    std::mt19937 liftRandom(20270102); // its own, so the rows before keep their draws
     for (const Sample &sample : samples) {
         clean.add(recognizer.classify(sample.strokes, 10), sample.character);
         reordered.add(recognizer.classify(jittered(shuffled(sample.strokes, random), random), 10),
@@ -353,6 +447,15 @@ int main(int argc, char **argv)
         if (sample.strokes.size() >= 2)
             joined.add(recognizer.classify(jittered(joinedOnce(sample.strokes, random), random), 10),
                        sample.character);
+        unsteadyTaught.add(recognizer.classify(unsteady(sample.strokes, random), 10), sample.character);
+        unsteadyShuffled.add(recognizer.classify(unsteady(shuffled(sample.strokes, random), random), 10),
+                             sample.character);
+        if (sample.strokes.size() >= 2)
+            unsteadyJoined.add(recognizer.classify(unsteady(joinedOnce(sample.strokes, random), random), 10),
+                               sample.character);
+        const Strokes lifted = liftedAtATurn(sample.strokes);
+        if (!lifted.empty())
+            unsteadyLifted.add(recognizer.classify(unsteady(lifted, liftRandom), 10), sample.character);
         for (int v = 0; v < variants; ++v) {
             const Strokes strokes = jittered(sample.strokes, random);
             QElapsedTimer timer;
@@ -394,6 +497,16 @@ int main(int argc, char **argv)
         QStringLiteral(" %"), QString(), true);
     row(QStringLiteral("jittered, two strokes joined, top-10"), Score::percent(joined.top10, joined.total),
         QStringLiteral(" %"), QString(), true);
+    const auto pair = [](const QString &what, const Score &score) {
+        row(what + QStringLiteral(", top-1"), Score::percent(score.top1, score.total), QStringLiteral(" %"),
+            QString(), true);
+        row(what + QStringLiteral(", top-10"), Score::percent(score.top10, score.total), QStringLiteral(" %"),
+            QString(), true);
+    };
+    pair(QStringLiteral("unsteady hand, taught order"), unsteadyTaught);
+    pair(QStringLiteral("unsteady hand, order shuffled"), unsteadyShuffled);
+    pair(QStringLiteral("unsteady hand, two strokes joined"), unsteadyJoined);
+    pair(QStringLiteral("unsteady hand, lifted at a turn (%1)").arg(unsteadyLifted.total), unsteadyLifted);
     row(QStringLiteral("models load (once, on the worker)"), loadMs, QStringLiteral(" ms"), QString(), true);
     row(QStringLiteral("memory added by the models"), memoryAdded, QStringLiteral(" MB"), QStringLiteral("<= 60 MB"),
         memoryAdded <= 60);

@@ -69,13 +69,14 @@ QList<Writing> readWritings(const QString &path)
             writing.character = fields[0];
             writing.kind = fields[1];
             const QString rest = line.section(u' ', 2);
-            if (writing.kind == QLatin1String("taught")) {
+            // Points, or (for another way of writing) the taught strokes by number.
+            if (writing.kind == QLatin1String("taught") || rest.contains(u',')) {
                 for (const QStringView text : QStringView(rest).split(u'|')) {
                     Stroke stroke;
                     ok = ok && readStroke(text, &stroke);
                     writing.strokes.push_back(stroke);
                 }
-                if (ok)
+                if (ok && writing.kind == QLatin1String("taught") && !taught.contains(writing.character))
                     taught.insert(writing.character, writing.strokes);
             } else {
                 ok = taught.contains(writing.character)

@@ -16,8 +16,10 @@ struct Writing
     Strokes strokes;
 };
 
-// Reads the text format of tests/fixtures/handwriting/learners.txt; a line
-// that cannot be read is reported on stderr and skipped.
+// Reads the text format of tests/fixtures/handwriting/learners.txt (a
+// writing's strokes as points, or another way of writing as the taught
+// strokes by number) and second-hand.txt (points only); a line that cannot
+// be read is reported on stderr and skipped.
 QList<Writing> readWritings(const QString &path);
 
 #endif // WRITINGS_H

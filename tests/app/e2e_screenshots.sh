@@ -184,8 +184,8 @@ wait_for "page searchPage"
 xdotool key Escape
 shot start
 
-# Handwriting: Ctrl+H opens the pad below the start page, 木 drawn with the
-# pointer in a learner's order (the vertical before the horizontal) comes
+# Handwriting: Ctrl+H opens the pad below the start page, 这 drawn with the
+# pointer in a learner's order (the movement radical 辶 before 文) comes
 # first among the candidates, and Esc closes the pad again.
 if grep -q "handwriting unavailable" "$log"; then
     echo "no handwriting recogniser here: no handwriting screenshot"
@@ -198,12 +198,13 @@ else
     box_size=$(( WIDTH - 20 < 300 ? WIDTH - 20 : 300 ))
     box_x=$(( (WIDTH - box_size) / 2 ))
     box_y=$(( HEIGHT - 10 - box_size ))
-    for stroke in "500,60 500,940" "120,350 880,350" \
-                  "480,380 440,480 370,590 280,700 190,790 100,860" \
-                  "520,400 590,520 680,640 780,740 900,830"; do
+    for stroke in "190,160 250,245" "130,385 275,380 190,555 285,600 225,730" \
+                  "225,735 345,815 530,852 730,860 905,852" "560,110 590,175" \
+                  "350,265 610,255 850,248" "710,270 630,410 530,520 350,640" \
+                  "450,345 570,470 700,570 870,630"; do
         draw_stroke $stroke
     done
-    wait_for "handwriting [0-9]+ candidates, first \"木\""
+    wait_for "handwriting [0-9]+ candidates, first \"这\""
     shot handwriting
     xdotool key Escape
     wait_for "handwriting pad closed"

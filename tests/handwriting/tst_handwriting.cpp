@@ -43,6 +43,9 @@ private slots:
     void recognisesFixtureCharacters();
     void anyOrderDirectionOrJoin_data();
     void anyOrderDirectionOrJoin();
+    void aLearnersProportionsKeepTheCharacter();
+    void aStrokeLiftedAtItsTurn_data();
+    void aStrokeLiftedAtItsTurn();
     void assignmentFindsTheCheapestPairing();
     void denseStrokesAreReducedFirst();
     void traditionalScriptPrefersTraditionalShapes();
@@ -220,6 +223,9 @@ void TestHandwriting::anyOrderDirectionOrJoin_data()
     QTest::newRow("大, 丿 and ㇏ joined") << "大" << "1 2+3";
     QTest::newRow("王, the vertical then the last line") << "王" << "1 2 3+4";
     QTest::newRow("四, bottom first") << "四" << "1 5 2 3 4";
+    // Strokes apart in the taught order, joined where they touch.
+    QTest::newRow("日, left side and bottom as one L") << "日" << "1+4 2 3";
+    QTest::newRow("口, left side and bottom as one L") << "口" << "1+3 2";
 }
 
 void TestHandwriting::anyOrderDirectionOrJoin()
@@ -245,6 +251,57 @@ void TestHandwriting::anyOrderDirectionOrJoin()
     }
     Recognizer &recognizer = sharedRecognizer();
     const QList<Candidate> candidates = recognizer.classify(strokes, 10);
+    QVERIFY(!candidates.isEmpty());
+    QCOMPARE(candidates.first().character, character);
+}
+
+// 見 written with its 目 as wide as its 儿, where the stroke data's is
+// narrow: the rough picture alone would drop it before the strokes are
+// compared.
+void TestHandwriting::aLearnersProportionsKeepTheCharacter()
+{
+    requireModel();
+    const Strokes wide{
+        {{270, 100}, {272, 400}, {275, 640}},
+        {{272, 100}, {500, 98}, {730, 95}, {728, 400}, {725, 640}},
+        {{280, 270}, {500, 268}, {720, 266}},
+        {{280, 450}, {500, 448}, {720, 446}},
+        {{280, 630}, {500, 629}, {720, 628}},
+        {{410, 640}, {400, 720}, {380, 780}, {170, 900}},
+        {{600, 640}, {600, 760}, {600, 820}, {660, 880}, {850, 875}, {870, 790}},
+    };
+    QStringList found;
+    for (const Candidate &candidate : sharedRecognizer().classify(wide, 10, true))
+        found.append(candidate.character);
+    QVERIFY2(found.contains(QStringLiteral("見")), qPrintable(found.join(u' ')));
+}
+
+// A beginner lifts the pen where a stroke turns and goes on with a new
+// one from there: 日's 𠃍, 力's 𠃌 and 九's ㇈ each drawn as two strokes.
+void TestHandwriting::aStrokeLiftedAtItsTurn_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("strokes"); // "x,y x,y|x,y ..."
+    QTest::newRow("日") << "日" << "320,150 322,500 326,850|320,148 500,144 680,140|682,146 680,500 676,850"
+                                  "|328,495 500,492 676,490|328,842 500,840 676,838";
+    QTest::newRow("力") << "力" << "200,340 500,332 780,326|782,332 770,600 740,820 660,790"
+                                  "|520,120 510,420 440,650 250,850";
+    QTest::newRow("九") << "九" << "480,150 470,400 420,620 320,780 170,870|200,390 420,380 630,365"
+                                  "|625,372 610,560 605,740 660,830 800,840 870,760";
+}
+
+void TestHandwriting::aStrokeLiftedAtItsTurn()
+{
+    requireModel();
+    QFETCH(QString, character);
+    QFETCH(QString, strokes);
+    Strokes drawn;
+    for (const QString &stroke : strokes.split(u'|')) {
+        drawn.emplace_back();
+        for (const QString &point : stroke.split(u' '))
+            drawn.back().push_back(QPoint(point.section(u',', 0, 0).toInt(), point.section(u',', 1, 1).toInt()));
+    }
+    const QList<Candidate> candidates = sharedRecognizer().classify(drawn, 10);
     QVERIFY(!candidates.isEmpty());
     QCOMPARE(candidates.first().character, character);
 }
@@ -394,7 +451,9 @@ void TestHandwriting::brokenModelDisablesWithAReason_data()
                                    << "no characters";
     QTest::newRow("only malformed rows")
         << QByteArray("CREATE TABLE strokes(character TEXT, medians TEXT);"
-                      "INSERT INTO strokes VALUES ('一', '1;2'), ('二', ''), ('', '1,2 3,4')")
+                      "INSERT INTO strokes VALUES ('一', '1;2'), ('二', ''), ('', '1,2 3,4'), "
+                      "('三', '1,2;;3,4'), ('四', '1,2 3'), ('五', NULL), ('六', '1,2;'), ('七', '1,2x'), "
+                      "('八', '1e999,2'), ('九', ',2')")
         << "no characters";
 }
 
