@@ -356,12 +356,18 @@ QImage brightTextOnly(const QImage &prepared)
             threshold = v + 1;
         }
     }
+    // A soft edge around the cut keeps fine strokes (a serif's hairlines)
+    // that sit just across it, as grey for the engine's own threshold.
+    const int soft = std::max(1, threshold / 2);
     QImage mask(prepared.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < prepared.height(); ++y) {
         const uchar *in = prepared.constScanLine(y);
         uchar *out = mask.scanLine(y);
-        for (int x = 0; x < prepared.width(); ++x)
-            out[x] = in[x] < threshold ? 0 : 255;
+        for (int x = 0; x < prepared.width(); ++x) {
+            const int v = in[x];
+            out[x] = v < threshold - soft ? 0 : v >= threshold + soft ? 255
+                     : uchar(255 * (v - threshold + soft) / (2 * soft));
+        }
     }
     return mask;
 }

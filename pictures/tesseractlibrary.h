@@ -20,7 +20,7 @@ class TesseractLibrary
 {
 public:
     // Page segmentation modes and iterator levels, as the C interface numbers them.
-    enum SegMode { AutoSegmentation = 3, VerticalBlock = 5, SingleBlock = 6 };
+    enum SegMode { AutoSegmentation = 3, VerticalBlock = 5, SingleBlock = 6, SingleLine = 7 };
     enum Level { Block = 0, Paragraph = 1, TextLine = 2, Word = 3, Symbol = 4 };
 
     using CancelFunc = bool (*)(void *context, int words);

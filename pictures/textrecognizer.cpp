@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "characterboxes.h"
-#include "columnstrips.h"
 #include "readingchoice.h"
 #include "pictureprep.h"
 #include "tesseractlibrary.h"
@@ -26,9 +25,9 @@ namespace {
 constexpr float kConfidentEnough = 70.f;
 constexpr int kFewCharacters = 4;
 // A reading that mostly falls into words is Chinese read right.
-constexpr double kSenseEnough = 0.6;
-// A column the engine reads only part of is read again at these sizes.
-constexpr double kColumnRetryScales[] = {1.5, 0.7};
+constexpr double kSenseEnough = 0.7;
+// A line the engine reads only part of is read again at these sizes.
+constexpr double kStripRetryScales[] = {1.5, 0.7};
 // ... and leaves no column or line of ink unread.
 constexpr double kInkReadEnough = 0.85;
 
@@ -288,7 +287,7 @@ struct Attempt
     const PreparedPicture *prepared;
     bool vertical;
     int segmentation;
-    bool byColumn = false; // each column of the picture read alone
+    const QList<TextStrip> *strips = nullptr; // each line of the picture read alone
 };
 
 int segmentationFor(bool vertical)
@@ -448,45 +447,46 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
     return page;
 }
 
-RecognizedPage TextRecognizer::recognizeColumns(Engine *engine, const QImage &grey, const QTransform &toSource,
-                                                const QList<QRect> &strips, const RecognitionOptions &options)
+RecognizedPage TextRecognizer::recognizeStrips(Engine *engine, const QImage &grey, const QTransform &toSource,
+                                               const QList<TextStrip> &strips, const RecognitionOptions &options)
 {
     RecognizedPage page;
-    page.vertical = true;
-    RecognizedBlock block;
-    for (const QRect &strip : strips) {
-        const QImage part = grey.copy(strip);
-        const QTransform stripToSource = QTransform::fromTranslate(strip.x(), strip.y()) * toSource;
-        RecognizedPage column = recognizePrepared(engine, part, stripToSource, options);
+    page.vertical = engine->vertical;
+    const auto worth = [&](const RecognizedPage &reading, const QImage &image, const QTransform &to) {
+        ReadingWorth w = readingWorth(reading, options.wordCost);
+        w.inkRead = inkRead(image, reading, to);
+        return w;
+    };
+    for (const TextStrip &strip : strips) {
+        const QImage part = grey.copy(strip.rect);
+        const QTransform stripToSource = QTransform::fromTranslate(strip.rect.x(), strip.rect.y()) * toSource;
+        RecognizedPage line = recognizePrepared(engine, part, stripToSource, options);
         // At some sizes the engine finds nothing, or only part, in a clean
-        // column; at another it reads it all.
-        const auto worth = [&](const RecognizedPage &reading, const QImage &image, const QTransform &to) {
-            ReadingWorth w = readingWorth(reading, options.wordCost);
-            w.inkRead = inkRead(image, reading, to);
-            return w;
-        };
-        ReadingWorth best = worth(column, part, stripToSource);
-        for (double scale : kColumnRetryScales) {
-            if (column.cancelled || !column.error.isEmpty() || best.inkRead >= kInkReadEnough)
+        // line; at another it reads it all.
+        ReadingWorth best = worth(line, part, stripToSource);
+        for (double scale : kStripRetryScales) {
+            if (line.cancelled || !line.error.isEmpty() || best.inkRead >= kInkReadEnough)
                 break;
             const QImage resized = part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const QTransform resizedToSource = QTransform::fromScale(1 / scale, 1 / scale) * stripToSource;
             RecognizedPage again = recognizePrepared(engine, resized, resizedToSource, options);
             const ReadingWorth w = worth(again, resized, resizedToSource);
             if (again.cancelled || !again.error.isEmpty() || w.score() > best.score()) {
-                column = again;
+                line = again;
                 best = w;
             }
         }
-        if (column.cancelled || !column.error.isEmpty())
-            return column;
-        for (const RecognizedBlock &part : std::as_const(column.blocks)) {
+        if (line.cancelled || !line.error.isEmpty())
+            return line;
+        if (page.blocks.isEmpty() || strip.paragraphStart)
+            page.blocks.append(RecognizedBlock());
+        RecognizedBlock &block = page.blocks.last();
+        for (const RecognizedBlock &part : std::as_const(line.blocks)) {
             block.lines += part.lines;
             block.box |= part.box;
         }
     }
-    if (!block.lines.isEmpty())
-        page.blocks.append(block);
+    page.blocks.removeIf([](const RecognizedBlock &block) { return block.lines.isEmpty(); });
     return page;
 }
 
@@ -506,9 +506,11 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
     // The usual reading first; when the engine is unsure of it, other ways of
     // reading the same picture, and the surest reading wins.
     std::vector<Attempt> attempts = {{&prepared, vertical, segmentationFor(vertical)}};
-    const QList<QRect> strips = vertical ? columnStrips(prepared.image, otsuThreshold(prepared.image)) : QList<QRect>();
-    if (!strips.isEmpty())
-        attempts.push_back({&prepared, true, segmentationFor(true), true});
+    // Line by line: columns with the vertical model; rows as single lines.
+    const QList<TextStrip> strips =
+        textStrips(prepared.image, otsuThreshold(prepared.image), vertical ? Qt::Vertical : Qt::Horizontal);
+    if (!strips.isEmpty() && vertical)
+        attempts.push_back({&prepared, true, segmentationFor(true), &strips});
     // Light letters on a dark ground are most often captions over a picture,
     // whose lightest layer alone is the letters: that reading comes next,
     // before the single block, of which the engine is sure even when it
@@ -523,6 +525,8 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         attempts.push_back({&prepared, false, TesseractLibrary::SingleBlock});
     if (options.layout == TextLayout::Auto)
         attempts.push_back({&prepared, !vertical, segmentationFor(!vertical)});
+    if (!strips.isEmpty() && !vertical)
+        attempts.push_back({&prepared, false, TesseractLibrary::SingleLine, &strips});
     if (!prepared.textLayer && !layerFirst)
         attempts.push_back({&layer, vertical, layerSegmentation});
 
@@ -543,8 +547,8 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         if (!engine)
             continue;
         RecognizedPage reading =
-            attempt.byColumn
-                ? recognizeColumns(engine, attempt.prepared->image, attempt.prepared->toSource, strips, options)
+            attempt.strips
+                ? recognizeStrips(engine, attempt.prepared->image, attempt.prepared->toSource, *attempt.strips, options)
                 : recognizePrepared(engine, attempt.prepared->image, attempt.prepared->toSource, options);
         if (reading.cancelled)
             return reading;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "segmenter.h"
+#include "textstrips.h"
 
 struct TessApi;
 
@@ -83,9 +84,10 @@ public:
 private:
     struct Engine;
     Engine *engineFor(TextScript script, bool vertical, int segmentation, QString *error);
-    // Each strip (see columnStrips()) read alone, the columns as one block.
-    RecognizedPage recognizeColumns(Engine *engine, const QImage &grey, const QTransform &toSource,
-                                    const QList<QRect> &strips, const RecognitionOptions &options);
+    // Each strip (see textStrips()) read alone; a new block at each
+    // paragraph's start.
+    RecognizedPage recognizeStrips(Engine *engine, const QImage &grey, const QTransform &toSource,
+                                   const QList<TextStrip> &strips, const RecognitionOptions &options);
     RecognizedPage recognizePrepared(Engine *engine, const QImage &grey, const QTransform &toSource,
                                      const RecognitionOptions &options);
     QList<Engine *> m_engines;

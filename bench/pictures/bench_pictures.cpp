@@ -1,7 +1,7 @@
 // Text recognition in pictures: character accuracy per kind of picture, on
 // sentences of the word database rendered as learners meet them, and the
 // time from picture to words on a phone screenshot.
-//   plumblossom-bench-pictures [--sentences N]
+//   plumblossom-bench-pictures [--sentences N] [--slice K]
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -30,6 +30,10 @@ QTextStream &out()
 }
 
 // Every k-th sentence of moderate length, so the sample spreads over the set.
+// Which slice of the sentences (id % 97); another slice checks that a
+// figure holds beyond the sentences it was measured on.
+int g_slice = 13;
+
 QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
 {
     QStringList sentences;
@@ -38,9 +42,10 @@ QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
         return sentences;
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT chinese FROM sentences WHERE length(chinese) BETWEEN ?1 AND ?2 "
-                           "AND id % 97 = 13 ORDER BY id", -1, &stmt, nullptr);
+                           "AND id % 97 = ?3 ORDER BY id", -1, &stmt, nullptr);
     sqlite3_bind_int(stmt, 1, shortest);
     sqlite3_bind_int(stmt, 2, longest);
+    sqlite3_bind_int(stmt, 3, g_slice);
     while (sqlite3_step(stmt) == SQLITE_ROW && sentences.size() < count)
         sentences << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
@@ -213,6 +218,9 @@ int main(int argc, char **argv)
     const int at = args.indexOf(QStringLiteral("--sentences"));
     if (at >= 0 && at + 1 < args.size())
         count = args.at(at + 1).toInt();
+    const int slice = args.indexOf(QStringLiteral("--slice"));
+    if (slice >= 0 && slice + 1 < args.size())
+        g_slice = args.at(slice + 1).toInt() % 97;
     QString reason;
     if (!TextRecognizer::available(&reason)) {
         out() << "pictures: skipped: " << reason << '\n';
