@@ -11,8 +11,7 @@ qml6-module-qtqml libxkbcommon-dev libgl-dev fonts-noto-cjk
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick
 clang-14 libclang-rt-14-dev
 dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils
-espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes
-libzinnia-dev tegaki-zinnia-simplified-chinese"
+espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes"
 # WordNet's synonyms and irregular forms go into words.db when it is built.
 PACKAGES="$PACKAGES wordnet-base"
 # Text in pictures: Tesseract and its Chinese models (loaded at run time), and

@@ -28,8 +28,6 @@ Page {
           licence: "GPL-3.0+" },
         { name: "Tesseract", role: qsTr("Text in pictures, with its Chinese models, when installed."),
           licence: "Apache-2.0" },
-        { name: "Zinnia", role: qsTr("Handwriting recognition, with the Tegaki model when installed."),
-          licence: qsTr("BSD; model LGPL-2.1+") },
         { name: "Qt, SQLite, Noto CJK", role: qsTr("Interface, database and Chinese fonts."),
           licence: qsTr("LGPL-3.0, public domain, OFL-1.1") }
     ]

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(version->property("text").toString(),
                  QStringLiteral("Version " PLUMBLOSSOM_VERSION));
         for (const char *source : {"CC-CEDICT", "SUBTLEX-CH, BCC", "Tatoeba", "hanzi-writer-data",
-                                   "complete-hsk-vocabulary", "eSpeak NG", "Tesseract", "Zinnia"})
+                                   "complete-hsk-vocabulary", "eSpeak NG", "Tesseract"})
             QVERIFY2(findItem(about, QStringLiteral("credit ") + QLatin1String(source)),
                      source);
     }
