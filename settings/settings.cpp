@@ -15,6 +15,7 @@
 
 #include "searchresult.h"
 #include "sqlitetext.h"
+#include "lockwait.h"
 #include "settingstables.h"
 #include "usertable.h"
 
@@ -212,7 +213,7 @@ Settings::Settings(const QString &databasePath)
     // Another program (a second copy of this one, a backup tool) may hold
     // the file for a moment: wait, at start-up and on every write.
     if (m_db)
-        sqlite3_busy_timeout(m_db, UserTable::kBusyTimeoutMs);
+        LockWait::install(m_db);
 
     bool prepared = prepareAllStatements();
     int fault = rc != SQLITE_OK ? rc : sqlite3_errcode(m_db);
@@ -261,7 +262,7 @@ bool Settings::createDatabase(const QString &path)
 
     // Another copy may be creating the same file: wait for it, then find
     // its tables.
-    sqlite3_busy_timeout(db, UserTable::kBusyTimeoutMs);
+    LockWait::install(db);
     const bool ok = createMissingTables(db, nullptr) != Creation::Failed;
     sqlite3_close(db);
     return ok;
