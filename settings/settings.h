@@ -99,6 +99,8 @@ public:
                                   const QString &english);
     // Removes every row with the key.
     Q_INVOKABLE void removeFavourite(int key);
+    // Reads the list again, after another connection added to the table.
+    void reloadFavourites() { refreshFavourites(); }
 
     // The undo of a removal (favouriteplace.cpp): where the word stands in
     // the list (-1 when it is not a favourite), and putting it back there

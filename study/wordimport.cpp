@@ -92,20 +92,26 @@ std::optional<StudyWord> wordOf(const ListItem &item, WordLookup &lookup)
 } // namespace
 
 ImportResult importWordList(const QString &text, WordLookup &lookup,
-                            const std::function<AddOutcome(const StudyWord &)> &add)
+                            const std::function<AddOutcome(const StudyWord &)> &add,
+                            const ProgressFn &progress)
 {
     ImportResult result;
-    for (const ListItem &item : listItems(text)) {
+    const QVector<ListItem> items = listItems(text);
+    const int total = int(items.size());
+    for (int done = 0; done < total; ++done) {
+        const ListItem &item = items.at(done);
         const std::optional<StudyWord> word = wordOf(item, lookup);
         if (!word) {
             result.unmatched.append({item.line, item.text});
-            continue;
+        } else {
+            switch (add(*word)) {
+            case AddOutcome::Added: ++result.added; break;
+            case AddOutcome::AlreadyThere: ++result.alreadyThere; break;
+            case AddOutcome::Failed: ++result.failed; break;
+            }
         }
-        switch (add(*word)) {
-        case AddOutcome::Added: ++result.added; break;
-        case AddOutcome::AlreadyThere: ++result.alreadyThere; break;
-        case AddOutcome::Failed: ++result.failed; break;
-        }
+        if (progress && !progress(done + 1, total))
+            break;
     }
     return result;
 }
