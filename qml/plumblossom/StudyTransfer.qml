@@ -103,11 +103,13 @@ ColumnLayout {
     RowLayout {
         spacing: 10
         Button {
+            objectName: "importToFavouritesButton"
             enabled: !transfer.importing
             text: qsTr("Add to favourites")
             onClicked: transfer.importWords(false)
         }
         Button {
+            objectName: "importToStudyButton"
             enabled: transfer.usable && !transfer.importing
             text: qsTr("Add to study")
             onClicked: transfer.importWords(true)
@@ -142,6 +144,7 @@ ColumnLayout {
         model: transfer.unmatched.slice(0, transfer.unmatchedShown)
         Label {
             required property var modelData
+            objectName: "unmatchedLine"
             Layout.fillWidth: true
             elide: Text.ElideRight
             color: Theme.link
