@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <sqlite3.h>
 
@@ -10,15 +12,45 @@
 namespace {
 
 constexpr int kStepMs = 10;
+// How soon after a wait in vain the next lock on the same thread is given
+// up at once.
+constexpr qint64 kSameActionMs = 2000;
 
 std::atomic<int> g_waitMs{UserTable::kBusyTimeoutMs};
 
-// SQLite calls this each time a statement finds the file locked; `count`
-// is how often it already did for this statement.
-int onBusy(void *, int count)
+qint64 steadyMs()
 {
-    if (count * kStepMs >= g_waitMs.load())
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+// When a statement on each connection last gave up on a lock. Entries stay
+// (a process has a handful of connections); a closed connection's address
+// reused within 2 s only means one wait fewer.
+QMutex g_gaveUpMutex;
+QHash<const sqlite3 *, qint64> g_gaveUpAt;
+
+// SQLite calls this each time a statement on `db` finds the file locked;
+// `count` is how often it already did for this statement. One user action
+// is several statements (the write, the list read again, the star's
+// state): once one of them has waited the whole time in vain, the ones
+// right after it on the same connection give up at once, so an action
+// waits once, not once per statement.
+int onBusy(void *db, int count)
+{
+    const qint64 now = steadyMs();
+    QMutexLocker locker(&g_gaveUpMutex);
+    const qint64 gaveUpAt = g_gaveUpAt.value(static_cast<const sqlite3 *>(db), -1);
+    const bool sameAction = gaveUpAt >= 0 && now - gaveUpAt < kSameActionMs;
+    if ((count == 0 && sameAction) || count * kStepMs >= g_waitMs.load()) {
+        g_gaveUpAt.insert(static_cast<const sqlite3 *>(db), now);
         return 0;
+    }
+    locker.unlock();
     sqlite3_sleep(kStepMs);
     return 1;
 }
@@ -29,7 +61,12 @@ namespace LockWait {
 
 void install(sqlite3 *db)
 {
-    sqlite3_busy_handler(db, onBusy, nullptr);
+    {
+        // A new connection at an old address starts afresh.
+        QMutexLocker locker(&g_gaveUpMutex);
+        g_gaveUpAt.remove(db);
+    }
+    sqlite3_busy_handler(db, onBusy, db);
 }
 
 bool isHeld(const QString &path)

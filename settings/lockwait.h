@@ -9,7 +9,9 @@ struct sqlite3;
 
 // How connections to the user's settings file wait for another program's
 // lock (a second copy, a backup tool): up to UserTable::kBusyTimeoutMs per
-// statement, unless a LockWaitSuspension lives. The wait is one switch for
+// statement, unless a LockWaitSuspension lives; a statement that finds the
+// lock within 2 s of another statement on the same connection having
+// waited in vain gives up at once, so one action waits once. The wait is one switch for
 // the whole process, so a start-up that has already waited for a lock on
 // a worker thread can build its features without each of them waiting on
 // the GUI thread again.
