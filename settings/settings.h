@@ -66,6 +66,8 @@ public:
     QString tone5Color() const { return m_tone5Color; }
     QObjectListModel *favouritesList() { return &m_favouritesList; }
     QString unsavedReason() const { return m_unsavedReason; }
+    // False when the file was refused and the session runs in memory.
+    bool usesFile() const { return m_usesFile; }
     SearchKind *searchKind() { return m_searchKind.get(); }
 
     // Flags always write and always announce, even when the value is the same.
@@ -131,6 +133,7 @@ private:
     static QByteArray errorText(const char *column);
 
     sqlite3 *m_db = nullptr;
+    bool m_usesFile = true;
     sqlite3_stmt *m_preferencesQuery = nullptr;
     sqlite3_stmt *m_favouriteLookup = nullptr;
     sqlite3_stmt *m_favouriteInsert = nullptr;

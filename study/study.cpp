@@ -362,10 +362,10 @@ bool Study::startImport(const QString &text, const QString &path, bool toStudy)
 {
     if (m_import)
         return false;
-    // Only a file that takes changes is written by the worker; otherwise
+    // Only a file the features use is written by the worker; otherwise
     // the import fails, or stays in this session's memory, as the
     // synchronous one does, and is quick either way.
-    const bool onFile = toStudy ? available() : m_settings && m_settings->unsavedReason().isEmpty();
+    const bool onFile = toStudy ? available() : m_settings && m_settings->usesFile();
     if (!onFile) {
         const QVariantMap report = text.isEmpty() ? importFile(path, toStudy) : importText(text, toStudy);
         QMetaObject::invokeMethod(this, [this, report] { emit importFinished(report); },

@@ -63,13 +63,24 @@ QVector<ListItem> listItems(const QString &text)
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     const QStringList lines =
         (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(QLatin1Char('\n'));
+    // The export's own file, known by its header: every line after the
+    // header is a record, also one whose first field is quoted over several
+    // lines (its first line has no tab) or starts with '#'.
+    const bool exported = !lines.isEmpty() && lines.first().trimmed() == QLatin1String("#separator:tab");
+    bool inHeader = true;
     QVector<ListItem> items;
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty())
             continue;
+        if (line.startsWith(QLatin1Char('#')) && (!exported || inHeader)) {
+            // The export's header ends with its column names.
+            inHeader = !line.startsWith(QLatin1String("#columns:"));
+            continue;
+        }
+        inHeader = false;
         ListItem item{i + 1, line, {}};
-        if (line.contains(QLatin1Char('\t')))
+        if (exported || line.contains(QLatin1Char('\t')))
             item.fields = recordFields(lines, &i);
         items.append(item);
     }
