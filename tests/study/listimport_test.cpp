@@ -13,8 +13,10 @@
 
 #include <sqlite3.h>
 
+#include "../faults/scratchdisk.h"
 #include "settings.h"
 #include "study.h"
+#include "studystore.h"
 #include "studytesthelpers.h"
 
 namespace {
@@ -116,6 +118,38 @@ TEST(ListImport, CardsWhileTheFileIsLocked)
     EXPECT_TRUE(outcome.report.value(QStringLiteral("ok")).toBool()) << outcome.report.value("message").toString().toStdString();
     EXPECT_EQ(outcome.report.value(QStringLiteral("added")).toInt(), 6);
     EXPECT_EQ(study.cardCount(), 12); // both cards of each word, counted again
+}
+
+// On a full disk the worker's writes fail: counted as failed with the
+// disk's reason, never as added or "already there", for cards and
+// favourites alike.
+TEST(ListImport, FullDiskIsReportedAsFailed)
+{
+    QTemporaryDir dir;
+    ScratchDisk disk(dir.filePath(QStringLiteral("disk")));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const QString path = disk.filePath(QStringLiteral("settings.db"));
+    { Settings made(path); }
+    StudyStore(path).counts(0); // the study tables exist already
+    Settings settings(path);
+    Study study(path, QStringLiteral(PB_FIXTURE_DB), &settings);
+    ASSERT_TRUE(disk.fill());
+    for (const bool toStudy : {true, false}) {
+        SCOPED_TRACE(toStudy ? "cards" : "favourites");
+        ASSERT_TRUE(study.startImport(kList, QString(), toStudy));
+        Outcome outcome;
+        waitForImport(study, outcome);
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.report.value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(outcome.report.value(QStringLiteral("added")).toInt(), 0);
+        EXPECT_EQ(outcome.report.value(QStringLiteral("alreadyThere")).toInt(), 0);
+        EXPECT_EQ(outcome.report.value(QStringLiteral("failed")).toInt(), 7);
+        EXPECT_TRUE(outcome.report.value(QStringLiteral("message")).toString().contains(QStringLiteral("full")))
+            << outcome.report.value(QStringLiteral("message")).toString().toStdString();
+    }
+    EXPECT_EQ(study.cardCount(), 0);
+    EXPECT_EQ(settings.favouritesList()->rowCount(), 0);
 }
 
 // A list file that cannot be read says why, and nothing is imported.
