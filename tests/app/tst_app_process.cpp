@@ -9,6 +9,23 @@
 #include "settings.h"
 #include "usertable.h"
 
+namespace {
+
+// The program offscreen with its home in `home`, its output merged; its
+// start-up reports ("waiting for the settings file", "scene shown") on.
+void startApp(QProcess &process, const QString &home, const QStringList &arguments = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("plumblossom.*.info=true"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(PB_APP_BINARY), arguments);
+}
+
+} // namespace
+
 // The shipped binary started as a user would: what happens before the
 // window shows, and the command line.
 class TestAppProcess : public QObject
@@ -67,14 +84,7 @@ void TestAppProcess::startUp()
     QFETCH(bool, windowShown);
 
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), m_dir.path());
-    // Start-up reports "scene shown" on this category once the window is up.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("plumblossom.*.info=true"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(PB_APP_BINARY), arguments);
+    startApp(process, m_dir.path(), arguments);
     QVERIFY(process.waitForStarted());
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -119,15 +129,9 @@ void TestAppProcess::settingsFileLockedAtStart()
              SQLITE_OK);
 
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("plumblossom.*.info=true"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(PB_APP_BINARY));
+    startApp(process, home.path());
     QVERIFY(process.waitForStarted());
 
     QString output;
