@@ -1,9 +1,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QThread>
 #include <QtQml>
 
 #include "dictdb.h"
@@ -18,11 +20,16 @@
 #include "reader.h"
 #include "searchresult.h"
 #include "hskchoice.h"
+#include "lockwait.h"
 #include "settings.h"
 #include "wordextras.h"
 #include "speaker.h"
 #include "strokereader.h"
 #include "study.h"
+#include "usertable.h"
+
+#include <atomic>
+#include <optional>
 
 // Quiet unless asked for (QT_LOGGING_RULES="plumblossom.*.info=true"):
 // lets tests see how far start-up got.
@@ -47,6 +54,43 @@ QString wordsDatabasePath(const QGuiApplication &app)
     parser.process(app);
 
     return parser.isSet(wordsDb) ? parser.value(wordsDb) : DictDb::installedDatabasePath();
+}
+
+
+// Another program holding the settings file at start would make each
+// feature wait for it on the GUI thread in turn, with no window yet. So the
+// window comes up at once and says what it waits for, while a worker thread
+// waits for the file. False when the user closed the window meanwhile;
+// `stillHeld` says whether the file is still locked after the wait.
+bool waitForSettingsFile(QmlApplicationViewer *view, const QString &path, bool *stillHeld)
+{
+    *stillHeld = false;
+    if (!LockWait::isHeld(path))
+        return true;
+    view->setSceneFile(QLatin1String("qml/plumblossom/SettingsWaitPage.qml"));
+    view->showOnScreen();
+    qCInfo(lcApp) << "waiting for the settings file" << path;
+
+    QEventLoop loop;
+    bool closed = false;
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
+    std::atomic<bool> free{false};
+    std::atomic<bool> cancel{false};
+    QThread *waiter = QThread::create([&] {
+        free = LockWait::waitUntilFree(path, UserTable::kBusyTimeoutMs, &cancel);
+    });
+    QObject::connect(waiter, &QThread::finished, &loop, &QEventLoop::quit);
+    waiter->start();
+    loop.exec();
+    cancel = true;
+    waiter->wait();
+    delete waiter;
+    *stillHeld = !free;
+    qCInfo(lcApp) << (free ? "the settings file is free" : "the settings file is still held");
+    return !closed;
 }
 
 } // namespace
@@ -77,6 +121,18 @@ int main(int argc, char **argv)
     // Ends the process with status 1 when the database is missing, before
     // anything is shown.
     auto *dict = new DictDb(wordsDb);
+    bool settingsHeld = false;
+    if (!waitForSettingsFile(view, Settings::defaultDatabasePath(), &settingsHeld)) {
+        delete dict;
+        delete view;
+        delete app;
+        return 0;
+    }
+    // Still held after that wait: the features find it so at once and say
+    // why, instead of each waiting for it again on this thread.
+    std::optional<LockWaitSuspension> noLockWaits;
+    if (settingsHeld)
+        noLockWaits.emplace();
     auto *settings = new Settings;
     // HSK levels, frequency bands and example sentences; parts the database lacks are off.
     auto *extras = new WordExtras(wordsDb);
@@ -121,6 +177,7 @@ int main(int argc, char **argv)
     view->setSceneFile(QLatin1String("qml/plumblossom/main.qml"));
     view->showOnScreen();
     qCInfo(lcApp) << "scene shown" << view->sceneFile();
+    noLockWaits.reset();
 
     // Connected only now: requests the scene emits while loading are lost.
     QObject *root = view->rootObject();

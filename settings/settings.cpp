@@ -15,6 +15,7 @@
 
 #include "searchresult.h"
 #include "sqlitetext.h"
+#include "lockwait.h"
 #include "settingstables.h"
 #include "usertable.h"
 
@@ -212,7 +213,7 @@ Settings::Settings(const QString &databasePath)
     // Another program (a second copy of this one, a backup tool) may hold
     // the file for a moment: wait, at start-up and on every write.
     if (m_db)
-        sqlite3_busy_timeout(m_db, UserTable::kBusyTimeoutMs);
+        LockWait::install(m_db);
 
     bool prepared = prepareAllStatements();
     int fault = rc != SQLITE_OK ? rc : sqlite3_errcode(m_db);
@@ -261,7 +262,7 @@ bool Settings::createDatabase(const QString &path)
 
     // Another copy may be creating the same file: wait for it, then find
     // its tables.
-    sqlite3_busy_timeout(db, UserTable::kBusyTimeoutMs);
+    LockWait::install(db);
     const bool ok = createMissingTables(db, nullptr) != Creation::Failed;
     sqlite3_close(db);
     return ok;
@@ -327,6 +328,7 @@ void Settings::finalizeStatements()
 void Settings::useInMemoryDatabase(const QString &reason)
 {
     setUnsavedReason(reason);
+    m_usesFile = false;
     finalizeStatements();
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -359,11 +361,13 @@ void Settings::readPreferences()
         m_searchByChinese = sqlite3_column_int(m_preferencesQuery, 0) != 0;
         m_useTraditional = sqlite3_column_int(m_preferencesQuery, 1) != 0;
         m_toneColorsEnabled = sqlite3_column_int(m_preferencesQuery, 2) != 0;
-        m_tone1Color = columnText(m_preferencesQuery, 3);
-        m_tone2Color = columnText(m_preferencesQuery, 4);
-        m_tone3Color = columnText(m_preferencesQuery, 5);
-        m_tone4Color = columnText(m_preferencesQuery, 6);
-        m_tone5Color = columnText(m_preferencesQuery, 7);
+        // A colour another program cleared (NULL) shows as the default,
+        // never as no colour; the file keeps what it has.
+        QString *colours[] = {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color};
+        for (int i = 0; i < 5; ++i)
+            *colours[i] = sqlite3_column_type(m_preferencesQuery, 3 + i) == SQLITE_NULL
+                              ? QLatin1String(kDefaultColours[i])
+                              : columnText(m_preferencesQuery, 3 + i);
     } else {
         m_searchByChinese = m_useTraditional = m_toneColorsEnabled = false;
         QString *colours[] = {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color};

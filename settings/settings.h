@@ -66,6 +66,8 @@ public:
     QString tone5Color() const { return m_tone5Color; }
     QObjectListModel *favouritesList() { return &m_favouritesList; }
     QString unsavedReason() const { return m_unsavedReason; }
+    // False when the file was refused and the session runs in memory.
+    bool usesFile() const { return m_usesFile; }
     SearchKind *searchKind() { return m_searchKind.get(); }
 
     // Flags always write and always announce, even when the value is the same.
@@ -99,6 +101,8 @@ public:
                                   const QString &english);
     // Removes every row with the key.
     Q_INVOKABLE void removeFavourite(int key);
+    // Reads the list again, after another connection added to the table.
+    void reloadFavourites() { refreshFavourites(); }
 
     // The undo of a removal (favouriteplace.cpp): where the word stands in
     // the list (-1 when it is not a favourite), and putting it back there
@@ -129,6 +133,7 @@ private:
     static QByteArray errorText(const char *column);
 
     sqlite3 *m_db = nullptr;
+    bool m_usesFile = true;
     sqlite3_stmt *m_preferencesQuery = nullptr;
     sqlite3_stmt *m_favouriteLookup = nullptr;
     sqlite3_stmt *m_favouriteInsert = nullptr;

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
 #include "settingstables.h"
 #include "sqlitetext.h"
 
@@ -65,7 +66,7 @@ bool UserTable::open(const QString &databasePath)
         disable(QStringLiteral("the settings file could not be opened (%1)").arg(error));
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    LockWait::install(m_db);
     return true;
 }
 

@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 // be used, usable() is false and reason() says why in words for the user;
 // the feature then stays off for the session and the rest of the app works.
 //
-// Waits up to kBusyTimeoutMs for another process's lock on every statement.
+// Waits up to kBusyTimeoutMs for another process's lock on every statement
+// (see lockwait.h).
 class UserTable
 {
 public:

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
 #include "settingstables.h"
 #include "sqlitetext.h"
 #include "usertable.h"
@@ -18,7 +19,7 @@ FavouritesFile::FavouritesFile(const QString &settingsPath, bool writable)
     const bool opened = sqlite3_open_v2(settingsPath.toUtf8().constData(), &m_db, flags, nullptr) == SQLITE_OK;
     // Another program's write lock is waited out as the application waits.
     if (opened)
-        sqlite3_busy_timeout(m_db, UserTable::kBusyTimeoutMs);
+        LockWait::install(m_db);
     if (!opened
         || sqlite3_exec(m_db, "SELECT words_key, traditional, simplified, pinyin, toneNums, english "
                               "FROM favourites LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {

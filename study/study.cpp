@@ -52,7 +52,9 @@ Study::Study(const QString &settingsPath, const QString &wordsDbPath, Settings *
     : QObject(parent),
       m_store(std::make_unique<StudyStore>(settingsPath)),
       m_words(std::make_unique<WordLookup>(wordsDbPath)),
-      m_settings(settings)
+      m_settings(settings),
+      m_settingsPath(settingsPath),
+      m_wordsDbPath(wordsDbPath)
 {
     if (!m_store->isUsable())
         qWarning("Study is off: %s", qPrintable(m_store->reason()));
@@ -359,6 +361,59 @@ QVariantMap Study::importText(const QString &text, bool toStudy)
     });
     refresh();
     return importReport(result);
+}
+
+bool Study::startImport(const QString &text, const QString &path, bool toStudy)
+{
+    if (m_import)
+        return false;
+    // Only a file the features use is written by the worker; otherwise
+    // the import fails, or stays in this session's memory, as the
+    // synchronous one does, and is quick either way.
+    const bool onFile = toStudy ? available() : m_settings && m_settings->usesFile();
+    if (!onFile) {
+        const QVariantMap report = text.isEmpty() ? importFile(path, toStudy) : importText(text, toStudy);
+        QMetaObject::invokeMethod(this, [this, report] { emit importFinished(report); },
+                                  Qt::QueuedConnection);
+        return true;
+    }
+    m_import = std::make_unique<ListImportJob>(
+        ListImportJob::Request{text, path, toStudy, m_settingsPath, m_wordsDbPath, now()});
+    connect(m_import.get(), &ListImportJob::progress, this, [this](int done, int total) {
+        m_importDone = done;
+        m_importTotal = total;
+        emit importProgressChanged();
+    });
+    connect(m_import.get(), &ListImportJob::finished, this,
+            [this, toStudy](const ImportResult &result, const QString &error) {
+                onImportFinished(toStudy, result, error);
+            });
+    m_importDone = 0;
+    m_importTotal = 0;
+    m_import->start();
+    emit importProgressChanged();
+    return true;
+}
+
+void Study::onImportFinished(bool toStudy, const ImportResult &result, const QString &error)
+{
+    // The job is done with its thread; it goes once this call is over.
+    m_import.release()->deleteLater();
+    m_importDone = m_importTotal = 0;
+    emit importProgressChanged();
+    refresh();
+    if (!toStudy && m_settings)
+        m_settings->reloadFavourites();
+    QVariantMap report = importReport(result);
+    const bool nothingDone = result.added + result.alreadyThere + result.failed == 0
+                             && result.unmatched.isEmpty();
+    if (!error.isEmpty()) {
+        report[QStringLiteral("ok")] = false;
+        report[QStringLiteral("message")] = nothingDone
+            ? error
+            : tr("%1 (%2)").arg(report.value(QStringLiteral("message")).toString(), error);
+    }
+    emit importFinished(report);
 }
 
 QVariantMap Study::importFile(const QString &path, bool toStudy)

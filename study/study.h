@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "fsrs.h"
+#include "listimportjob.h"
 #include "studystore.h"
 #include "wordimport.h"
 
@@ -48,6 +49,10 @@ class Study : public QObject
     // (locked, read-only, full); empty once the file answers again. The
     // scene shows it, so nothing fails without a word.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // A list import under way (startImport()): how many of its lines are done.
+    Q_PROPERTY(bool importing READ importing NOTIFY importProgressChanged)
+    Q_PROPERTY(int importDone READ importDone NOTIFY importProgressChanged)
+    Q_PROPERTY(int importTotal READ importTotal NOTIFY importProgressChanged)
 
 public:
     // `settings` (not owned) gives the favourites; the word database gives
@@ -73,6 +78,9 @@ public:
     int sessionRemaining() const { return int(m_queue.size()) - m_position; }
     int sessionReviewed() const { return m_reviewed; }
     QString problem() const { return m_problem; }
+    bool importing() const { return m_import != nullptr; }
+    int importDone() const { return m_importDone; }
+    int importTotal() const { return m_importTotal; }
 
     Q_INVOKABLE bool hasWord(int wordsKey);
     // Both cards of the word (recognition and recall); returns how many were
@@ -138,6 +146,11 @@ public:
     // {ok, added, alreadyThere, failed, unmatched: [{line, text}], message}.
     Q_INVOKABLE QVariantMap importText(const QString &text, bool toStudy);
     Q_INVOKABLE QVariantMap importFile(const QString &path, bool toStudy);
+    // The same on a worker thread: `text`, or the file at `path` when text
+    // is empty. Returns at once (false while another import runs);
+    // importFinished() brings the report, and the counts and favourites
+    // are read again.
+    Q_INVOKABLE bool startImport(const QString &text, const QString &path, bool toStudy);
 
     // Reads the counts again (for example after midnight).
     Q_INVOKABLE void refresh();
@@ -150,12 +163,15 @@ signals:
     void sessionChanged();
     void problemChanged();
     void cardAudioChanged();
+    void importProgressChanged();
+    void importFinished(const QVariantMap &report);
 
 private:
     void fillQueue(QVector<StudyCard> due);
     int keepForUndo(const QVector<RemovedCard> &removed, bool replacing = false);
     QVector<StudyWord> favourites() const;
     QVariantMap importReport(const ImportResult &result) const;
+    void onImportFinished(bool toStudy, const ImportResult &result, const QString &error);
     std::int64_t now() const;
     // Sets or (with an empty text) clears the problem shown.
     void setProblem(const QString &problem);
@@ -182,6 +198,11 @@ private:
     int m_lastToken = 0;
     int m_browseMatches = 0;
     std::function<std::int64_t()> m_clock;
+    const QString m_settingsPath;
+    const QString m_wordsDbPath;
+    std::unique_ptr<ListImportJob> m_import;
+    int m_importDone = 0;
+    int m_importTotal = 0;
 };
 
 #endif // STUDY_H

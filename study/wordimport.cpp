@@ -63,13 +63,24 @@ QVector<ListItem> listItems(const QString &text)
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     const QStringList lines =
         (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(QLatin1Char('\n'));
+    // The export's own file, known by its header: every line after the
+    // header is a record, also one whose first field is quoted over several
+    // lines (its first line has no tab) or starts with '#'.
+    const bool exported = !lines.isEmpty() && lines.first().trimmed() == QLatin1String("#separator:tab");
+    bool inHeader = true;
     QVector<ListItem> items;
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty())
             continue;
+        if (line.startsWith(QLatin1Char('#')) && (!exported || inHeader)) {
+            // The export's header ends with its column names.
+            inHeader = !line.startsWith(QLatin1String("#columns:"));
+            continue;
+        }
+        inHeader = false;
         ListItem item{i + 1, line, {}};
-        if (line.contains(QLatin1Char('\t')))
+        if (exported || line.contains(QLatin1Char('\t')))
             item.fields = recordFields(lines, &i);
         items.append(item);
     }
@@ -92,20 +103,26 @@ std::optional<StudyWord> wordOf(const ListItem &item, WordLookup &lookup)
 } // namespace
 
 ImportResult importWordList(const QString &text, WordLookup &lookup,
-                            const std::function<AddOutcome(const StudyWord &)> &add)
+                            const std::function<AddOutcome(const StudyWord &)> &add,
+                            const ProgressFn &progress)
 {
     ImportResult result;
-    for (const ListItem &item : listItems(text)) {
+    const QVector<ListItem> items = listItems(text);
+    const int total = int(items.size());
+    for (int done = 0; done < total; ++done) {
+        const ListItem &item = items.at(done);
         const std::optional<StudyWord> word = wordOf(item, lookup);
         if (!word) {
             result.unmatched.append({item.line, item.text});
-            continue;
+        } else {
+            switch (add(*word)) {
+            case AddOutcome::Added: ++result.added; break;
+            case AddOutcome::AlreadyThere: ++result.alreadyThere; break;
+            case AddOutcome::Failed: ++result.failed; break;
+            }
         }
-        switch (add(*word)) {
-        case AddOutcome::Added: ++result.added; break;
-        case AddOutcome::AlreadyThere: ++result.alreadyThere; break;
-        case AddOutcome::Failed: ++result.failed; break;
-        }
+        if (progress && !progress(done + 1, total))
+            break;
     }
     return result;
 }

@@ -33,12 +33,17 @@ struct ImportResult
     QVector<UnmatchedLine> unmatched;
 };
 
+// Called after each line of the list with how many of how many lines are
+// done; returning false stops the import there.
+using ProgressFn = std::function<bool(int done, int total)>;
+
 // Reads a word list: one word per line, in characters or pinyin. Blank
 // lines and lines starting with '#' are skipped. Each other line's best
 // match goes to `add`. A file writeAnkiFile() wrote reads back as the very
 // entries it lists; of other tab-separated lines the first field is the word.
 ImportResult importWordList(const QString &text, WordLookup &lookup,
-                            const std::function<AddOutcome(const StudyWord &)> &add);
+                            const std::function<AddOutcome(const StudyWord &)> &add,
+                            const ProgressFn &progress = nullptr);
 
 // The file as UTF-8 text, or false with the reason.
 bool readWordListFile(const QString &path, QString *text, QString *error);

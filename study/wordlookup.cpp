@@ -11,10 +11,12 @@
 namespace {
 
 // Quoted as one full-text phrase, so nothing in a user's line is read as
-// query syntax.
+// query syntax. The full-text parser ends the query at a NUL, which would
+// leave the phrase open: a syntax error taken for a damaged database.
 QString phrase(QString term)
 {
     term.remove(QLatin1Char('"'));
+    term.replace(QChar(0), QLatin1Char(' '));
     return QLatin1Char('"') + term + QLatin1Char('"');
 }
 

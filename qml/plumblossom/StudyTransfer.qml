@@ -10,15 +10,26 @@ ColumnLayout {
     property var deck
     readonly property bool usable: deck !== null && deck.available
     property var unmatched: []
+    // A long list's unmatched lines: the first ones are shown, then a count.
+    readonly property int unmatchedShown: 50
+    readonly property bool importing: deck !== null && deck.importing
 
+    // The import runs on a worker thread; the report comes with importFinished.
     function importWords(toStudy) {
-        var report = pathField.text.length > 0 && wordsArea.text.trim().length === 0
-                ? deck.importFile(pathField.text, toStudy)
-                : deck.importText(wordsArea.text, toStudy)
-        importMessage.text = report.message
-        unmatched = report.unmatched || []
-        if (report.ok && unmatched.length === 0)
-            wordsArea.clear()
+        var fromFile = pathField.text.length > 0 && wordsArea.text.trim().length === 0
+        importMessage.text = ""
+        unmatched = []
+        deck.startImport(fromFile ? "" : wordsArea.text, fromFile ? pathField.text : "", toStudy)
+    }
+
+    Connections {
+        target: transfer.deck
+        function onImportFinished(report) {
+            importMessage.text = report.message
+            transfer.unmatched = report.unmatched || []
+            if (report.ok && transfer.unmatched.length === 0)
+                wordsArea.clear()
+        }
     }
 
     spacing: 10
@@ -93,14 +104,34 @@ ColumnLayout {
     RowLayout {
         spacing: 10
         Button {
+            objectName: "importToFavouritesButton"
+            enabled: !transfer.importing
             text: qsTr("Add to favourites")
             onClicked: transfer.importWords(false)
         }
         Button {
-            enabled: transfer.usable
+            objectName: "importToStudyButton"
+            enabled: transfer.usable && !transfer.importing
             text: qsTr("Add to study")
             onClicked: transfer.importWords(true)
         }
+    }
+    ProgressBar {
+        objectName: "importProgress"
+        Layout.fillWidth: true
+        visible: transfer.importing
+        from: 0
+        to: Math.max(1, transfer.deck ? transfer.deck.importTotal : 1)
+        value: transfer.deck ? transfer.deck.importDone : 0
+    }
+    Label {
+        objectName: "importProgressText"
+        visible: transfer.importing
+        font.pixelSize: 12
+        color: Theme.muted
+        text: transfer.deck && transfer.deck.importTotal > 0
+              ? qsTr("Importing… %1 of %2 lines").arg(transfer.deck.importDone).arg(transfer.deck.importTotal)
+              : qsTr("Importing…")
     }
     Label {
         id: importMessage
@@ -111,13 +142,20 @@ ColumnLayout {
         color: Theme.muted
     }
     Repeater {
-        model: transfer.unmatched
+        model: transfer.unmatched.slice(0, transfer.unmatchedShown)
         Label {
             required property var modelData
+            objectName: "unmatchedLine"
             Layout.fillWidth: true
             elide: Text.ElideRight
             color: Theme.link
             text: qsTr("line %1: %2").arg(modelData.line).arg(modelData.text)
         }
+    }
+    Label {
+        visible: transfer.unmatched.length > transfer.unmatchedShown
+        color: Theme.muted
+        text: qsTr("…and %1 more lines that matched no word")
+              .arg(transfer.unmatched.length - transfer.unmatchedShown)
     }
 }

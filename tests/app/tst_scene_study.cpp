@@ -47,6 +47,7 @@ private slots:
     void cardsSayTheirWordWhenAsked();
     void foreignTableTurnsStudyOffVisibly();
     void statisticsOfAMonth();
+    void importAListInTheBackground();
 
 private:
     void start(const char *settingsSql = nullptr);
@@ -875,6 +876,27 @@ void TestSceneStudy::cardsSayTheirWordWhenAsked()
     key(Qt::Key_Space);
     QTRY_VERIFY(item(QStringLiteral("cardBack")));
     QTRY_VERIFY_WITH_TIMEOUT(playing.size() + failed.size() == before + 1, 20000);
+}
+
+// A pasted list goes to the cards on a worker thread: the report, the
+// unmatched line and the new counts come back to the page.
+void TestSceneStudy::importAListInTheBackground()
+{
+    start();
+    key(Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(currentPage(), QStringLiteral("studyPage"));
+    QTRY_VERIFY(item(QStringLiteral("importArea")));
+    item(QStringLiteral("importArea"))->setProperty(
+        "text", QStringLiteral("你好\nhao4\nshang5\n去\n中國\n卡尔·马克思\n你好\nqqqx\n"));
+    QQuickItem *button = item(QStringLiteral("importToStudyButton"));
+    QVERIFY(button && button->isEnabled());
+    QMetaObject::invokeMethod(button, "clicked");
+    QTRY_VERIFY(text(QStringLiteral("importMessage")).startsWith(QStringLiteral("6 word")));
+    QVERIFY(!m_study->importing());
+    QCOMPARE(text(QStringLiteral("unmatchedLine")), QStringLiteral("line 8: qqqx"));
+    QCOMPARE(m_study->cardCount(), 12);
+    QTRY_COMPARE(text(QStringLiteral("dueLabel")), QStringLiteral("12 cards due"));
+    QVERIFY(item(QStringLiteral("importToStudyButton"))->isEnabled());
 }
 
 QTEST_MAIN(TestSceneStudy)

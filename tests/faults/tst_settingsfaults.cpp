@@ -3,6 +3,7 @@
 // for; a longer one is no crash, the session says its changes will not be
 // kept, and the file comes through unchanged and intact, with the user's
 // values still in it.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "settings.h"
+#include "usertable.h"
 
 namespace {
 
@@ -229,6 +231,27 @@ private slots:
         QCOMPARE(integrity(path), QStringLiteral("ok"));
         Settings later(path);
         verifyPersonalised(later);
+    }
+
+    // A star pressed under a lock that lasts: the insert waits for the
+    // lock, and the statements of the same press after it (the list read
+    // again, the star's state) do not wait all over again on the GUI
+    // thread (three waits in a row froze the window for 15 s).
+    void oneWaitPerAction()
+    {
+        Settings settings(path);
+        ExclusiveLock lock(path);
+        QVERIFY(lock.locked());
+        MessageLog log;
+        QElapsedTimer press;
+        press.start();
+        settings.addFavourite(7, QStringLiteral("人"), QStringLiteral("人"), QStringLiteral("rén"),
+                              QStringLiteral("2"), QStringLiteral("person"));
+        QVERIFY(!settings.isFavourite(7));
+        const qint64 took = press.elapsed();
+        QVERIFY2(took >= UserTable::kBusyTimeoutMs - 500, qPrintable(QString::number(took)));
+        QVERIFY2(took < UserTable::kBusyTimeoutMs + 2000, qPrintable(QString::number(took)));
+        QCOMPARE(settings.unsavedReason(), kLockedReason);
     }
 };
 

@@ -92,6 +92,23 @@ TEST(EmptiedPreferences, ChangesAreKept)
     }
 }
 
+// A row whose values another program cleared: the colours cleared show as
+// the defaults (they came up empty), the colours kept stay, and the file
+// is not rewritten by reading it.
+TEST(EmptiedPreferences, ClearedColoursShowAsTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings created(path); }
+    runSql(path, "UPDATE preferences SET tone1_colour = NULL, tone2_colour = NULL, "
+                 "tone3_colour = NULL, tone4_colour = NULL, tone5_colour = '#abcdef'");
+    Settings settings(path);
+    QStringList expected = kDefaultColours;
+    expected[4] = QStringLiteral("#abcdef");
+    EXPECT_EQ(colours(settings), expected);
+    EXPECT_EQ(settings.unsavedReason(), QString());
+}
+
 // Emptied and read-only: the colours are the defaults, and the banner says why
 // nothing will be kept.
 TEST(EmptiedPreferences, ReadOnlyFileShowsDefaultsAndSaysWhy)

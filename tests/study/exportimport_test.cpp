@@ -185,6 +185,32 @@ TEST(WordImport, ReadsTheExportFormat)
     EXPECT_TRUE(lookup.error().isEmpty());
 }
 
+// Every word of an export is one record when read back, also one whose
+// first field runs over several lines (its first line has no tab) or
+// starts with '#' (after the header it is no comment).
+TEST(WordImport, EveryExportedWordIsOneRecord)
+{
+    WordLookup lookup(QStringLiteral(PB_FIXTURE_DB));
+    const StudyWord good = *lookup.entry(QStringLiteral("好"), QStringLiteral("好"), QStringLiteral("hào"));
+    const QVector<StudyWord> words{
+        {900002, QStringLiteral("#丙"), QStringLiteral("#丙"), QString(), QString(), QStringLiteral("hash")},
+        {900001, QStringLiteral("甲\n乙"), QStringLiteral("甲\n乙"), QString(), QString(), QStringLiteral("two lines")},
+        good};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anki.txt"));
+    QString error;
+    ASSERT_EQ(writeAnkiFile(path, words, &lookup, &error), 3);
+    QVector<int> keys;
+    const ImportResult result = importWordList(readText(path), lookup, [&](const StudyWord &word) {
+        keys.append(word.wordsKey);
+        return AddOutcome::Added;
+    });
+    EXPECT_EQ(keys, QVector<int>{good.wordsKey});
+    ASSERT_EQ(result.unmatched.size(), 2);
+    EXPECT_EQ(result.unmatched[0].number, 4); // right after the header
+    EXPECT_EQ(result.unmatched[1].number, 5); // over lines 5 to 7
+}
+
 TEST(AnkiExport, UnwritablePathIsAnErrorAndWritesNothing)
 {
     QString error;

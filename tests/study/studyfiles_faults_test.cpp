@@ -287,6 +287,21 @@ TEST(StudyFilesFaults, UnmatchedLinesAreShownEscaped)
                              "added 0, already there 0\n"));
 }
 
+// A line holding a NUL is a line that matches no word: it ended the
+// full-text query inside its quotes, and the import then blamed the word
+// database for the whole list.
+TEST(StudyFilesFaults, ALineWithANulIsNoDatabaseError)
+{
+    QTemporaryDir dir;
+    const QString settings = makeSettingsFile(dir);
+    const QString list = dir.filePath(QStringLiteral("list.txt"));
+    writeFile(list, QByteArray("你好\nab\0cd\n去\n", 17));
+    const ToolRun run = lookup({QStringLiteral("--import-favourites"), list, QStringLiteral("--settings-db"), settings});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringLiteral("unmatched\t2\tab\\u{0}cd\nadded 2, already there 0\n"));
+    EXPECT_EQ(run.err, QString());
+}
+
 // Fault: the tool could not read its own export. Export, then import into
 // an empty profile, gives the very same entries (and readings: 好 hào
 // stays hào), for favourites and for cards.
