@@ -135,19 +135,22 @@ QImage level(const QImage &grey, double angle, QTransform *toSource)
 
 } // namespace
 
-int otsuThreshold(const QImage &grey)
+namespace {
+
+// Otsu's threshold over the grey levels [0, end) of a histogram: the level
+// that best parts them into two classes; `fallback` when no level parts them.
+int otsuWithin(const std::array<qint64, 256> &counts, int end, int fallback)
 {
-    const auto counts = histogram(grey);
     qint64 total = 0;
     double sumAll = 0;
-    for (int v = 0; v < 256; ++v) {
+    for (int v = 0; v < end; ++v) {
         total += counts[v];
         sumAll += double(v) * counts[v];
     }
     double sumBelow = 0, best = -1;
     qint64 below = 0;
-    int threshold = 128;
-    for (int v = 0; v < 256; ++v) {
+    int threshold = fallback;
+    for (int v = 0; v < end; ++v) {
         below += counts[v];
         sumBelow += double(v) * counts[v];
         const qint64 above = total - below;
@@ -161,6 +164,13 @@ int otsuThreshold(const QImage &grey)
         }
     }
     return threshold;
+}
+
+} // namespace
+
+int otsuThreshold(const QImage &grey)
+{
+    return otsuWithin(histogram(grey), 256, 128);
 }
 
 int medianRunLength(const QImage &grey, int threshold, Qt::Orientation along)
@@ -330,32 +340,14 @@ QImage brightTextOnly(const QImage &prepared)
     // the way) are now dark letters; what was the letters' outline is light.
     // Keep only the darkest layer: Otsu's threshold within what is below
     // the overall one.
-    const int overall = otsuThreshold(prepared);
-    std::array<qint64, 256> counts = histogram(prepared);
-    qint64 total = 0;
-    double sum = 0;
-    for (int v = 0; v < overall; ++v) {
-        total += counts[v];
-        sum += double(v) * counts[v];
-    }
-    if (total == 0)
+    const std::array<qint64, 256> counts = histogram(prepared);
+    const int overall = otsuWithin(counts, 256, 128);
+    qint64 dark = 0;
+    for (int v = 0; v < overall; ++v)
+        dark += counts[v];
+    if (dark == 0)
         return {};
-    double sumBelow = 0, best = -1;
-    qint64 below = 0;
-    int threshold = overall / 2;
-    for (int v = 0; v < overall; ++v) {
-        below += counts[v];
-        sumBelow += double(v) * counts[v];
-        const qint64 above = total - below;
-        if (below == 0 || above == 0)
-            continue;
-        const double a = sumBelow / below, b = (sum - sumBelow) / above;
-        const double between = double(below) * above * (a - b) * (a - b);
-        if (between > best) {
-            best = between;
-            threshold = v + 1;
-        }
-    }
+    const int threshold = otsuWithin(counts, overall, overall / 2);
     // A soft edge around the cut keeps fine strokes (a serif's hairlines)
     // that sit just across it, as grey for the engine's own threshold.
     const int soft = std::max(1, threshold / 2);
