@@ -1,61 +1,30 @@
 #include "hskchoice.h"
 
 #include <QDebug>
-#include <QFileInfo>
-
-#include <sqlite3.h>
-
-#include "usertable.h"
 
 HskChoice::HskChoice(const QString &databasePath)
-    : QObject(nullptr), m_databasePath(databasePath), m_list(readStored(databasePath))
+    : QObject(nullptr), m_stored(databasePath, QStringLiteral("hsk_list"), QStringLiteral("list")),
+      m_list(readStored(databasePath))
 {
 }
 
 HskChoice::~HskChoice() = default;
 
-// Read-only, so a file that has never had the table gets none from reading.
 int HskChoice::readStored(const QString &databasePath)
 {
-    int list = defaultList;
-    if (databasePath.isEmpty() || !QFileInfo::exists(databasePath))
-        return list;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *query = nullptr;
-    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-            == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT list FROM hsk_list LIMIT 1", -1, &query, nullptr) == SQLITE_OK
-        && sqlite3_step(query) == SQLITE_ROW) {
-        const int stored = sqlite3_column_int(query, 0);
-        if (stored == 2 || stored == 3)
-            list = stored;
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return list;
+    const std::optional<int> stored =
+        StoredNumber(databasePath, QStringLiteral("hsk_list"), QStringLiteral("list")).read();
+    return stored && (*stored == 2 || *stored == 3) ? *stored : defaultList;
 }
 
 void HskChoice::store()
 {
-    if (m_databasePath.isEmpty() || !m_problem.isEmpty())
+    if (!m_problem.isEmpty())
         return;
-    if (!m_table) {
-        m_table = std::make_unique<UserTable>(
-            m_databasePath, QStringLiteral("hsk_list"),
-            QStringLiteral("CREATE TABLE hsk_list(list INTEGER NOT NULL)"),
-            QStringList{QStringLiteral("list")});
-    }
-    const QByteArray sql = QStringLiteral("BEGIN; DELETE FROM hsk_list; "
-                                          "INSERT INTO hsk_list(list) VALUES (%1); COMMIT;")
-                               .arg(m_list)
-                               .toUtf8();
-    if (m_table->usable() && m_table->exec(sql.constData()))
+    const QString failure = m_stored.write(m_list);
+    if (failure.isEmpty())
         return;
-    if (m_table->usable())
-        m_table->exec("ROLLBACK");
-    m_problem = QStringLiteral("The HSK list is not remembered: %1.")
-                    .arg(m_table->usable() ? QStringLiteral("it could not be written")
-                                           : m_table->reason());
+    m_problem = QStringLiteral("The HSK list is not remembered: %1.").arg(failure);
     qWarning() << m_problem;
     emit problemChanged();
 }

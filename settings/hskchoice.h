@@ -4,9 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
-class UserTable;
+#include "storednumber.h"
 
 // Which HSK list the badges and the HSK page follow: HSK 3.0 (3, the
 // default) or HSK 2.0 (2). Kept in a table of its own ("hsk_list") in the
@@ -40,8 +38,7 @@ signals:
 private:
     void store();
 
-    const QString m_databasePath;
-    std::unique_ptr<UserTable> m_table;
+    StoredNumber m_stored;
     int m_list = defaultList;
     QString m_problem;
 };

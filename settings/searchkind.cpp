@@ -2,60 +2,32 @@
 
 #include <QDebug>
 
-#include <sqlite3.h>
-
 #include "settings.h"
-#include "usertable.h"
 
 SearchKind::SearchKind(const QString &databasePath, Settings *settings)
-    : QObject(nullptr), m_databasePath(databasePath), m_settings(settings)
+    : QObject(nullptr), m_stored(databasePath, QStringLiteral("search_kind"), QStringLiteral("mode")),
+      m_settings(settings)
 {
     readStored();
 }
 
 SearchKind::~SearchKind() = default;
 
-// Read-only, so a file that has never had the table gets none from reading.
 void SearchKind::readStored()
 {
-    if (m_databasePath.isEmpty())
-        return;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *query = nullptr;
-    if (sqlite3_open_v2(m_databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-            == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT mode FROM search_kind LIMIT 1", -1, &query, nullptr)
-               == SQLITE_OK
-        && sqlite3_step(query) == SQLITE_ROW) {
-        const int stored = sqlite3_column_int(query, 0);
-        if (stored >= Auto && stored <= Chinese)
-            m_mode = stored;
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
+    const std::optional<int> stored = m_stored.read();
+    if (stored && *stored >= Auto && *stored <= Chinese)
+        m_mode = *stored;
 }
 
 void SearchKind::store()
 {
-    if (m_databasePath.isEmpty() || !m_problem.isEmpty())
+    if (!m_problem.isEmpty())
         return;
-    if (!m_table) {
-        m_table = std::make_unique<UserTable>(
-            m_databasePath, QStringLiteral("search_kind"),
-            QStringLiteral("CREATE TABLE search_kind(mode INTEGER NOT NULL)"),
-            QStringList{QStringLiteral("mode")});
-    }
-    const QByteArray sql = QStringLiteral("BEGIN; DELETE FROM search_kind; "
-                                          "INSERT INTO search_kind(mode) VALUES (%1); COMMIT;")
-                               .arg(m_mode)
-                               .toUtf8();
-    if (m_table->usable() && m_table->exec(sql.constData()))
+    const QString failure = m_stored.write(m_mode);
+    if (failure.isEmpty())
         return;
-    if (m_table->usable())
-        m_table->exec("ROLLBACK");
-    m_problem = QStringLiteral("The search kind is not remembered: %1.")
-                    .arg(m_table->usable() ? QStringLiteral("it could not be written")
-                                           : m_table->reason());
+    m_problem = QStringLiteral("The search kind is not remembered: %1.").arg(failure);
     qWarning() << m_problem;
     emit problemChanged();
 }

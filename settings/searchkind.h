@@ -6,8 +6,9 @@
 
 #include <memory>
 
+#include "storednumber.h"
+
 class Settings;
-class UserTable;
 
 // The search box's kind: Auto (0, the default), English (1) or Chinese (2),
 // kept in a table of its own ("search_kind") in the user's settings file,
@@ -45,8 +46,7 @@ private:
     void readStored();
     void store();
 
-    const QString m_databasePath;
-    std::unique_ptr<UserTable> m_table;
+    StoredNumber m_stored;
     Settings *m_settings;
     int m_mode = Auto;
     QString m_problem;
