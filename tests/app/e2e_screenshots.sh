@@ -40,22 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output ---"
-    cat "$log"
-    exit 1
-}
-
-# Waits up to 30 s for a line matching the pattern in the program's output.
-wait_for() {
-    for _ in $(seq 300); do
-        grep -Eq "$1" "$log" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $1"
-        sleep 0.1
-    done
-    fail "timed out waiting for: $1"
-}
+. "$(dirname "$0")/program_log.sh"
 
 # Number of pixels that differ between two screenshots.
 pixels_differing() {
