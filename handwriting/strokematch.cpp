@@ -528,16 +528,33 @@ float gridDistance(const Grid &a, const Grid &b)
     return sum;
 }
 
+namespace {
+
+// Each stroke of the model as a target of its own.
+std::vector<Target> singleTargets(const Shape &model)
+{
+    std::vector<Target> singles;
+    for (int j = 0; j < int(model.strokes.size()); ++j)
+        singles.push_back(single(model, j));
+    return singles;
+}
+
+Targets pointersTo(const std::vector<Target> &targets)
+{
+    Targets pointers;
+    for (const Target &target : targets)
+        pointers.push_back(&target);
+    return pointers;
+}
+
+} // namespace
+
 float quickCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> singles;
-    for (int j = 0; j < int(model.strokes.size()); ++j)
-        singles.push_back(single(model, j));
-    Targets targets;
-    for (const Target &target : singles)
-        targets.push_back(&target);
+    const std::vector<Target> singles = singleTargets(model);
+    Targets targets = pointersTo(singles);
     Pairing pairing(drawn, model);
     return solve(pairing, targets).cost;
 }
@@ -546,12 +563,8 @@ float matchCost(const Shape &drawn, const Shape &model)
 {
     if (drawn.strokes.empty() || model.strokes.empty())
         return std::numeric_limits<float>::max();
-    std::vector<Target> singles;
-    for (int j = 0; j < int(model.strokes.size()); ++j)
-        singles.push_back(single(model, j));
-    Targets targets;
-    for (const Target &target : singles)
-        targets.push_back(&target);
+    const std::vector<Target> singles = singleTargets(model);
+    Targets targets = pointersTo(singles);
     Joins joins(model);
     Pairing pairing(drawn, model);
     const Solution first = solveWithJoins(pairing, joins, &targets);
