@@ -333,8 +333,9 @@ BoundaryScore scoreSample(const QString &path, const Lexicon &lexicon)
 } // namespace
 
 // Word-boundary F1 of the splitter against the judged samples, on the real
-// word database. Printed, with every line split otherwise; the floor only
-// catches a broken splitter.
+// word database. Printed, with every line split otherwise. The floor is the
+// quality the reader is held to: 95 % of the boundaries of careful
+// segmentation, on each sample.
 void TestReader::segmentationQuality_data()
 {
     QTest::addColumn<QString>("path");
@@ -354,7 +355,7 @@ void TestReader::segmentationQuality()
           score.characters, score.truePositive, score.judged, score.found, score.f1());
     for (const QString &miss : score.misses)
         qInfo("  split as: %s", qPrintable(miss));
-    QVERIFY(score.f1() > 0.85);
+    QVERIFY2(score.f1() >= 0.95, qPrintable(QString::number(score.f1())));
 }
 
 QTEST_GUILESS_MAIN(TestReader)
