@@ -130,7 +130,24 @@ Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings
     connect(m_worker, &ReaderWorker::annotated, this, &Reader::onAnnotated);
     m_thread.setObjectName(QStringLiteral("reader"));
     m_thread.start();
-    refreshKnown();
+    // A burst of changes (all unknown words added at once) reads the lists once.
+    m_knownTimer = new QTimer(this);
+    m_knownTimer->setSingleShot(true);
+    m_knownTimer->setInterval(100);
+    connect(m_knownTimer, &QTimer::timeout, this, &Reader::refreshKnown);
+    if (m_settings)
+        connect(m_settings, &Settings::favouritesListChanged, this, &Reader::knownListsChanged);
+    if (m_study)
+        connect(m_study, &Study::countsChanged, this, &Reader::knownListsChanged);
+    readKnownKeys();
+}
+
+void Reader::knownListsChanged()
+{
+    // Without a text nothing shows them: read them when one opens.
+    m_knownStale = true;
+    if (hasDocument())
+        m_knownTimer->start();
 }
 
 Reader::~Reader()
@@ -247,6 +264,8 @@ void Reader::onAnnotated(int request, std::shared_ptr<const AnnotatedText> text,
         setError(tr("The reader cannot work: %1").arg(error));
         return;
     }
+    if (m_knownStale)
+        readKnownKeys();
     m_state.text = std::move(text);
     m_state.shown = shown;
     m_paragraphs.reset();
@@ -255,13 +274,16 @@ void Reader::onAnnotated(int request, std::shared_ptr<const AnnotatedText> text,
     emit knownChanged();
 }
 
-void Reader::setPosition(int paragraph)
+void Reader::setPosition(int row)
 {
-    if (paragraph < 0 || paragraph == m_document.position)
+    if (!hasDocument() || row < 0 || row >= m_paragraphs.rowCount())
         return;
-    m_document.position = paragraph;
+    const int offset = m_paragraphs.rowStart(row);
+    if (offset == m_document.position)
+        return;
+    m_document.position = offset;
     if (m_document.id > 0)
-        m_store.savePosition(m_document.id, paragraph);
+        m_store.savePosition(m_document.id, offset);
 }
 
 QVariantList Reader::recentDocuments()
@@ -305,6 +327,16 @@ void Reader::setScript(int script)
 
 void Reader::refreshKnown()
 {
+    m_knownTimer->stop();
+    readKnownKeys();
+    m_paragraphs.refreshAll();
+    m_vocabulary.reset();
+    emit knownChanged();
+}
+
+void Reader::readKnownKeys()
+{
+    m_knownStale = false;
     QSet<int> known;
     if (m_settings) {
         QObjectListModel *favourites = m_settings->favouritesList();
@@ -322,9 +354,6 @@ void Reader::refreshKnown()
         }
     }
     m_state.knownKeys = known;
-    m_paragraphs.refreshAll();
-    m_vocabulary.reset();
-    emit knownChanged();
 }
 
 QVariantMap Reader::entryMap(const VocabularyWord &word) const

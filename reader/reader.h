@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -49,6 +50,10 @@ private:
 // The reader page's object ("reader"), on the GUI thread: the text being
 // read, its paragraphs and vocabulary, the recent documents, and what the
 // user does with them. Slow work goes to the worker; the page never waits.
+//
+// Any part of the app that has Chinese text for the user to read (a
+// picture's recognised text, say) calls openText(text, title); the scene's
+// app.readText(text, title) does that and shows the reader page.
 class Reader : public QObject
 {
     Q_OBJECT
@@ -56,6 +61,7 @@ class Reader : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString title READ title NOTIFY documentChanged)
     Q_PROPERTY(bool hasDocument READ hasDocument NOTIFY documentChanged)
+    // The row to show at the top when the text opens (the kept place).
     Q_PROPERTY(int position READ position NOTIFY documentChanged)
     Q_PROPERTY(int characterCount READ characterCount NOTIFY documentChanged)
     Q_PROPERTY(int unknownCount READ unknownCount NOTIFY knownChanged)
@@ -77,7 +83,7 @@ public:
     QString error() const { return m_error; }
     QString title() const { return m_document.title; }
     bool hasDocument() const { return m_state.text != nullptr; }
-    int position() const { return m_document.position; }
+    int position() const { return m_paragraphs.rowAtOffset(m_document.position); }
     int characterCount() const { return m_state.text ? int(m_state.text->text.size()) : 0; }
     int unknownCount() const;
     int hskLevel() const { return m_state.hskLevel; }
@@ -91,15 +97,19 @@ public:
 
     // Loads the dictionary's headwords on the worker ahead of the first text.
     Q_INVOKABLE void prepare();
-    // A pasted text; the title is made from its first words when empty.
+    // Opens a text to read: pasted, from a file, or from elsewhere in the
+    // app. The title is made from its first words when empty. A text read
+    // before comes back with its place and splits. Returns at once; the
+    // words follow (documentChanged), or `error` says why there are none.
     Q_INVOKABLE void openText(const QString &text, const QString &title = QString());
     // A file by path or file: URL.
     Q_INVOKABLE void openFile(const QString &pathOrUrl);
     Q_INVOKABLE void openDocument(qint64 id);
     Q_INVOKABLE void removeDocument(qint64 id);
     Q_INVOKABLE void closeDocument();
-    // The paragraph at the top of the screen, kept for the next opening.
-    Q_INVOKABLE void setPosition(int paragraph);
+    // The row at the top of the screen, kept (as the place in the text it
+    // shows) for the next opening.
+    Q_INVOKABLE void setPosition(int row);
 
     // The entry of the word at a token, as the word card shows it (empty
     // map for a token that is no word).
@@ -111,7 +121,8 @@ public:
     Q_INVOKABLE bool splitToken(int token, int offset);
     Q_INVOKABLE bool joinTokens(int first, int last);
     Q_INVOKABLE void forgetSplits();
-    // Reads the known words again (after flashcards or favourites change).
+    // Reads the known words again. Done by itself, once the change settles,
+    // when favourites or flashcards change while a text is open.
     Q_INVOKABLE void refreshKnown();
     // Both flashcards of each unknown word; returns how many words were added.
     Q_INVOKABLE int addUnknownToFlashcards();
@@ -138,6 +149,8 @@ private:
     void setError(const QString &error);
     void setPending(int pending);
     void applySplits(const QVector<WordSpan> &splits);
+    void readKnownKeys();
+    void knownListsChanged();
     QVariantMap entryMap(const VocabularyWord &word) const;
 
     DocumentStore m_store;
@@ -156,6 +169,8 @@ private:
     int m_pending = 0;
     int m_script = 0;
     QString m_error;
+    QTimer *m_knownTimer;
+    bool m_knownStale = false;
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<const AnnotatedText>)

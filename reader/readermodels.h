@@ -66,6 +66,10 @@ public:
     void refreshAll();
     // The row's words, straight from the text (no QVariant on the way).
     QVector<RowWord> rowWords(int row) const;
+    // Where a row starts in the text (UTF-16 units), and the row holding a
+    // text offset: a place that outlives re-splitting, which moves rows.
+    int rowStart(int row) const;
+    int rowAtOffset(int offset) const;
 
 signals:
     void countChanged();

@@ -24,9 +24,32 @@ Page {
 
     readonly property var toneColors: app ? app.toneColors : null
     readonly property bool traditional: app ? app.useTraditional : false
+    // The script the text is shown in, for its font and the card's headword.
+    readonly property bool shownTraditional: reader.script === 2 || (reader.script === 0 && traditional)
 
     StackView.onActivated: app.pageShown(page)
-    Component.onCompleted: reader.prepare()
+    StackView.onDeactivating: savePosition()
+    Component.onCompleted: {
+        reader.prepare()
+        // Back on the page with a text still open: at its place.
+        if (reader.hasDocument)
+            Qt.callLater(page.showPlace)
+    }
+
+    // The card's headword as the text shows the word: in the chosen script,
+    // or as written.
+    function cardTraditional(entry) {
+        if (!entry || reader.script === 1)
+            return false
+        if (reader.script === 2)
+            return true
+        return entry.text === entry.traditional && entry.traditional !== entry.simplified
+    }
+
+    function showPlace() {
+        if (reader.position > 0 && reader.position < paragraphs.count)
+            paragraphs.positionViewAtIndex(reader.position, ListView.Beginning)
+    }
 
     function openWord(token) {
         var word = reader.wordAt(token)
@@ -45,9 +68,9 @@ Page {
         reader.openText(clipboardProbe.text, "")
     }
 
-    // The paragraph at the top of the view, saved as the reading position.
+    // The row at the top of the view, kept as the reading position.
     function savePosition() {
-        if (reader.hasDocument)
+        if (reader.hasDocument && paragraphs.count > 0)
             reader.setPosition(Math.max(0, paragraphs.indexAt(10, paragraphs.contentY + 10)))
     }
 
@@ -55,9 +78,18 @@ Page {
         target: reader
         function onDocumentChanged() {
             page.cardEntry = null
-            if (reader.hasDocument && reader.position > 0 && reader.position < paragraphs.count)
-                paragraphs.positionViewAtIndex(reader.position, ListView.Beginning)
+            page.message = ""
+            if (reader.hasDocument)
+                page.showPlace()
         }
+    }
+
+    // However the text moved (flick, wheel, scroll bar, keys), its place is
+    // kept once it rests.
+    Timer {
+        id: placeTimer
+        interval: 400
+        onTriggered: page.savePosition()
     }
 
     TextEdit { id: clipboardProbe; visible: false }
@@ -150,6 +182,7 @@ Page {
                 model: reader.recentDocuments
                 ItemDelegate {
                     required property var modelData
+                    objectName: "readerRecentText"
                     Layout.fillWidth: true
                     text: modelData.title
                     onClicked: reader.openDocument(modelData.id)
@@ -192,13 +225,28 @@ Page {
                 objectName: "readerWordsButton"
                 text: page.showVocabulary ? qsTr("Text") : qsTr("Words (%1 new)").arg(reader.unknownCount)
                 flat: true
-                onClicked: page.showVocabulary = !page.showVocabulary
+                onClicked: {
+                    page.cardEntry = null
+                    page.showVocabulary = !page.showVocabulary
+                }
             }
             Button {
+                objectName: "readerCloseButton"
                 text: qsTr("Close")
                 flat: true
                 onClicked: { page.savePosition(); reader.closeDocument(); page.showVocabulary = false }
             }
+        }
+
+        Label {
+            objectName: "readerTextMessage"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            visible: !page.showVocabulary && text.length > 0
+            text: reader.error.length > 0 ? reader.error : page.message
+            color: Theme.link
+            wrapMode: Text.Wrap
         }
 
         ListView {
@@ -210,7 +258,7 @@ Page {
             clip: true
             model: reader.paragraphs
             cacheBuffer: 400
-            onMovementEnded: page.savePosition()
+            onContentYChanged: if (reader.hasDocument && !reader.busy) placeTimer.restart()
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Item {
@@ -231,7 +279,7 @@ Page {
                     row: line.index
                     showPinyin: page.showPinyin
                     toneColors: page.toneColors ? page.toneColors : []
-                    font.family: Theme.cjkFamily(page.traditional)
+                    font.family: Theme.cjkFamily(page.shownTraditional)
                     font.pixelSize: 21
                     textColor: Theme.ink
                     pinyinColor: Theme.muted
@@ -356,18 +404,31 @@ Page {
             model: page.splitWord && page.splitWord.text ? page.splitWord.text.length - 1 : 0
             MenuItem {
                 required property int index
+                objectName: "readerSplitItem"
                 text: qsTr("Split: %1 | %2").arg(page.splitWord.text.substring(0, index + 1))
                                              .arg(page.splitWord.text.substring(index + 1))
-                onTriggered: reader.splitToken(page.splitWord.token, index + 1)
+                onTriggered: {
+                    page.savePosition()
+                    reader.splitToken(page.splitWord.token, index + 1)
+                }
             }
         }
         MenuItem {
+            objectName: "readerJoinItem"
             text: qsTr("Join with the next word")
-            onTriggered: reader.joinTokens(page.splitWord.token, page.splitWord.token + 1)
+            onTriggered: {
+                page.savePosition()
+                if (!reader.joinTokens(page.splitWord.token, page.splitWord.token + 1))
+                    page.message = qsTr("Only two Chinese words side by side can be joined.")
+            }
         }
         MenuItem {
+            objectName: "readerUndoSplitsItem"
             text: qsTr("Undo all re-splits")
-            onTriggered: reader.forgetSplits()
+            onTriggered: {
+                page.savePosition()
+                reader.forgetSplits()
+            }
         }
     }
 
@@ -375,7 +436,7 @@ Page {
         id: card
         visible: page.cardEntry !== null
         entry: page.cardEntry
-        traditional: page.traditional
+        traditional: page.cardTraditional(page.cardEntry)
         toneColors: page.toneColors
         anchors.left: parent.left
         anchors.right: parent.right

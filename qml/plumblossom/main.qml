@@ -493,8 +493,16 @@ Page {
     }
     // A word found in a text or a picture: its entries, best first.
     function lookUpWord(word) { searchFor(word) }
-    // Chinese text from elsewhere (a picture): split into its words by the search.
-    function readText(text) { searchFor(String(text).replace(/\s+/g, "")) }
+    // Chinese text from elsewhere (a picture): opened in the reader, as
+    // tappable words with pinyin; without a reader, split by the search.
+    function readText(text, title) {
+        if (typeof reader === "undefined") {
+            searchFor(String(text).replace(/\s+/g, ""))
+            return
+        }
+        showReader()
+        reader.openText(String(text), title ? String(title) : "")
+    }
     function showReview() { stack.push(pageComponent("ReviewPage.qml"), { app: root }) }
     function showStats() { stack.push(pageComponent("StatsPage.qml"), { app: root }) }
     function showCards() { stack.push(pageComponent("CardBrowserPage.qml"), { app: root }) }
