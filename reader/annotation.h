@@ -61,8 +61,11 @@ struct AnnotatedText
 
 // Splits `text` (paragraphs separated by '\n', as normaliseText() leaves
 // them) and looks each word up. `spans` are kept as words wherever they lie
-// within one run of Chinese characters; others are ignored.
-AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans = {});
+// within one run of Chinese characters; others are ignored. When the full
+// entries cannot be read (the word database went away), the words come
+// without them and `error` says why.
+AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans = {},
+                           QString *error = nullptr);
 
 // A character the splitter treats as Chinese (Han ideographs and 〇).
 bool isHanCharacter(char32_t c);

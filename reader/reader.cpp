@@ -106,11 +106,12 @@ void ReaderWorker::annotate(int request, const QString &text, const QVector<Word
         emit annotated(request, nullptr, QString(), error);
         return;
     }
-    auto annotated = std::make_shared<const AnnotatedText>(annotateText(text, *words, spans));
+    QString lookupError;
+    auto annotated = std::make_shared<const AnnotatedText>(annotateText(text, *words, spans, &lookupError));
     QString shown;
     if (script == 1 || script == 2)
         shown = convertedText(*annotated, script == 2 ? ScriptConverter::Traditional : ScriptConverter::Simplified);
-    emit this->annotated(request, annotated, shown, QString());
+    emit this->annotated(request, annotated, shown, lookupError);
 }
 
 Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings *settings, Study *study,
@@ -264,6 +265,8 @@ void Reader::onAnnotated(int request, std::shared_ptr<const AnnotatedText> text,
         setError(tr("The reader cannot work: %1").arg(error));
         return;
     }
+    if (!error.isEmpty())
+        setError(tr("Some words are shown without their dictionary entries: %1").arg(error));
     if (m_knownStale)
         readKnownKeys();
     m_state.text = std::move(text);

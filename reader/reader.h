@@ -36,7 +36,8 @@ public slots:
 
 signals:
     void fileRead(int request, const QString &title, const QString &text, const QString &error);
-    // `shown` is the text in the asked script (or empty: as written).
+    // `shown` is the text in the asked script (or empty: as written). With
+    // a text, `error` says why some words came without their entries.
     void annotated(int request, std::shared_ptr<const AnnotatedText> text, const QString &shown,
                    const QString &error);
 

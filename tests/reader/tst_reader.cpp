@@ -28,6 +28,7 @@ private slots:
     void convertsScriptsByPhrase();
     void annotatesWordsAndVocabulary();
     void keepsChosenSplits();
+    void wordDatabaseGoneSaysWhy();
     void keepsDocuments();
     void badDocumentsTableTurnsTheStoreOff();
     void segmentationQuality_data();
@@ -227,6 +228,28 @@ void TestReader::keepsChosenSplits()
     };
     for (const Case &c : cases)
         QVERIFY2(words(annotateText(sentence, lexicon, c.spans)) == c.expected, c.name);
+}
+
+// The headwords stay in memory; the entries of a text's words are read
+// afterwards. A word database gone in between gives the words without
+// entries and says why, instead of failing or inventing them.
+void TestReader::wordDatabaseGoneSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("words.db"));
+    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), copy));
+    const Lexicon lexicon(copy);
+    QVERIFY2(!lexicon.isEmpty(), qPrintable(lexicon.error()));
+    QString error;
+    const AnnotatedText before = annotateText(QStringLiteral("中国人"), lexicon, {}, &error);
+    QCOMPARE(error, QString());
+    QVERIFY(before.vocabulary.first().hasEntry);
+    QVERIFY(QFile::remove(copy));
+    const AnnotatedText after = annotateText(QStringLiteral("中国人"), lexicon, {}, &error);
+    QVERIFY2(error.contains(copy), qPrintable(error));
+    QCOMPARE(words(after), words(before)); // still split by the headwords in memory
+    for (const VocabularyWord &word : after.vocabulary)
+        QVERIFY(!word.hasEntry);
 }
 
 void TestReader::keepsDocuments()

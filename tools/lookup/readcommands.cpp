@@ -113,13 +113,19 @@ std::optional<int> run(const QCommandLineParser &parser)
         QTextStream(stderr) << "plumblossom-lookup: " << lexicon.error() << '\n';
         return 1;
     }
-    const AnnotatedText text = annotateText(file.text, lexicon);
+    QString lookupError;
+    const AnnotatedText text = annotateText(file.text, lexicon, {}, &lookupError);
     const bool json = parser.isSet(LookupOption::json);
     if (read)
         printWords(text, json);
     else
         printVocabulary(text, json);
     out().flush();
+    if (!lookupError.isEmpty()) {
+        QTextStream(stderr) << "plumblossom-lookup: some words are printed without their entries: " << lookupError
+                            << '\n';
+        return 1;
+    }
     return 0;
 }
 
