@@ -264,23 +264,36 @@ int main(int argc, char **argv)
           << " rows, " << reader.vocabulary()->property("count").toInt() << " words in the vocabulary\n";
     row(QStringLiteral("first screen after opening the text"), firstScreen, 150, "ms");
 
-    // Scrolled through a screen at a time, a frame each step: the longest
-    // step is the GUI thread's busiest gap (rendering included, in software).
-    std::vector<double> steps;
+    // Scrolled through 0.8 of a screen at a time (as dragging the scroll bar
+    // does; a flick moves far less a frame), a frame each step: each step is
+    // a gap of the GUI thread, new rows made and the window rendered (in
+    // software, on the GUI thread). Judged on the GUI thread's own CPU time
+    // in the step: on a shared machine the wall time also holds other
+    // programs' turns.
+    std::vector<double> steps, stepsCpu;
     const double height = list->height();
     for (int i = 0; i < 400; ++i) {
         QElapsedTimer step;
         step.start();
+        const std::int64_t cpuBefore = threadCpuNs();
         const double y = list->property("contentY").toDouble() + height * 0.8;
         list->setProperty("contentY", y);
         untilFrame(&view);
         steps.push_back(ms(step));
+        stepsCpu.push_back(double(threadCpuNs() - cpuBefore) / 1e6);
         if (list->property("atYEnd").toBool())
             break;
     }
     std::sort(steps.begin(), steps.end());
-    row(QStringLiteral("scrolling: longest step of %1").arg(steps.size()), steps.back(), 16, "ms");
-    row(QStringLiteral("scrolling: median step"), steps[steps.size() / 2], 16, "ms");
+    std::sort(stepsCpu.begin(), stepsCpu.end());
+    row(QStringLiteral("scrolling: busiest step of %1, GUI thread CPU").arg(stepsCpu.size()), stepsCpu.back(), 16, "ms");
+    row(QStringLiteral("scrolling: median step, GUI thread CPU"), stepsCpu[stepsCpu.size() / 2], 16, "ms");
+    out() << QStringLiteral("%1 %2 ms  (wall time, information)\n")
+                 .arg(QStringLiteral("scrolling: longest step"), -52)
+                 .arg(steps.back(), 9, 'f', 1);
+    out() << QStringLiteral("%1 %2 ms  (wall time, information)\n")
+                 .arg(QStringLiteral("scrolling: median step"), -52)
+                 .arg(steps[steps.size() / 2], 9, 'f', 1);
 
     // A click on a word of the screen, to its card drawn: words of the last
     // screen (the view is at the end of the text), each a different one.
