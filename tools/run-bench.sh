@@ -3,7 +3,8 @@
 # search and details latency against their bare SQL and a text scan,
 # start-up to the first frame, memory over 10,000 requests, the database
 # build and fast typing, each with its target; then handwriting recognition
-# (quality and the wait from pen-up to candidates) and word-to-word navigation.
+# (quality and the wait from pen-up to candidates), word-to-word navigation
+# and the reader.
 # Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
 # (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
 set -e
@@ -26,7 +27,7 @@ build cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
 # The application is measured from outside, so it is built too when it exists.
 TARGETS="plumblossom-bench plumblossom-bench-speech plumblossom-bench-strokes plumblossom-bench-handwriting
     plumblossom-bench-study plumblossom-details-bench
-    plumblossom-navigation-bench"
+    plumblossom-navigation-bench plumblossom-bench-reader"
 HELP=$(cmake --build "$BUILD" --target help)
 if printf '%s\n' "$HELP" | grep -q '^\.\.\. plumblossom$'; then
     TARGETS="$TARGETS plumblossom"
@@ -44,3 +45,5 @@ done
 "$BUILD/bench/details/plumblossom-details-bench"
 # Word-to-word navigation in the real scene.
 "$BUILD/bench/navigation/plumblossom-navigation-bench"
+# The reader on 100,000 characters: first screen, scrolling, a click on a word, memory, splitting.
+"$BUILD/bench/reader/plumblossom-bench-reader"

@@ -165,6 +165,12 @@ void TestSceneReader::pastedTextBecomesTappableWords()
     QTRY_COMPARE(h.currentPage(), QStringLiteral("readerPage"));
     QVERIFY(m_reader->hasDocument());
     QVERIFY(lineWith(QStringLiteral("中国")));
+
+    // The card closes (a QML warning on the way fails the test).
+    QVERIFY(tapWord(QStringLiteral("中国")));
+    QTRY_VERIFY((card = h.item(QStringLiteral("wordCard"))));
+    h.click(h.item(QStringLiteral("wordCardClose"), card));
+    QTRY_VERIFY(!h.item(QStringLiteral("wordCard")));
 }
 
 void TestSceneReader::vocabularyListsEachWordOnce()
