@@ -116,12 +116,15 @@ void ReaderWorker::annotate(int request, const QString &text, const QVector<Word
 
 Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings *settings, Study *study,
                QObject *parent)
-    : QObject(parent), m_store(settingsPath), m_wordsDbPath(wordsDbPath), m_settingsPathForCards(settingsPath), m_settings(settings), m_study(study),
+    : QObject(parent), m_store(settingsPath), m_preferences(settingsPath), m_wordsDbPath(wordsDbPath), m_settingsPathForCards(settingsPath), m_settings(settings), m_study(study),
       m_worker(new ReaderWorker(wordsDbPath)), m_paragraphs(&m_state), m_vocabulary(&m_state)
 {
     qRegisterMetaType<std::shared_ptr<const AnnotatedText>>();
     qRegisterMetaType<QVector<WordSpan>>();
-    m_state.hskLevel = 0;
+    const ReaderPreferences::Values kept = m_preferences.load();
+    m_state.hskLevel = kept.hskLevel;
+    m_script = kept.script;
+    m_showPinyin = kept.showPinyin;
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(this, &Reader::requestWarmUp, m_worker, &ReaderWorker::warmUp);
@@ -315,6 +318,7 @@ void Reader::setHskLevel(int level)
     if (level == m_state.hskLevel)
         return;
     m_state.hskLevel = level;
+    keepPreferences();
     refreshKnown();
 }
 
@@ -323,9 +327,34 @@ void Reader::setScript(int script)
     if (script == m_script || script < 0 || script > 2)
         return;
     m_script = script;
+    keepPreferences();
     emit scriptChanged();
     if (m_state.text)
         annotateCurrent();
+}
+
+void Reader::setShowPinyin(bool show)
+{
+    if (show == m_showPinyin)
+        return;
+    m_showPinyin = show;
+    keepPreferences();
+    emit showPinyinChanged();
+}
+
+void Reader::keepPreferences()
+{
+    m_preferences.save({m_state.hskLevel, m_script, m_showPinyin});
+}
+
+QString Reader::storeReason() const
+{
+    QStringList reasons;
+    if (!m_store.reason().isEmpty())
+        reasons << m_store.reason();
+    if (!m_preferences.reason().isEmpty())
+        reasons << m_preferences.reason();
+    return reasons.join(QLatin1Char(' '));
 }
 
 void Reader::refreshKnown()

@@ -12,6 +12,7 @@
 #include "annotation.h"
 #include "documentstore.h"
 #include "readermodels.h"
+#include "readerpreferences.h"
 
 class Lexicon;
 class Settings;
@@ -69,6 +70,8 @@ class Reader : public QObject
     Q_PROPERTY(int hskLevel READ hskLevel WRITE setHskLevel NOTIFY knownChanged)
     // 0 as written, 1 simplified, 2 traditional.
     Q_PROPERTY(int script READ script WRITE setScript NOTIFY scriptChanged)
+    Q_PROPERTY(bool showPinyin READ showPinyin WRITE setShowPinyin NOTIFY showPinyinChanged)
+    // Why texts (or the reader's choices) are not kept this session, or empty.
     Q_PROPERTY(QString storeReason READ storeReason CONSTANT)
     Q_PROPERTY(QVariantList recentDocuments READ recentDocuments NOTIFY recentDocumentsChanged)
     Q_PROPERTY(QObject *paragraphs READ paragraphs CONSTANT)
@@ -91,7 +94,9 @@ public:
     void setHskLevel(int level);
     int script() const { return m_script; }
     void setScript(int script);
-    QString storeReason() const { return m_store.reason(); }
+    bool showPinyin() const { return m_showPinyin; }
+    void setShowPinyin(bool show);
+    QString storeReason() const;
     QVariantList recentDocuments();
     QObject *paragraphs() { return &m_paragraphs; }
     QObject *vocabulary() { return &m_vocabulary; }
@@ -137,6 +142,7 @@ signals:
     void documentChanged();
     void knownChanged();
     void scriptChanged();
+    void showPinyinChanged();
     void recentDocumentsChanged();
     void requestWarmUp();
     void requestFile(int request, const QString &path);
@@ -151,10 +157,12 @@ private:
     void setPending(int pending);
     void applySplits(const QVector<WordSpan> &splits);
     void readKnownKeys();
+    void keepPreferences();
     void knownListsChanged();
     QVariantMap entryMap(const VocabularyWord &word) const;
 
     DocumentStore m_store;
+    ReaderPreferences m_preferences;
     const QString m_wordsDbPath;
     const QString m_settingsPathForCards;
     Settings *m_settings;
@@ -169,6 +177,7 @@ private:
     int m_request = 0;
     int m_pending = 0;
     int m_script = 0;
+    bool m_showPinyin = true;
     QString m_error;
     QTimer *m_knownTimer;
     bool m_knownStale = false;

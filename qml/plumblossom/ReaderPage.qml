@@ -15,7 +15,6 @@ Page {
     title: reader.hasDocument ? reader.title : qsTr("Reader")
 
     property var app
-    property bool showPinyin: true
     property bool showVocabulary: false
     property var cardEntry: null
     // The token a long press chose, for the re-split menu.
@@ -166,7 +165,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 visible: reader.storeReason.length > 0
-                text: qsTr("Texts can't be kept this session: %1").arg(reader.storeReason)
+                text: qsTr("Texts and the reader's choices can't be kept this session: %1").arg(reader.storeReason)
                 color: Theme.link
                 wrapMode: Text.Wrap
             }
@@ -204,8 +203,8 @@ Page {
             Switch {
                 objectName: "readerPinyinSwitch"
                 text: qsTr("Pinyin")
-                checked: page.showPinyin
-                onToggled: page.showPinyin = checked
+                checked: reader.showPinyin
+                onToggled: reader.showPinyin = checked
             }
             ComboBox {
                 objectName: "readerScript"
@@ -277,7 +276,7 @@ Page {
                     height: implicitHeight
                     model: reader.paragraphs
                     row: line.index
-                    showPinyin: page.showPinyin
+                    showPinyin: reader.showPinyin
                     toneColors: page.toneColors ? page.toneColors : []
                     font.family: Theme.cjkFamily(page.shownTraditional)
                     font.pixelSize: 21

@@ -12,6 +12,8 @@
 #include "documentstore.h"
 #include "lexicon.h"
 #include "markup.h"
+#include "reader.h"
+#include "readerpreferences.h"
 #include "script.h"
 #include "settings.h"
 #include "textfile.h"
@@ -31,6 +33,7 @@ private slots:
     void wordDatabaseGoneSaysWhy();
     void keepsDocuments();
     void badDocumentsTableTurnsTheStoreOff();
+    void keepsTheReadersChoices();
     void segmentationQuality_data();
     void segmentationQuality();
 };
@@ -300,6 +303,51 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
     QCOMPARE(sqlite3_prepare_v2(db, "SELECT something FROM documents", -1, &stmt, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("mine"));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// The known level, the script and the pinyin switch come back in the next
+// session; a foreign table of that name leaves them for the session only.
+void TestReader::keepsTheReadersChoices()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
+    {
+        Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+        QCOMPARE(reader.hskLevel(), 0);
+        QCOMPARE(reader.showPinyin(), true);
+        reader.setHskLevel(3);
+        reader.setScript(2);
+        reader.setShowPinyin(false);
+    }
+    {
+        Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+        QCOMPARE(reader.hskLevel(), 3);
+        QCOMPARE(reader.script(), 2);
+        QCOMPARE(reader.showPinyin(), false);
+        QCOMPARE(reader.storeReason(), QString());
+    }
+
+    const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+    { Settings settings(foreign); }
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE reader_preferences (theme text); INSERT INTO reader_preferences VALUES ('dark')",
+                          nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Reader reader(foreign, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    QVERIFY2(reader.storeReason().contains(QStringLiteral("reader_preferences")), qPrintable(reader.storeReason()));
+    reader.setHskLevel(2);
+    QCOMPARE(reader.hskLevel(), 2); // for the session
+    ReaderPreferences again(foreign);
+    QVERIFY(!again.isUsable());
+    QCOMPARE(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT theme FROM reader_preferences", -1, &stmt, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("dark"));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
