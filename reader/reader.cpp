@@ -501,7 +501,19 @@ QString Reader::defaultExportPath() const
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    return folder + QStringLiteral("/plumblossom-vocabulary.txt");
+    // The title, as far as it makes a safe file name (no folders, no dots first).
+    QString name;
+    for (const QChar c : m_document.title) {
+        if (c.isLetterOrNumber())
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('-')))
+            name += QLatin1Char('-');
+    }
+    while (name.endsWith(QLatin1Char('-')))
+        name.chop(1);
+    name = name.left(40);
+    return folder + QStringLiteral("/plumblossom-vocabulary") + (name.isEmpty() ? QString() : QLatin1Char('-') + name)
+           + QStringLiteral(".txt");
 }
 
 QVariantMap Reader::exportVocabulary(const QString &pathOrUrl, bool unknownOnly)

@@ -134,6 +134,8 @@ public:
     Q_INVOKABLE int addUnknownToFlashcards();
     // The vocabulary (all, or unknown only) to an Anki file: {ok, count, message}.
     Q_INVOKABLE QVariantMap exportVocabulary(const QString &pathOrUrl, bool unknownOnly);
+    // Where the export goes unless the user says otherwise: a file named
+    // after the text, in the documents folder (else the home folder).
     Q_INVOKABLE QString defaultExportPath() const;
 
 signals:

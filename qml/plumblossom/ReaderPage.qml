@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import PlumBlossom.Reader
 import "Theme.js" as Theme
@@ -93,6 +94,24 @@ Page {
 
     TextEdit { id: clipboardProbe; visible: false }
 
+    FileDialog {
+        id: fileDialog
+        title: qsTr("Open a text")
+        nameFilters: [qsTr("Texts (*.txt *.srt *.vtt *.html *.htm *.xhtml *.epub)"), qsTr("All files (*)")]
+        onAccepted: reader.openFile(selectedFile.toString())
+    }
+
+    // A file or a text dropped on the page is read.
+    DropArea {
+        anchors.fill: parent
+        onDropped: function (drop) {
+            if (drop.hasUrls && drop.urls.length > 0)
+                reader.openFile(drop.urls[0].toString())
+            else if (drop.hasText && drop.text.trim().length > 0)
+                reader.openText(drop.text, "")
+        }
+    }
+
     background: Rectangle { color: Theme.paper }
 
     // --- bringing a text in ----------------------------------------------
@@ -112,7 +131,7 @@ Page {
 
             Label {
                 Layout.fillWidth: true
-                text: qsTr("Paste a Chinese text, open a file (.txt, .srt, .vtt, .html, .epub) or read the clipboard.")
+                text: qsTr("Paste a Chinese text, open or drop a file (.txt, .srt, .vtt, .html, .epub) or read the clipboard.")
                 wrapMode: Text.Wrap
                 color: Theme.muted
             }
@@ -149,9 +168,15 @@ Page {
                     onAccepted: if (text.length > 0) reader.openFile(text)
                 }
                 Button {
+                    objectName: "readerOpenButton"
                     text: qsTr("Open")
                     enabled: pathField.text.length > 0
                     onClicked: reader.openFile(pathField.text)
+                }
+                Button {
+                    objectName: "readerChooseButton"
+                    text: qsTr("Choose…")
+                    onClicked: fileDialog.open()
                 }
             }
             Label {
@@ -330,15 +355,31 @@ Page {
                         page.message = qsTr("Added %1 word(s) to flashcards").arg(added)
                     }
                 }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 4
+                TextField {
+                    id: exportField
+                    objectName: "vocabularyExportPath"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("File to export to")
+                    // A file of its own for each text, so one export never replaces another's.
+                    text: reader.hasDocument ? reader.defaultExportPath() : ""
+                    selectByMouse: true
+                }
                 Button {
                     objectName: "vocabularyExport"
                     text: qsTr("Export to Anki")
                     flat: true
-                    onClicked: page.message = reader.exportVocabulary(reader.defaultExportPath(),
+                    enabled: exportField.text.trim().length > 0
+                    onClicked: page.message = reader.exportVocabulary(exportField.text.trim(),
                                                                       reader.vocabulary.unknownOnly).message
                 }
             }
             Label {
+                objectName: "vocabularyMessage"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 visible: page.message.length > 0

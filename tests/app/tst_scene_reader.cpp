@@ -6,6 +6,7 @@
 // it also saves the screenshots the README shows; run it then under Xvfb
 // (QT_QPA_PLATFORM=xcb xvfb-run -a ...), as the offscreen platform draws
 // the toolbar's shadow over it.
+#include <QClipboard>
 #include <QtTest>
 
 #include "reader.h"
@@ -25,6 +26,7 @@ private slots:
 
     void pastedTextBecomesTappableWords();
     void vocabularyListsEachWordOnce();
+    void clipboardReadAndVocabularyExported();
     void resplitAndPlaceAreKeptWithTheText();
     void knownWordsFollowListsAndLevel();
     void filesThatCannotBeReadSayWhy();
@@ -183,6 +185,53 @@ void TestSceneReader::vocabularyListsEachWordOnce()
     QTRY_COMPARE(list->property("count").toInt(), 4);
     h.click(h.item(QStringLiteral("vocabularyAddUnknown")));
     QTRY_VERIFY(m_study->cardCount() > 0);
+}
+
+void TestSceneReader::clipboardReadAndVocabularyExported()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("中国人是好人。\n我去中国。"));
+    h.click(h.item(QStringLiteral("readerButton")));
+    QTRY_COMPARE(h.currentPage(), QStringLiteral("readerPage"));
+    h.click(h.item(QStringLiteral("readerClipboardButton")));
+    QTRY_VERIFY(lineWith(QStringLiteral("中国")));
+    QCOMPARE(m_reader->paragraphs()->property("count").toInt(), 2);
+
+    h.click(h.item(QStringLiteral("readerWordsButton")));
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = h.item(QStringLiteral("vocabularyList"))));
+    const int all = list->property("count").toInt();
+    // HSK 1 known: 中国 (HSK 2) and the words on no list are left.
+    m_reader->setHskLevel(1);
+    h.click(h.item(QStringLiteral("vocabularyUnknownOnly")));
+    QTRY_VERIFY(list->property("count").toInt() < all);
+    const int unknown = list->property("count").toInt();
+    QVERIFY(unknown > 0);
+
+    // Each text's export has a file of its own by default; here one of the test's.
+    QQuickItem *path = h.item(QStringLiteral("vocabularyExportPath"));
+    QVERIFY(path);
+    QVERIFY(path->property("text").toString().endsWith(QStringLiteral("plumblossom-vocabulary-中国人是好人.txt")));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("words.txt"));
+    path->setProperty("text", target);
+    h.click(h.item(QStringLiteral("vocabularyExport")));
+    QFile exported(target);
+    QTRY_VERIFY(exported.exists());
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(exported.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList words;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char('#')))
+            words << line.section(QLatin1Char('\t'), 0, 0);
+    }
+    QCOMPARE(words.size(), unknown);
+    // Into a folder that does not exist: said, and nothing claimed.
+    path->setProperty("text", dir.filePath(QStringLiteral("none/words.txt")));
+    h.click(h.item(QStringLiteral("vocabularyExport")));
+    QQuickItem *message = nullptr;
+    QTRY_VERIFY((message = h.item(QStringLiteral("vocabularyMessage"))));
+    QVERIFY2(message->property("text").toString().startsWith(QStringLiteral("Not exported")),
+             qPrintable(message->property("text").toString()));
 }
 
 void TestSceneReader::resplitAndPlaceAreKeptWithTheText()
