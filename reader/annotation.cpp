@@ -140,7 +140,8 @@ private:
             if (const LexiconForm *found = m_lexicon.find(word)) {
                 entry.hasEntry = true;
                 entry.entry.wordsKey = found->wordsKey;
-                entry.entry.hsk = found->hsk;
+                entry.entry.hsk2 = found->hsk2;
+                entry.entry.hsk3 = found->hsk3;
             }
             it = m_wordIndex.insert(entry.text, int(m_out.vocabulary.size()));
             m_out.vocabulary.append(std::move(entry));
@@ -167,9 +168,10 @@ private:
                 word.entry = LexiconEntry{};
                 continue;
             }
-            const int hsk = word.entry.hsk;
+            const int hsk2 = word.entry.hsk2, hsk3 = word.entry.hsk3;
             word.entry = *it;
-            word.entry.hsk = hsk;
+            word.entry.hsk2 = hsk2;
+            word.entry.hsk3 = hsk3;
         }
     }
 
@@ -202,9 +204,10 @@ AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QV
     return annotated;
 }
 
-bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskLevel)
+bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskList, int hskLevel)
 {
     if (!word.hasEntry)
         return true;
-    return knownKeys.contains(word.entry.wordsKey) || (word.entry.hsk > 0 && word.entry.hsk <= hskLevel);
+    const int level = word.entry.hskLevel(hskList);
+    return knownKeys.contains(word.entry.wordsKey) || (level > 0 && level <= hskLevel);
 }

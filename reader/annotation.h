@@ -72,8 +72,9 @@ bool isHanCharacter(char32_t c);
 
 // Whether a word counts as known: it is on one of the user's lists
 // (`knownKeys`: flashcards past learning, favourites) or on an HSK level up
-// to `hskLevel` (0: none). Words without an entry are never "unknown":
+// to `hskLevel` (0: none) of the list `hskList` (2: HSK 2.0, 3: HSK 3.0,
+// whose 7-9 band is level 7). Words without an entry are never "unknown":
 // nothing could be learned about them here.
-bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskLevel);
+bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskList, int hskLevel);
 
 #endif // READER_ANNOTATION_H

@@ -58,12 +58,16 @@ bool Lexicon::load()
         m_error = db.error();
         return false;
     }
-    // A database built without the HSK list has no level table: no levels.
+    // Both HSK lists; an older database has HSK 3.0's level alone, and one
+    // built without the HSK lists has no level table: no levels.
     sqlite3_stmt *stmt = nullptr;
-    const char *withHsk = "SELECT w.rowid, w.traditional, w.simplified, w.word_rank, coalesce(h.level, 0) "
-                          "FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid";
-    const char *withoutHsk = "SELECT rowid, traditional, simplified, word_rank, 0 FROM words";
-    if (sqlite3_prepare_v2(db.handle(), withHsk, -1, &stmt, nullptr) != SQLITE_OK
+    const char *withLists = "SELECT w.rowid, w.traditional, w.simplified, w.word_rank, coalesce(h.hsk2, 0), "
+                            "coalesce(h.hsk3, 0) FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid";
+    const char *withLevel = "SELECT w.rowid, w.traditional, w.simplified, w.word_rank, 0, coalesce(h.level, 0) "
+                            "FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid";
+    const char *withoutHsk = "SELECT rowid, traditional, simplified, word_rank, 0, 0 FROM words";
+    if (sqlite3_prepare_v2(db.handle(), withLists, -1, &stmt, nullptr) != SQLITE_OK
+        && sqlite3_prepare_v2(db.handle(), withLevel, -1, &stmt, nullptr) != SQLITE_OK
         && sqlite3_prepare_v2(db.handle(), withoutHsk, -1, &stmt, nullptr) != SQLITE_OK) {
         m_error = QStringLiteral("cannot read the word database %1: %2").arg(m_path, db.message());
         return false;
@@ -71,7 +75,8 @@ bool Lexicon::load()
     int step;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         const LexiconForm added{sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 3),
-                                sqlite3_column_int(stmt, 4)};
+                                sqlite3_column_int(stmt, 4), sqlite3_column_int(stmt, 5)};
+        const bool listed = added.hsk2 > 0 || added.hsk3 > 0;
         const QString traditional = columnText(stmt, 1), simplified = columnText(stmt, 2);
         const QStringList forms = traditional == simplified ? QStringList{simplified}
                                                             : QStringList{simplified, traditional};
@@ -82,7 +87,7 @@ bool Lexicon::load()
             // The commonest entry of a form speaks for it; an HSK entry wins a tie.
             if (it == m_byForm.end())
                 m_byForm.insert(form, added);
-            else if (added.rank < it->rank || (added.rank == it->rank && added.hsk > 0 && it->hsk == 0))
+            else if (added.rank < it->rank || (added.rank == it->rank && listed && it->hsk2 == 0 && it->hsk3 == 0))
                 *it = added;
             m_longest = std::max(m_longest, int(form.size()));
         }
@@ -146,7 +151,7 @@ QHash<int, LexiconEntry> Lexicon::entries(const QVector<int> &wordsKeys, QString
         while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
             const int key = sqlite3_column_int(stmt, 0);
             found.insert(key, LexiconEntry{key, columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3),
-                                           columnText(stmt, 4), columnText(stmt, 5), sqlite3_column_int(stmt, 6), 0});
+                                           columnText(stmt, 4), columnText(stmt, 5), sqlite3_column_int(stmt, 6), 0, 0});
         }
         if (step != SQLITE_DONE && error)
             *error = QStringLiteral("cannot read the word database %1: %2").arg(m_path, db.message());

@@ -15,10 +15,13 @@ struct LexiconEntry
     QString toneNums;
     QString english; // senses separated by '/'
     int rank = 0;    // frequency rank, 1 = commonest
-    int hsk = 0;     // 1-6, 0 when on no HSK list
+    int hsk2 = 0;    // level on HSK 2.0 (1-6), 0 when not on it
+    int hsk3 = 0;    // level on HSK 3.0 (1-6, 7 for the 7-9 band), 0 when not on it
 
     // The first sense, as one line.
     QString firstMeaning() const;
+    // The level on a list (2 for HSK 2.0, 3 for HSK 3.0), 0 when not on it.
+    int hskLevel(int list) const { return list == 2 ? hsk2 : hsk3; }
 };
 
 // What the splitter needs to know of a headword form: its commonest entry.
@@ -26,7 +29,8 @@ struct LexiconForm
 {
     int wordsKey = -1;
     int rank = 0;
-    int hsk = 0;
+    int hsk2 = 0;
+    int hsk3 = 0;
 };
 
 // Every headword form of the word database in memory, simplified and

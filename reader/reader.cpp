@@ -314,7 +314,7 @@ int Reader::unknownCount() const
 
 void Reader::setHskLevel(int level)
 {
-    level = std::clamp(level, 0, 6);
+    level = std::clamp(level, 0, 7);
     if (level == m_state.hskLevel)
         return;
     m_state.hskLevel = level;
@@ -331,6 +331,14 @@ void Reader::setScript(int script)
     emit scriptChanged();
     if (m_state.text)
         annotateCurrent();
+}
+
+void Reader::setHskList(int list)
+{
+    if ((list != 2 && list != 3) || list == m_state.hskList)
+        return;
+    m_state.hskList = list;
+    refreshKnown();
 }
 
 void Reader::setShowPinyin(bool show)
@@ -400,7 +408,7 @@ QVariantMap Reader::entryMap(const VocabularyWord &word) const
             {QStringLiteral("pinyin"), entry.pinyin},
             {QStringLiteral("toneNums"), entry.toneNums},
             {QStringLiteral("english"), entry.english},
-            {QStringLiteral("hsk"), entry.hsk},
+            {QStringLiteral("hsk"), entry.hskLevel(m_state.hskList)},
             {QStringLiteral("count"), word.count}};
 }
 

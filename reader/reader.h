@@ -67,7 +67,11 @@ class Reader : public QObject
     Q_PROPERTY(int position READ position NOTIFY documentChanged)
     Q_PROPERTY(int characterCount READ characterCount NOTIFY documentChanged)
     Q_PROPERTY(int unknownCount READ unknownCount NOTIFY knownChanged)
+    // Words up to this level of the HSK list count as known (0: none).
     Q_PROPERTY(int hskLevel READ hskLevel WRITE setHskLevel NOTIFY knownChanged)
+    // The list the levels are on, as the badges follow it: 3 (HSK 3.0,
+    // levels 1-7, 7 for 7-9) or 2 (HSK 2.0, levels 1-6).
+    Q_PROPERTY(int hskList READ hskList WRITE setHskList NOTIFY knownChanged)
     // 0 as written, 1 simplified, 2 traditional.
     Q_PROPERTY(int script READ script WRITE setScript NOTIFY scriptChanged)
     Q_PROPERTY(bool showPinyin READ showPinyin WRITE setShowPinyin NOTIFY showPinyinChanged)
@@ -92,6 +96,8 @@ public:
     int unknownCount() const;
     int hskLevel() const { return m_state.hskLevel; }
     void setHskLevel(int level);
+    int hskList() const { return m_state.hskList; }
+    void setHskList(int list);
     int script() const { return m_script; }
     void setScript(int script);
     bool showPinyin() const { return m_showPinyin; }

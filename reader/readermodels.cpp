@@ -6,7 +6,7 @@
 
 bool ReaderState::isUnknown(int word) const
 {
-    return text && word >= 0 && !isKnownWord(text->vocabulary.at(word), knownKeys, hskLevel);
+    return text && word >= 0 && !isKnownWord(text->vocabulary.at(word), knownKeys, hskList, hskLevel);
 }
 
 QString ReaderState::surface(const Token &token) const
@@ -169,7 +169,7 @@ QVariant VocabularyModel::data(const QModelIndex &index, int role) const
     case MeaningRole:
         return word.hasEntry ? word.entry.firstMeaning() : QString();
     case HskRole:
-        return word.hasEntry ? word.entry.hsk : 0;
+        return word.hasEntry ? word.entry.hskLevel(m_state->hskList) : 0;
     case UnknownRole:
         return m_state->isUnknown(wordIndex);
     case WordRole:

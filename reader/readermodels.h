@@ -20,6 +20,7 @@ struct ReaderState
     std::shared_ptr<const AnnotatedText> text;
     QSet<int> knownKeys;
     int hskLevel = 0;
+    int hskList = 3; // the HSK list levels are read on (2 or 3)
     // The text as shown (simplified or traditional), same length as the
     // text, or empty to show it as written.
     QString shown;

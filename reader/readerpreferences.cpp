@@ -27,7 +27,7 @@ ReaderPreferences::Values ReaderPreferences::load()
     sqlite3_stmt *stmt = m_table.prepare(QStringLiteral("SELECT hsk_level, script, show_pinyin FROM reader_preferences LIMIT 1"));
     if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         const int level = sqlite3_column_int(stmt, 0), script = sqlite3_column_int(stmt, 1);
-        if (level >= 0 && level <= 6)
+        if (level >= 0 && level <= 7)
             values.hskLevel = level;
         if (script >= 0 && script <= 2)
             values.script = script;

@@ -15,7 +15,7 @@ class ReaderPreferences
 public:
     struct Values
     {
-        int hskLevel = 0;      // 0: no HSK words count as known
+        int hskLevel = 0;      // 0: no HSK words count as known; 7: HSK 3.0's 7-9 band
         int script = 0;        // 0 as written, 1 simplified, 2 traditional
         bool showPinyin = true;
     };

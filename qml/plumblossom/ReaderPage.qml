@@ -241,8 +241,15 @@ Page {
             ComboBox {
                 objectName: "readerKnownLevel"
                 implicitWidth: 150
-                model: [qsTr("Known: my lists"), "+ HSK 1", "+ HSK 1-2", "+ HSK 1-3", "+ HSK 1-4", "+ HSK 1-5", "+ HSK 1-6"]
-                currentIndex: reader.hskLevel
+                // The levels of the HSK list the badges follow; HSK 3.0 has the 7-9 band.
+                model: {
+                    var levels = [qsTr("Known: my lists"), "+ HSK 1", "+ HSK 1-2", "+ HSK 1-3", "+ HSK 1-4",
+                                  "+ HSK 1-5", "+ HSK 1-6"]
+                    if (reader.hskList === 3)
+                        levels.push("+ HSK 1-9")
+                    return levels
+                }
+                currentIndex: Math.min(reader.hskLevel, count - 1)
                 onActivated: reader.hskLevel = currentIndex
             }
             Button {

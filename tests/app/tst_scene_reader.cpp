@@ -307,6 +307,10 @@ void TestSceneReader::knownWordsFollowListsAndLevel()
     QMetaObject::invokeMethod(level, "activated", Q_ARG(int, 6));
     QTRY_COMPARE(m_reader->hskLevel(), 6);
     QVERIFY(m_reader->unknownCount() < unknown - 1);
+    // The box offers the levels of the list the badges follow: HSK 3.0 has 7-9.
+    QCOMPARE(level->property("count").toInt(), 8);
+    m_reader->setHskList(2);
+    QTRY_COMPARE(level->property("count").toInt(), 7);
     h.stop();
 }
 

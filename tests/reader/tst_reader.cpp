@@ -212,9 +212,19 @@ void TestReader::annotatesWordsAndVocabulary()
     QCOMPARE(china.entry.pinyin, QStringLiteral("Zhōng guó"));
     QCOMPARE(china.entry.firstMeaning(), QStringLiteral("China"));
     // Known: on a list, or on an HSK level up to the chosen one.
-    QVERIFY(!isKnownWord(china, {}, 0));
-    QVERIFY(isKnownWord(china, {china.entry.wordsKey}, 0));
-    QCOMPARE(isKnownWord(china, {}, 6), china.entry.hsk > 0);
+    QVERIFY(!isKnownWord(china, {}, 3, 0));
+    QVERIFY(isKnownWord(china, {china.entry.wordsKey}, 3, 0));
+    // HSK 2 on both lists: known from level 2 up, on either.
+    QCOMPARE(china.entry.hsk2, 2);
+    QCOMPARE(china.entry.hsk3, 2);
+    QVERIFY(!isKnownWord(china, {}, 3, 1));
+    QVERIFY(isKnownWord(china, {}, 3, 2));
+    QVERIFY(isKnownWord(china, {}, 2, 2));
+    // 苹果 is on HSK 2.0's level 5 and HSK 3.0's level 6: the list decides.
+    const AnnotatedText apple = annotateText(QStringLiteral("苹果"), lexicon);
+    QCOMPARE(apple.vocabulary.size(), 1);
+    QVERIFY(isKnownWord(apple.vocabulary.first(), {}, 2, 5));
+    QVERIFY(!isKnownWord(apple.vocabulary.first(), {}, 3, 5));
     QCOMPARE(text.tokenAt(3), 2);
 }
 
