@@ -243,6 +243,8 @@ void Reader::removeDocument(qint64 id)
 
 void Reader::closeDocument()
 {
+    // A text still being split or read stays closed when it arrives.
+    ++m_request;
     m_state.text.reset();
     m_state.shown.clear();
     m_document = StoredDocument{};

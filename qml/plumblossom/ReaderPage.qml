@@ -204,12 +204,25 @@ Page {
             Repeater {
                 id: recentRepeater
                 model: reader.recentDocuments
-                ItemDelegate {
+                RowLayout {
+                    id: recentRow
                     required property var modelData
-                    objectName: "readerRecentText"
                     Layout.fillWidth: true
-                    text: modelData.title
-                    onClicked: reader.openDocument(modelData.id)
+                    spacing: 0
+                    ItemDelegate {
+                        objectName: "readerRecentText"
+                        Layout.fillWidth: true
+                        text: recentRow.modelData.title
+                        onClicked: reader.openDocument(recentRow.modelData.id)
+                    }
+                    ToolButton {
+                        objectName: "readerForgetText"
+                        text: "\u2715"
+                        onClicked: reader.removeDocument(recentRow.modelData.id)
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Forget this text")
+                        ToolTip.delay: 600
+                    }
                 }
             }
         }

@@ -276,6 +276,14 @@ void TestSceneReader::resplitAndPlaceAreKeptWithTheText()
     // Undoing the re-splits gives 中国 back.
     m_reader->forgetSplits();
     QTRY_COMPARE(m_reader->wordAt(0).value(QStringLiteral("text")).toString(), QStringLiteral("中国"));
+
+    // Forgotten from the recent texts: gone from the list and the table.
+    h.click(h.item(QStringLiteral("readerCloseButton")));
+    QQuickItem *forget = nullptr;
+    QTRY_VERIFY((forget = h.item(QStringLiteral("readerForgetText"))));
+    h.click(forget);
+    QTRY_VERIFY(!h.item(QStringLiteral("readerRecentText")));
+    QCOMPARE(m_reader->recentDocuments().size(), 0);
 }
 
 void TestSceneReader::knownWordsFollowListsAndLevel()

@@ -34,6 +34,7 @@ private slots:
     void keepsDocuments();
     void badDocumentsTableTurnsTheStoreOff();
     void keepsTheReadersChoices();
+    void closedTextStaysClosed();
     void segmentationQuality_data();
     void segmentationQuality();
 };
@@ -360,6 +361,32 @@ void TestReader::keepsTheReadersChoices()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("dark"));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// Closing (or choosing another text) while a text is still being split or
+// read: what arrives afterwards is dropped, not shown.
+void TestReader::closedTextStaysClosed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
+    Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    reader.openText(QStringLiteral("中国人是好人。"));
+    reader.closeDocument();
+    QTRY_VERIFY(!reader.busy());
+    QTest::qWait(50);
+    QVERIFY(!reader.hasDocument());
+
+    const QString file = dir.filePath(QStringLiteral("lesson.txt"));
+    QFile lesson(file);
+    QVERIFY(lesson.open(QIODevice::WriteOnly));
+    lesson.write("我去中国。");
+    lesson.close();
+    reader.openFile(file);
+    reader.openText(QStringLiteral("你好"), QStringLiteral("pasted"));
+    QTRY_VERIFY(!reader.busy());
+    QTest::qWait(50);
+    QCOMPARE(reader.title(), QStringLiteral("pasted"));
 }
 
 namespace {
