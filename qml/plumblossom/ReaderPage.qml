@@ -115,117 +115,12 @@ Page {
     background: Rectangle { color: Theme.paper }
 
     // --- bringing a text in ----------------------------------------------
-    Flickable {
-        id: start
-        objectName: "readerStart"
+    ReaderStart {
         visible: !reader.hasDocument
         anchors.fill: parent
-        contentHeight: startColumn.implicitHeight + 24
-        clip: true
-
-        ColumnLayout {
-            id: startColumn
-            x: 12; y: 12
-            width: start.width - 24
-            spacing: 8
-
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Paste a Chinese text, open or drop a file (.txt, .srt, .vtt, .html, .epub) or read the clipboard.")
-                wrapMode: Text.Wrap
-                color: Theme.muted
-            }
-            TextArea {
-                id: pasteArea
-                objectName: "readerPasteArea"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 140
-                placeholderText: qsTr("Paste text here")
-                wrapMode: TextEdit.Wrap
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Button {
-                    objectName: "readerReadButton"
-                    text: qsTr("Read")
-                    enabled: pasteArea.text.trim().length > 0
-                    highlighted: true
-                    onClicked: reader.openText(pasteArea.text, "")
-                }
-                Button {
-                    objectName: "readerClipboardButton"
-                    text: qsTr("Read clipboard")
-                    onClicked: page.readClipboard()
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                TextField {
-                    id: pathField
-                    objectName: "readerPathField"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("File path")
-                    onAccepted: if (text.length > 0) reader.openFile(text)
-                }
-                Button {
-                    objectName: "readerOpenButton"
-                    text: qsTr("Open")
-                    enabled: pathField.text.length > 0
-                    onClicked: reader.openFile(pathField.text)
-                }
-                Button {
-                    objectName: "readerChooseButton"
-                    text: qsTr("Choose…")
-                    onClicked: fileDialog.open()
-                }
-            }
-            Label {
-                objectName: "readerMessage"
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: reader.error.length > 0 ? reader.error : page.message
-                color: Theme.link
-                wrapMode: Text.Wrap
-            }
-            Label {
-                Layout.fillWidth: true
-                visible: reader.storeReason.length > 0
-                text: qsTr("Texts and the reader's choices can't be kept this session: %1").arg(reader.storeReason)
-                color: Theme.link
-                wrapMode: Text.Wrap
-            }
-            BusyIndicator { running: reader.busy; visible: running }
-
-            SectionHeader {
-                Layout.fillWidth: true
-                visible: recentRepeater.count > 0
-                text: qsTr("Recent texts")
-            }
-            Repeater {
-                id: recentRepeater
-                model: reader.recentDocuments
-                RowLayout {
-                    id: recentRow
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 0
-                    ItemDelegate {
-                        objectName: "readerRecentText"
-                        Layout.fillWidth: true
-                        text: recentRow.modelData.title
-                        onClicked: reader.openDocument(recentRow.modelData.id)
-                    }
-                    ToolButton {
-                        objectName: "readerForgetText"
-                        text: "\u2715"
-                        onClicked: reader.removeDocument(recentRow.modelData.id)
-                        ToolTip.visible: hovered
-                        ToolTip.text: qsTr("Forget this text")
-                        ToolTip.delay: 600
-                    }
-                }
-            }
-        }
+        message: page.message
+        onReadClipboardAsked: page.readClipboard()
+        onChooseFileAsked: fileDialog.open()
     }
 
     // --- reading -----------------------------------------------------------
@@ -349,112 +244,16 @@ Page {
         }
 
         // --- the vocabulary of the text ---------------------------------
-        ColumnLayout {
+        ReaderVocabulary {
             visible: page.showVocabulary
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
-
-            Flow {
-                Layout.fillWidth: true
-                Layout.margins: 4
-                spacing: 4
-                CheckBox {
-                    objectName: "vocabularyUnknownOnly"
-                    text: qsTr("Unknown only")
-                    checked: reader.vocabulary.unknownOnly
-                    onToggled: reader.vocabulary.unknownOnly = checked
-                }
-                Button {
-                    objectName: "vocabularyAddUnknown"
-                    text: qsTr("Add all unknown to flashcards")
-                    flat: true
-                    enabled: reader.unknownCount > 0 && typeof study !== "undefined"
-                    onClicked: {
-                        var added = reader.addUnknownToFlashcards()
-                        page.message = qsTr("Added %1 word(s) to flashcards").arg(added)
-                    }
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 4
-                TextField {
-                    id: exportField
-                    objectName: "vocabularyExportPath"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("File to export to")
-                    // A file of its own for each text, so one export never replaces another's.
-                    text: reader.hasDocument ? reader.defaultExportPath() : ""
-                    selectByMouse: true
-                }
-                Button {
-                    objectName: "vocabularyExport"
-                    text: qsTr("Export to Anki")
-                    flat: true
-                    enabled: exportField.text.trim().length > 0
-                    onClicked: page.message = reader.exportVocabulary(exportField.text.trim(),
-                                                                      reader.vocabulary.unknownOnly).message
-                }
-            }
-            Label {
-                objectName: "vocabularyMessage"
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                visible: page.message.length > 0
-                text: page.message
-                color: Theme.muted
-                wrapMode: Text.Wrap
-            }
-            ListView {
-                id: vocabularyList
-                objectName: "vocabularyList"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: reader.vocabulary
-                ScrollBar.vertical: ScrollBar {}
-                delegate: ItemDelegate {
-                    id: row
-                    required property string headword
-                    required property int count
-                    required property string pinyin
-                    required property string tones
-                    required property string meaning
-                    required property int hsk
-                    required property bool unknown
-                    required property int wordIndex
-                    width: ListView.view.width
-                    onClicked: page.cardEntry = reader.vocabularyWord(row.wordIndex)
-                    contentItem: RowLayout {
-                        spacing: 8
-                        Label {
-                            text: row.headword
-                            font.pixelSize: 20
-                            color: row.unknown ? Theme.link : Theme.ink
-                            Layout.preferredWidth: 80
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 0
-                            Label {
-                                textFormat: Text.StyledText
-                                text: Theme.pinyinHtml(row.pinyin, row.tones, page.toneColors)
-                                color: Theme.muted
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: row.meaning
-                                elide: Text.ElideRight
-                            }
-                        }
-                        HskBadge { level: row.hsk }
-                        Label { text: "\u00d7" + row.count; color: Theme.muted }
-                    }
-                }
-            }
+            message: page.message
+            onTold: function (text) { page.message = text }
+            toneColors: page.toneColors
+            onWordChosen: function (entry) { page.cardEntry = entry }
         }
+
     }
 
     Menu {

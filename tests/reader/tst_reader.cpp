@@ -1,6 +1,6 @@
 // The reader's core on real files and real databases: decoding, splitting
-// and annotating, the kept documents, and the splitter's quality on a
-// judged sample.
+// and annotating, the kept documents and choices, the reader object's
+// requests. The splitter's quality is tst_segmentation_quality.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,8 +35,6 @@ private slots:
     void badDocumentsTableTurnsTheStoreOff();
     void keepsTheReadersChoices();
     void closedTextStaysClosed();
-    void segmentationQuality_data();
-    void segmentationQuality();
 };
 
 void TestReader::decodesFormats_data()
@@ -154,6 +152,30 @@ QByteArray makeEpub(const QString &path)
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Statements on a settings file, as another program would run them.
+bool execOn(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The first column of the first row, or null.
+QByteArray firstValue(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QByteArray value;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
 }
 
 QStringList words(const AnnotatedText &text)
@@ -299,23 +321,14 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.db"));
     { Settings settings(path); }
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "CREATE TABLE documents (id integer, something text);"
-                              "INSERT INTO documents VALUES (1, 'mine')", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    QVERIFY(execOn(path, "CREATE TABLE documents (id integer, something text);"
+                         "INSERT INTO documents VALUES (1, 'mine')"));
     DocumentStore store(path);
     QVERIFY(!store.isUsable());
     QVERIFY2(store.reason().contains(QStringLiteral("\"documents\"")), qPrintable(store.reason()));
     QVERIFY(!store.open(QStringLiteral("t"), QStringLiteral("你好"), 1));
     // The user's table is left exactly as it was.
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *stmt = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT something FROM documents", -1, &stmt, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("mine"));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    QCOMPARE(firstValue(path, "SELECT something FROM documents"), QByteArray("mine"));
 }
 
 // The known level, the script and the pinyin switch come back in the next
@@ -343,24 +356,14 @@ void TestReader::keepsTheReadersChoices()
 
     const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
     { Settings settings(foreign); }
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "CREATE TABLE reader_preferences (theme text); INSERT INTO reader_preferences VALUES ('dark')",
-                          nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    QVERIFY(execOn(foreign, "CREATE TABLE reader_preferences (theme text); INSERT INTO reader_preferences VALUES ('dark')"));
     Reader reader(foreign, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
     QVERIFY2(reader.storeReason().contains(QStringLiteral("reader_preferences")), qPrintable(reader.storeReason()));
     reader.setHskLevel(2);
     QCOMPARE(reader.hskLevel(), 2); // for the session
     ReaderPreferences again(foreign);
     QVERIFY(!again.isUsable());
-    QCOMPARE(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *stmt = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT theme FROM reader_preferences", -1, &stmt, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("dark"));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    QCOMPARE(firstValue(foreign, "SELECT theme FROM reader_preferences"), QByteArray("dark"));
 }
 
 // Closing (or choosing another text) while a text is still being split or
@@ -387,83 +390,6 @@ void TestReader::closedTextStaysClosed()
     QTRY_VERIFY(!reader.busy());
     QTest::qWait(50);
     QCOMPARE(reader.title(), QStringLiteral("pasted"));
-}
-
-namespace {
-
-struct BoundaryScore
-{
-    int characters = 0;
-    int truePositive = 0;
-    int found = 0;
-    int judged = 0;
-    QStringList misses;
-
-    double f1() const
-    {
-        const double precision = double(truePositive) / found, recall = double(truePositive) / judged;
-        return 2 * precision * recall / (precision + recall);
-    }
-};
-
-// Word ends (offsets inside each line) found against those judged.
-BoundaryScore scoreSample(const QString &path, const Lexicon &lexicon)
-{
-    BoundaryScore score;
-    QFile sample(path);
-    if (!sample.open(QIODevice::ReadOnly))
-        return score;
-    for (const QString &line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QSet<int> expected, got;
-        QString plain;
-        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            plain += word;
-            expected.insert(int(plain.size()));
-        }
-        score.characters += int(plain.size());
-        const AnnotatedText text = annotateText(plain, lexicon);
-        QStringList split;
-        for (const Token &token : text.tokens) {
-            got.insert(token.start + token.length);
-            split << text.tokenText(token).toString();
-        }
-        score.found += int(got.size());
-        score.judged += int(expected.size());
-        score.truePositive += int((got & expected).size());
-        if (got != expected)
-            score.misses << split.join(QLatin1Char(' '));
-    }
-    return score;
-}
-
-} // namespace
-
-// Word-boundary F1 of the splitter against the judged samples, on the real
-// word database. Printed, with every line split otherwise. The floor is the
-// quality the reader is held to: 95 % of the boundaries of careful
-// segmentation, on each sample.
-void TestReader::segmentationQuality_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::newRow("development") << QStringLiteral(PB_READER_SAMPLES "/segmentation_sample.txt");
-    QTest::newRow("held out") << QStringLiteral(PB_READER_SAMPLES "/segmentation_heldout.txt");
-}
-
-void TestReader::segmentationQuality()
-{
-    QFETCH(QString, path);
-    if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
-        QSKIP("no real word database built");
-    static const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
-    const BoundaryScore score = scoreSample(path, lexicon);
-    QVERIFY(score.characters > 0);
-    qInfo("segmentation: %d characters, %d of %d judged boundaries found, %d found in all, F1 %.3f",
-          score.characters, score.truePositive, score.judged, score.found, score.f1());
-    for (const QString &miss : score.misses)
-        qInfo("  split as: %s", qPrintable(miss));
-    QVERIFY2(score.f1() >= 0.95, qPrintable(QString::number(score.f1())));
 }
 
 QTEST_GUILESS_MAIN(TestReader)
