@@ -148,6 +148,9 @@ int main(int argc, char **argv)
                      [extrasClient, hskChoice] { extrasClient->setChosenList(hskChoice->list()); });
     // Texts to read; the headwords are loaded on its own thread when the first text comes.
     auto *reader = new Reader(Settings::defaultDatabasePath(), wordsDb, settings, study);
+    // Known words by level follow the HSK list the badges follow.
+    reader->setHskList(hskChoice->list());
+    QObject::connect(hskChoice, &HskChoice::listChanged, reader, [reader, hskChoice] { reader->setHskList(hskChoice->list()); });
     // Says at once whether Tesseract is there; models load on the first picture.
     auto *pictures = new PictureReading(wordsDb);
     view->engine()->addImageProvider(QStringLiteral("picture"), pictures->takeImageProvider());

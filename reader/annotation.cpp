@@ -53,8 +53,11 @@ public:
                 addParagraph(start, end);
             start = end + 1;
         }
+        readEntries();
         return std::move(m_out);
     }
+
+    QString error() const { return m_error; }
 
 private:
     void addParagraph(int start, int end)
@@ -134,9 +137,11 @@ private:
             VocabularyWord entry;
             entry.text = word.toString();
             entry.firstToken = tokenIndex;
-            if (const LexiconEntry *found = m_lexicon.find(word)) {
+            if (const LexiconForm *found = m_lexicon.find(word)) {
                 entry.hasEntry = true;
-                entry.entry = *found;
+                entry.entry.wordsKey = found->wordsKey;
+                entry.entry.hsk2 = found->hsk2;
+                entry.entry.hsk3 = found->hsk3;
             }
             it = m_wordIndex.insert(entry.text, int(m_out.vocabulary.size()));
             m_out.vocabulary.append(std::move(entry));
@@ -145,7 +150,33 @@ private:
         m_out.tokens.append(Token{start, length, *it});
     }
 
+    // The full entries of the text's words, in one pass over the database.
+    void readEntries()
+    {
+        QVector<int> keys;
+        for (const VocabularyWord &word : std::as_const(m_out.vocabulary)) {
+            if (word.hasEntry)
+                keys.append(word.entry.wordsKey);
+        }
+        const QHash<int, LexiconEntry> entries = m_lexicon.entries(keys, &m_error);
+        for (VocabularyWord &word : m_out.vocabulary) {
+            if (!word.hasEntry)
+                continue;
+            const auto it = entries.constFind(word.entry.wordsKey);
+            if (it == entries.constEnd()) {
+                word.hasEntry = false;
+                word.entry = LexiconEntry{};
+                continue;
+            }
+            const int hsk2 = word.entry.hsk2, hsk3 = word.entry.hsk3;
+            word.entry = *it;
+            word.entry.hsk2 = hsk2;
+            word.entry.hsk3 = hsk3;
+        }
+    }
+
     const Lexicon &m_lexicon;
+    QString m_error;
     QVector<WordSpan> m_spans;
     AnnotatedText m_out;
     QHash<QString, int> m_wordIndex;
@@ -163,14 +194,20 @@ int AnnotatedText::tokenAt(int offset) const
     return offset < it->start + it->length ? int(it - tokens.begin()) : -1;
 }
 
-AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans)
+AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans,
+                           QString *error)
 {
-    return Annotator(text, lexicon, spans).run();
+    Annotator annotator(text, lexicon, spans);
+    AnnotatedText annotated = annotator.run();
+    if (error)
+        *error = annotator.error();
+    return annotated;
 }
 
-bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskLevel)
+bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskList, int hskLevel)
 {
     if (!word.hasEntry)
         return true;
-    return knownKeys.contains(word.entry.wordsKey) || (word.entry.hsk > 0 && word.entry.hsk <= hskLevel);
+    const int level = word.entry.hskLevel(hskList);
+    return knownKeys.contains(word.entry.wordsKey) || (level > 0 && level <= hskLevel);
 }

@@ -61,16 +61,20 @@ struct AnnotatedText
 
 // Splits `text` (paragraphs separated by '\n', as normaliseText() leaves
 // them) and looks each word up. `spans` are kept as words wherever they lie
-// within one run of Chinese characters; others are ignored.
-AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans = {});
+// within one run of Chinese characters; others are ignored. When the full
+// entries cannot be read (the word database went away), the words come
+// without them and `error` says why.
+AnnotatedText annotateText(const QString &text, const Lexicon &lexicon, const QVector<WordSpan> &spans = {},
+                           QString *error = nullptr);
 
 // A character the splitter treats as Chinese (Han ideographs and 〇).
 bool isHanCharacter(char32_t c);
 
 // Whether a word counts as known: it is on one of the user's lists
 // (`knownKeys`: flashcards past learning, favourites) or on an HSK level up
-// to `hskLevel` (0: none). Words without an entry are never "unknown":
+// to `hskLevel` (0: none) of the list `hskList` (2: HSK 2.0, 3: HSK 3.0,
+// whose 7-9 band is level 7). Words without an entry are never "unknown":
 // nothing could be learned about them here.
-bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskLevel);
+bool isKnownWord(const VocabularyWord &word, const QSet<int> &knownKeys, int hskList, int hskLevel);
 
 #endif // READER_ANNOTATION_H

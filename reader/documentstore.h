@@ -16,7 +16,7 @@ struct StoredDocument
     std::int64_t id = 0;
     QString title;
     QString text;
-    int position = 0;          // the paragraph the reader was at
+    int position = 0;          // where the screen's top row starts, in UTF-16 units of the text
     QVector<WordSpan> splits;  // the user's own word boundaries
     std::int64_t opened = 0;   // ms since the epoch
 };

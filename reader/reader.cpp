@@ -7,10 +7,8 @@
 #include <QUrl>
 
 #include "ankiexport.h"
-#include "lexicon.h"
 #include "qobjectlistmodel.h"
 #include "readerline.h"
-#include "script.h"
 #include "searchresult.h"
 #include "settings.h"
 #include "study.h"
@@ -35,29 +33,6 @@ QString titleOf(const QString &text)
     return first;
 }
 
-// The text in the other script, each word where it was split. Converted as
-// a whole, for the phrases, when that keeps every character in its place;
-// otherwise word by word, and a word whose conversion changes its length
-// stays as written. Empty when nothing changes.
-QString convertedText(const AnnotatedText &text, ScriptConverter::Script target)
-{
-    const ScriptConverter converter(target);
-    if (!converter.available())
-        return {};
-    QString shown = converter.convert(text.text);
-    if (shown.size() != text.text.size()) {
-        shown = text.text;
-        for (const Token &token : text.tokens) {
-            if (token.word < 0)
-                continue;
-            const QString word = converter.convert(text.tokenText(token).toString());
-            if (word.size() == token.length)
-                shown.replace(token.start, token.length, word);
-        }
-    }
-    return shown == text.text ? QString() : shown;
-}
-
 std::int64_t nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -71,56 +46,17 @@ void registerReaderQmlTypes()
     qmlRegisterType<ReaderLine>("PlumBlossom.Reader", 1, 0, "ReaderLine");
 }
 
-ReaderWorker::ReaderWorker(const QString &wordsDbPath) : m_wordsDbPath(wordsDbPath) {}
-
-ReaderWorker::~ReaderWorker() = default;
-
-const Lexicon *ReaderWorker::lexicon(QString *error)
-{
-    if (!m_lexicon)
-        m_lexicon = std::make_unique<Lexicon>(m_wordsDbPath);
-    if (m_lexicon->isEmpty()) {
-        *error = m_lexicon->error();
-        return nullptr;
-    }
-    return m_lexicon.get();
-}
-
-void ReaderWorker::warmUp()
-{
-    QString error;
-    lexicon(&error);
-}
-
-void ReaderWorker::readFile(int request, const QString &path)
-{
-    const TextFile file = readTextFile(path);
-    emit fileRead(request, file.title, file.text, file.error);
-}
-
-void ReaderWorker::annotate(int request, const QString &text, const QVector<WordSpan> &spans, int script)
-{
-    QString error;
-    const Lexicon *words = lexicon(&error);
-    if (!words) {
-        emit annotated(request, nullptr, QString(), error);
-        return;
-    }
-    auto annotated = std::make_shared<const AnnotatedText>(annotateText(text, *words, spans));
-    QString shown;
-    if (script == 1 || script == 2)
-        shown = convertedText(*annotated, script == 2 ? ScriptConverter::Traditional : ScriptConverter::Simplified);
-    emit this->annotated(request, annotated, shown, QString());
-}
-
 Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings *settings, Study *study,
                QObject *parent)
-    : QObject(parent), m_store(settingsPath), m_wordsDbPath(wordsDbPath), m_settingsPathForCards(settingsPath), m_settings(settings), m_study(study),
+    : QObject(parent), m_store(settingsPath), m_preferences(settingsPath), m_wordsDbPath(wordsDbPath), m_settingsPathForCards(settingsPath), m_settings(settings), m_study(study),
       m_worker(new ReaderWorker(wordsDbPath)), m_paragraphs(&m_state), m_vocabulary(&m_state)
 {
     qRegisterMetaType<std::shared_ptr<const AnnotatedText>>();
     qRegisterMetaType<QVector<WordSpan>>();
-    m_state.hskLevel = 0;
+    const ReaderPreferences::Values kept = m_preferences.load();
+    m_state.hskLevel = kept.hskLevel;
+    m_script = kept.script;
+    m_showPinyin = kept.showPinyin;
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(this, &Reader::requestWarmUp, m_worker, &ReaderWorker::warmUp);
@@ -130,7 +66,24 @@ Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings
     connect(m_worker, &ReaderWorker::annotated, this, &Reader::onAnnotated);
     m_thread.setObjectName(QStringLiteral("reader"));
     m_thread.start();
-    refreshKnown();
+    // A burst of changes (all unknown words added at once) reads the lists once.
+    m_knownTimer = new QTimer(this);
+    m_knownTimer->setSingleShot(true);
+    m_knownTimer->setInterval(100);
+    connect(m_knownTimer, &QTimer::timeout, this, &Reader::refreshKnown);
+    if (m_settings)
+        connect(m_settings, &Settings::favouritesListChanged, this, &Reader::knownListsChanged);
+    if (m_study)
+        connect(m_study, &Study::countsChanged, this, &Reader::knownListsChanged);
+    readKnownKeys();
+}
+
+void Reader::knownListsChanged()
+{
+    // Without a text nothing shows them: read them when one opens.
+    m_knownStale = true;
+    if (hasDocument())
+        m_knownTimer->start();
 }
 
 Reader::~Reader()
@@ -222,6 +175,8 @@ void Reader::removeDocument(qint64 id)
 
 void Reader::closeDocument()
 {
+    // A text still being split or read stays closed when it arrives.
+    ++m_request;
     m_state.text.reset();
     m_state.shown.clear();
     m_document = StoredDocument{};
@@ -247,6 +202,10 @@ void Reader::onAnnotated(int request, std::shared_ptr<const AnnotatedText> text,
         setError(tr("The reader cannot work: %1").arg(error));
         return;
     }
+    if (!error.isEmpty())
+        setError(tr("Some words are shown without their dictionary entries: %1").arg(error));
+    if (m_knownStale)
+        readKnownKeys();
     m_state.text = std::move(text);
     m_state.shown = shown;
     m_paragraphs.reset();
@@ -255,13 +214,16 @@ void Reader::onAnnotated(int request, std::shared_ptr<const AnnotatedText> text,
     emit knownChanged();
 }
 
-void Reader::setPosition(int paragraph)
+void Reader::setPosition(int row)
 {
-    if (paragraph < 0 || paragraph == m_document.position)
+    if (!hasDocument() || row < 0 || row >= m_paragraphs.rowCount())
         return;
-    m_document.position = paragraph;
+    const int offset = m_paragraphs.rowStart(row);
+    if (offset == m_document.position)
+        return;
+    m_document.position = offset;
     if (m_document.id > 0)
-        m_store.savePosition(m_document.id, paragraph);
+        m_store.savePosition(m_document.id, offset);
 }
 
 QVariantList Reader::recentDocuments()
@@ -286,10 +248,11 @@ int Reader::unknownCount() const
 
 void Reader::setHskLevel(int level)
 {
-    level = std::clamp(level, 0, 6);
+    level = std::clamp(level, 0, 7);
     if (level == m_state.hskLevel)
         return;
     m_state.hskLevel = level;
+    keepPreferences();
     refreshKnown();
 }
 
@@ -298,13 +261,56 @@ void Reader::setScript(int script)
     if (script == m_script || script < 0 || script > 2)
         return;
     m_script = script;
+    keepPreferences();
     emit scriptChanged();
     if (m_state.text)
         annotateCurrent();
 }
 
+void Reader::setHskList(int list)
+{
+    if ((list != 2 && list != 3) || list == m_state.hskList)
+        return;
+    m_state.hskList = list;
+    refreshKnown();
+}
+
+void Reader::setShowPinyin(bool show)
+{
+    if (show == m_showPinyin)
+        return;
+    m_showPinyin = show;
+    keepPreferences();
+    emit showPinyinChanged();
+}
+
+void Reader::keepPreferences()
+{
+    m_preferences.save({m_state.hskLevel, m_script, m_showPinyin});
+}
+
+QString Reader::storeReason() const
+{
+    QStringList reasons;
+    if (!m_store.reason().isEmpty())
+        reasons << m_store.reason();
+    if (!m_preferences.reason().isEmpty())
+        reasons << m_preferences.reason();
+    return reasons.join(QLatin1Char(' '));
+}
+
 void Reader::refreshKnown()
 {
+    m_knownTimer->stop();
+    readKnownKeys();
+    m_paragraphs.refreshAll();
+    m_vocabulary.reset();
+    emit knownChanged();
+}
+
+void Reader::readKnownKeys()
+{
+    m_knownStale = false;
     QSet<int> known;
     if (m_settings) {
         QObjectListModel *favourites = m_settings->favouritesList();
@@ -322,9 +328,6 @@ void Reader::refreshKnown()
         }
     }
     m_state.knownKeys = known;
-    m_paragraphs.refreshAll();
-    m_vocabulary.reset();
-    emit knownChanged();
 }
 
 QVariantMap Reader::entryMap(const VocabularyWord &word) const
@@ -339,7 +342,7 @@ QVariantMap Reader::entryMap(const VocabularyWord &word) const
             {QStringLiteral("pinyin"), entry.pinyin},
             {QStringLiteral("toneNums"), entry.toneNums},
             {QStringLiteral("english"), entry.english},
-            {QStringLiteral("hsk"), entry.hsk},
+            {QStringLiteral("hsk"), entry.hskLevel(m_state.hskList)},
             {QStringLiteral("count"), word.count}};
 }
 
@@ -440,7 +443,19 @@ QString Reader::defaultExportPath() const
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    return folder + QStringLiteral("/plumblossom-vocabulary.txt");
+    // The title, as far as it makes a safe file name (no folders, no dots first).
+    QString name;
+    for (const QChar c : m_document.title) {
+        if (c.isLetterOrNumber())
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('-')))
+            name += QLatin1Char('-');
+    }
+    while (name.endsWith(QLatin1Char('-')))
+        name.chop(1);
+    name = name.left(40);
+    return folder + QStringLiteral("/plumblossom-vocabulary") + (name.isEmpty() ? QString() : QLatin1Char('-') + name)
+           + QStringLiteral(".txt");
 }
 
 QVariantMap Reader::exportVocabulary(const QString &pathOrUrl, bool unknownOnly)

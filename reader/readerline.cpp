@@ -22,7 +22,7 @@ ReaderLine::ReaderLine(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     m_font.setPixelSize(21);
-    connect(this, &ReaderLine::layoutInputChanged, this, &ReaderLine::relayout);
+    connect(this, &ReaderLine::layoutInputChanged, this, &ReaderLine::relayoutWhenComplete);
     connect(this, &ReaderLine::appearanceChanged, this, [this] { update(); });
 }
 
@@ -36,7 +36,7 @@ void ReaderLine::setModel(QObject *model)
     m_model = paragraphs;
     // Known words change in place (a new HSK level, a new flashcard).
     if (m_model)
-        connect(m_model, &QAbstractItemModel::dataChanged, this, &ReaderLine::relayout);
+        connect(m_model, &QAbstractItemModel::dataChanged, this, &ReaderLine::relayoutWhenComplete);
     emit layoutInputChanged();
 }
 
@@ -76,6 +76,20 @@ void ReaderLine::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
+        relayoutWhenComplete();
+}
+
+void ReaderLine::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    relayout();
+}
+
+void ReaderLine::relayoutWhenComplete()
+{
+    // A new row gets its model, row, font, colours and width one by one:
+    // it is laid out once, when all are set.
+    if (isComponentComplete())
         relayout();
 }
 
@@ -91,9 +105,10 @@ void ReaderLine::relayout()
     const qreal available = std::max<qreal>(width(), 1);
     qreal x = 0, y = 0;
     for (const RowWord &word : rowWords) {
-        qreal w = wordMetrics.horizontalAdvance(word.text);
-        if (m_showPinyin && !word.pinyin.isEmpty())
-            w = std::max(w, pinyinMetrics.horizontalAdvance(word.pinyin));
+        const qreal wordWidth = wordMetrics.horizontalAdvance(word.text);
+        const qreal pinyinWidth =
+            m_showPinyin && !word.pinyin.isEmpty() ? pinyinMetrics.horizontalAdvance(word.pinyin) : 0;
+        qreal w = std::max(wordWidth, pinyinWidth);
         if (word.isWord)
             w += kWordGap;
         // Punctuation stays on the line of the word before it.
@@ -104,7 +119,7 @@ void ReaderLine::relayout()
         }
         if (x == 0 && word.text.trimmed().isEmpty())
             continue; // a space never starts a line
-        m_cells.append(Cell{word, QRectF(x, y, w, m_pinyinHeight + m_wordHeight + kUnderline)});
+        m_cells.append(Cell{word, QRectF(x, y, w, m_pinyinHeight + m_wordHeight + kUnderline), wordWidth, pinyinWidth});
         x += w;
     }
     setImplicitHeight(m_cells.isEmpty() ? m_wordHeight : y + lineHeight - kLineGap);
@@ -140,15 +155,17 @@ QRectF ReaderLine::tokenRect(int token) const
     return {};
 }
 
-void ReaderLine::paintPinyin(QPainter *painter, const Cell &cell, qreal top) const
+void ReaderLine::paintPinyin(QPainter *painter, const Cell &cell, qreal top, const QFontMetricsF &metrics) const
 {
-    const QFont font = pinyinFont(m_font);
-    const QFontMetricsF metrics(font);
-    painter->setFont(font);
+    qreal x = cell.box.left() + (cell.box.width() - cell.pinyinWidth) / 2;
+    const qreal baseline = top + metrics.ascent();
+    if (m_toneColors.size() < 5) {
+        painter->setPen(m_pinyinColor);
+        painter->drawText(QPointF(x, baseline), cell.word.pinyin);
+        return;
+    }
     const QStringList syllables = cell.word.pinyin.split(QLatin1Char(' '));
     const QStringList tones = cell.word.tones.split(QLatin1Char(','));
-    qreal x = cell.box.left() + (cell.box.width() - metrics.horizontalAdvance(cell.word.pinyin)) / 2;
-    const qreal baseline = top + metrics.ascent();
     for (int i = 0; i < syllables.size(); ++i) {
         const int tone = tones.value(i).toInt();
         const bool coloured = m_toneColors.size() >= 5 && tone >= 1 && tone <= 5;
@@ -162,6 +179,8 @@ void ReaderLine::paintPinyin(QPainter *painter, const Cell &cell, qreal top) con
 void ReaderLine::paint(QPainter *painter)
 {
     const QFontMetricsF wordMetrics(m_font);
+    const QFont smallFont = pinyinFont(m_font);
+    const QFontMetricsF pinyinMetrics(smallFont);
     for (const Cell &cell : m_cells) {
         const QRectF &box = cell.box;
         if (cell.word.token == m_highlightedToken) {
@@ -169,12 +188,14 @@ void ReaderLine::paint(QPainter *painter)
             tint.setAlpha(40);
             painter->fillRect(box, tint);
         }
-        if (m_showPinyin && !cell.word.pinyin.isEmpty())
-            paintPinyin(painter, cell, box.top());
+        if (m_showPinyin && !cell.word.pinyin.isEmpty()) {
+            painter->setFont(smallFont);
+            paintPinyin(painter, cell, box.top(), pinyinMetrics);
+        }
         painter->setFont(m_font);
         painter->setPen(m_textColor);
         const qreal wordTop = box.top() + m_pinyinHeight;
-        const qreal x = box.left() + (box.width() - wordMetrics.horizontalAdvance(cell.word.text)) / 2;
+        const qreal x = box.left() + (box.width() - cell.wordWidth) / 2;
         painter->drawText(QPointF(x, wordTop + wordMetrics.ascent()), cell.word.text);
         if (cell.word.unknown)
             painter->fillRect(QRectF(box.left() + 1, wordTop + m_wordHeight, box.width() - 2 - (cell.word.isWord ? kWordGap - 2 : 0), kUnderline),

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
@@ -62,15 +63,20 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void componentComplete() override;
 
 private:
     struct Cell
     {
         RowWord word;
         QRectF box;
+        // Measured once, at layout: shaping text is most of a row's cost.
+        qreal wordWidth = 0;
+        qreal pinyinWidth = 0;
     };
     void relayout();
-    void paintPinyin(QPainter *painter, const Cell &cell, qreal top) const;
+    void relayoutWhenComplete();
+    void paintPinyin(QPainter *painter, const Cell &cell, qreal top, const QFontMetricsF &metrics) const;
 
     QPointer<ParagraphModel> m_model;
     int m_row = -1;

@@ -2,9 +2,11 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 bool ReaderState::isUnknown(int word) const
 {
-    return text && word >= 0 && !isKnownWord(text->vocabulary.at(word), knownKeys, hskLevel);
+    return text && word >= 0 && !isKnownWord(text->vocabulary.at(word), knownKeys, hskList, hskLevel);
 }
 
 QString ReaderState::surface(const Token &token) const
@@ -101,6 +103,25 @@ QVector<RowWord> ParagraphModel::rowWords(int rowIndex) const
     return words;
 }
 
+int ParagraphModel::rowStart(int row) const
+{
+    if (!m_state->text || row < 0 || row >= m_rows.size() || m_rows.at(row).tokenCount == 0)
+        return 0;
+    return m_state->text->tokens.at(m_rows.at(row).firstToken).start;
+}
+
+int ParagraphModel::rowAtOffset(int offset) const
+{
+    if (!m_state->text || m_rows.isEmpty())
+        return 0;
+    const auto &tokens = m_state->text->tokens;
+    // The last row starting at or before the offset.
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), offset, [&](int at, const Row &row) {
+        return row.tokenCount > 0 && at < tokens.at(row.firstToken).start;
+    });
+    return it == m_rows.begin() ? 0 : int(it - m_rows.begin()) - 1;
+}
+
 QHash<int, QByteArray> ParagraphModel::roleNames() const
 {
     return {{WordsRole, "words"}, {OpensParagraphRole, "opensParagraph"}};
@@ -148,7 +169,7 @@ QVariant VocabularyModel::data(const QModelIndex &index, int role) const
     case MeaningRole:
         return word.hasEntry ? word.entry.firstMeaning() : QString();
     case HskRole:
-        return word.hasEntry ? word.entry.hsk : 0;
+        return word.hasEntry ? word.entry.hskLevel(m_state->hskList) : 0;
     case UnknownRole:
         return m_state->isUnknown(wordIndex);
     case WordRole:

@@ -20,6 +20,7 @@ struct ReaderState
     std::shared_ptr<const AnnotatedText> text;
     QSet<int> knownKeys;
     int hskLevel = 0;
+    int hskList = 3; // the HSK list levels are read on (2 or 3)
     // The text as shown (simplified or traditional), same length as the
     // text, or empty to show it as written.
     QString shown;
@@ -66,6 +67,10 @@ public:
     void refreshAll();
     // The row's words, straight from the text (no QVariant on the way).
     QVector<RowWord> rowWords(int row) const;
+    // Where a row starts in the text (UTF-16 units), and the row holding a
+    // text offset: a place that outlives re-splitting, which moves rows.
+    int rowStart(int row) const;
+    int rowAtOffset(int offset) const;
 
 signals:
     void countChanged();

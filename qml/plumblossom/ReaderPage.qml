@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import PlumBlossom.Reader
 import "Theme.js" as Theme
@@ -15,7 +16,6 @@ Page {
     title: reader.hasDocument ? reader.title : qsTr("Reader")
 
     property var app
-    property bool showPinyin: true
     property bool showVocabulary: false
     property var cardEntry: null
     // The token a long press chose, for the re-split menu.
@@ -24,9 +24,32 @@ Page {
 
     readonly property var toneColors: app ? app.toneColors : null
     readonly property bool traditional: app ? app.useTraditional : false
+    // The script the text is shown in, for its font and the card's headword.
+    readonly property bool shownTraditional: reader.script === 2 || (reader.script === 0 && traditional)
 
     StackView.onActivated: app.pageShown(page)
-    Component.onCompleted: reader.prepare()
+    StackView.onDeactivating: savePosition()
+    Component.onCompleted: {
+        reader.prepare()
+        // Back on the page with a text still open: at its place.
+        if (reader.hasDocument)
+            Qt.callLater(page.showPlace)
+    }
+
+    // The card's headword as the text shows the word: in the chosen script,
+    // or as written.
+    function cardTraditional(entry) {
+        if (!entry || reader.script === 1)
+            return false
+        if (reader.script === 2)
+            return true
+        return entry.text === entry.traditional && entry.traditional !== entry.simplified
+    }
+
+    function showPlace() {
+        if (reader.position > 0 && reader.position < paragraphs.count)
+            paragraphs.positionViewAtIndex(reader.position, ListView.Beginning)
+    }
 
     function openWord(token) {
         var word = reader.wordAt(token)
@@ -45,9 +68,9 @@ Page {
         reader.openText(clipboardProbe.text, "")
     }
 
-    // The paragraph at the top of the view, saved as the reading position.
+    // The row at the top of the view, kept as the reading position.
     function savePosition() {
-        if (reader.hasDocument)
+        if (reader.hasDocument && paragraphs.count > 0)
             reader.setPosition(Math.max(0, paragraphs.indexAt(10, paragraphs.contentY + 10)))
     }
 
@@ -55,107 +78,49 @@ Page {
         target: reader
         function onDocumentChanged() {
             page.cardEntry = null
-            if (reader.hasDocument && reader.position > 0 && reader.position < paragraphs.count)
-                paragraphs.positionViewAtIndex(reader.position, ListView.Beginning)
+            page.message = ""
+            if (reader.hasDocument)
+                page.showPlace()
         }
+    }
+
+    // However the text moved (flick, wheel, scroll bar, keys), its place is
+    // kept once it rests.
+    Timer {
+        id: placeTimer
+        interval: 400
+        onTriggered: page.savePosition()
     }
 
     TextEdit { id: clipboardProbe; visible: false }
 
+    FileDialog {
+        id: fileDialog
+        title: qsTr("Open a text")
+        nameFilters: [qsTr("Texts (*.txt *.srt *.vtt *.html *.htm *.xhtml *.epub)"), qsTr("All files (*)")]
+        onAccepted: reader.openFile(selectedFile.toString())
+    }
+
+    // A file or a text dropped on the page is read.
+    DropArea {
+        anchors.fill: parent
+        onDropped: function (drop) {
+            if (drop.hasUrls && drop.urls.length > 0)
+                reader.openFile(drop.urls[0].toString())
+            else if (drop.hasText && drop.text.trim().length > 0)
+                reader.openText(drop.text, "")
+        }
+    }
+
     background: Rectangle { color: Theme.paper }
 
     // --- bringing a text in ----------------------------------------------
-    Flickable {
-        id: start
-        objectName: "readerStart"
+    ReaderStart {
         visible: !reader.hasDocument
         anchors.fill: parent
-        contentHeight: startColumn.implicitHeight + 24
-        clip: true
-
-        ColumnLayout {
-            id: startColumn
-            x: 12; y: 12
-            width: start.width - 24
-            spacing: 8
-
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Paste a Chinese text, open a file (.txt, .srt, .vtt, .html, .epub) or read the clipboard.")
-                wrapMode: Text.Wrap
-                color: Theme.muted
-            }
-            TextArea {
-                id: pasteArea
-                objectName: "readerPasteArea"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 140
-                placeholderText: qsTr("Paste text here")
-                wrapMode: TextEdit.Wrap
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Button {
-                    objectName: "readerReadButton"
-                    text: qsTr("Read")
-                    enabled: pasteArea.text.trim().length > 0
-                    highlighted: true
-                    onClicked: reader.openText(pasteArea.text, "")
-                }
-                Button {
-                    objectName: "readerClipboardButton"
-                    text: qsTr("Read clipboard")
-                    onClicked: page.readClipboard()
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                TextField {
-                    id: pathField
-                    objectName: "readerPathField"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("File path")
-                    onAccepted: if (text.length > 0) reader.openFile(text)
-                }
-                Button {
-                    text: qsTr("Open")
-                    enabled: pathField.text.length > 0
-                    onClicked: reader.openFile(pathField.text)
-                }
-            }
-            Label {
-                objectName: "readerMessage"
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: reader.error.length > 0 ? reader.error : page.message
-                color: Theme.link
-                wrapMode: Text.Wrap
-            }
-            Label {
-                Layout.fillWidth: true
-                visible: reader.storeReason.length > 0
-                text: qsTr("Texts can't be kept this session: %1").arg(reader.storeReason)
-                color: Theme.link
-                wrapMode: Text.Wrap
-            }
-            BusyIndicator { running: reader.busy; visible: running }
-
-            SectionHeader {
-                Layout.fillWidth: true
-                visible: recentRepeater.count > 0
-                text: qsTr("Recent texts")
-            }
-            Repeater {
-                id: recentRepeater
-                model: reader.recentDocuments
-                ItemDelegate {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    text: modelData.title
-                    onClicked: reader.openDocument(modelData.id)
-                }
-            }
-        }
+        message: page.message
+        onReadClipboardAsked: page.readClipboard()
+        onChooseFileAsked: fileDialog.open()
     }
 
     // --- reading -----------------------------------------------------------
@@ -171,8 +136,8 @@ Page {
             Switch {
                 objectName: "readerPinyinSwitch"
                 text: qsTr("Pinyin")
-                checked: page.showPinyin
-                onToggled: page.showPinyin = checked
+                checked: reader.showPinyin
+                onToggled: reader.showPinyin = checked
             }
             ComboBox {
                 objectName: "readerScript"
@@ -184,21 +149,43 @@ Page {
             ComboBox {
                 objectName: "readerKnownLevel"
                 implicitWidth: 150
-                model: [qsTr("Known: my lists"), "+ HSK 1", "+ HSK 1-2", "+ HSK 1-3", "+ HSK 1-4", "+ HSK 1-5", "+ HSK 1-6"]
-                currentIndex: reader.hskLevel
+                // The levels of the HSK list the badges follow; HSK 3.0 has the 7-9 band.
+                model: {
+                    var levels = [qsTr("Known: my lists"), "+ HSK 1", "+ HSK 1-2", "+ HSK 1-3", "+ HSK 1-4",
+                                  "+ HSK 1-5", "+ HSK 1-6"]
+                    if (reader.hskList === 3)
+                        levels.push("+ HSK 1-9")
+                    return levels
+                }
+                currentIndex: Math.min(reader.hskLevel, count - 1)
                 onActivated: reader.hskLevel = currentIndex
             }
             Button {
                 objectName: "readerWordsButton"
                 text: page.showVocabulary ? qsTr("Text") : qsTr("Words (%1 new)").arg(reader.unknownCount)
                 flat: true
-                onClicked: page.showVocabulary = !page.showVocabulary
+                onClicked: {
+                    page.cardEntry = null
+                    page.showVocabulary = !page.showVocabulary
+                }
             }
             Button {
+                objectName: "readerCloseButton"
                 text: qsTr("Close")
                 flat: true
                 onClicked: { page.savePosition(); reader.closeDocument(); page.showVocabulary = false }
             }
+        }
+
+        Label {
+            objectName: "readerTextMessage"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            visible: !page.showVocabulary && text.length > 0
+            text: reader.error.length > 0 ? reader.error : page.message
+            color: Theme.link
+            wrapMode: Text.Wrap
         }
 
         ListView {
@@ -210,7 +197,7 @@ Page {
             clip: true
             model: reader.paragraphs
             cacheBuffer: 400
-            onMovementEnded: page.savePosition()
+            onContentYChanged: if (reader.hasDocument && !reader.busy) placeTimer.restart()
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Item {
@@ -229,9 +216,9 @@ Page {
                     height: implicitHeight
                     model: reader.paragraphs
                     row: line.index
-                    showPinyin: page.showPinyin
+                    showPinyin: reader.showPinyin
                     toneColors: page.toneColors ? page.toneColors : []
-                    font.family: Theme.cjkFamily(page.traditional)
+                    font.family: Theme.cjkFamily(page.shownTraditional)
                     font.pixelSize: 21
                     textColor: Theme.ink
                     pinyinColor: Theme.muted
@@ -257,96 +244,16 @@ Page {
         }
 
         // --- the vocabulary of the text ---------------------------------
-        ColumnLayout {
+        ReaderVocabulary {
             visible: page.showVocabulary
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
-
-            Flow {
-                Layout.fillWidth: true
-                Layout.margins: 4
-                spacing: 4
-                CheckBox {
-                    objectName: "vocabularyUnknownOnly"
-                    text: qsTr("Unknown only")
-                    checked: reader.vocabulary.unknownOnly
-                    onToggled: reader.vocabulary.unknownOnly = checked
-                }
-                Button {
-                    objectName: "vocabularyAddUnknown"
-                    text: qsTr("Add all unknown to flashcards")
-                    flat: true
-                    enabled: reader.unknownCount > 0 && typeof study !== "undefined"
-                    onClicked: {
-                        var added = reader.addUnknownToFlashcards()
-                        page.message = qsTr("Added %1 word(s) to flashcards").arg(added)
-                    }
-                }
-                Button {
-                    objectName: "vocabularyExport"
-                    text: qsTr("Export to Anki")
-                    flat: true
-                    onClicked: page.message = reader.exportVocabulary(reader.defaultExportPath(),
-                                                                      reader.vocabulary.unknownOnly).message
-                }
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                visible: page.message.length > 0
-                text: page.message
-                color: Theme.muted
-                wrapMode: Text.Wrap
-            }
-            ListView {
-                id: vocabularyList
-                objectName: "vocabularyList"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: reader.vocabulary
-                ScrollBar.vertical: ScrollBar {}
-                delegate: ItemDelegate {
-                    id: row
-                    required property string headword
-                    required property int count
-                    required property string pinyin
-                    required property string tones
-                    required property string meaning
-                    required property int hsk
-                    required property bool unknown
-                    required property int wordIndex
-                    width: ListView.view.width
-                    onClicked: page.cardEntry = reader.vocabularyWord(row.wordIndex)
-                    contentItem: RowLayout {
-                        spacing: 8
-                        Label {
-                            text: row.headword
-                            font.pixelSize: 20
-                            color: row.unknown ? Theme.link : Theme.ink
-                            Layout.preferredWidth: 80
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 0
-                            Label {
-                                textFormat: Text.StyledText
-                                text: Theme.pinyinHtml(row.pinyin, row.tones, page.toneColors)
-                                color: Theme.muted
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: row.meaning
-                                elide: Text.ElideRight
-                            }
-                        }
-                        HskBadge { level: row.hsk }
-                        Label { text: "\u00d7" + row.count; color: Theme.muted }
-                    }
-                }
-            }
+            message: page.message
+            onTold: function (text) { page.message = text }
+            toneColors: page.toneColors
+            onWordChosen: function (entry) { page.cardEntry = entry }
         }
+
     }
 
     Menu {
@@ -356,18 +263,31 @@ Page {
             model: page.splitWord && page.splitWord.text ? page.splitWord.text.length - 1 : 0
             MenuItem {
                 required property int index
+                objectName: "readerSplitItem"
                 text: qsTr("Split: %1 | %2").arg(page.splitWord.text.substring(0, index + 1))
                                              .arg(page.splitWord.text.substring(index + 1))
-                onTriggered: reader.splitToken(page.splitWord.token, index + 1)
+                onTriggered: {
+                    page.savePosition()
+                    reader.splitToken(page.splitWord.token, index + 1)
+                }
             }
         }
         MenuItem {
+            objectName: "readerJoinItem"
             text: qsTr("Join with the next word")
-            onTriggered: reader.joinTokens(page.splitWord.token, page.splitWord.token + 1)
+            onTriggered: {
+                page.savePosition()
+                if (!reader.joinTokens(page.splitWord.token, page.splitWord.token + 1))
+                    page.message = qsTr("Only two Chinese words side by side can be joined.")
+            }
         }
         MenuItem {
+            objectName: "readerUndoSplitsItem"
             text: qsTr("Undo all re-splits")
-            onTriggered: reader.forgetSplits()
+            onTriggered: {
+                page.savePosition()
+                reader.forgetSplits()
+            }
         }
     }
 
@@ -375,7 +295,7 @@ Page {
         id: card
         visible: page.cardEntry !== null
         entry: page.cardEntry
-        traditional: page.traditional
+        traditional: page.cardTraditional(page.cardEntry)
         toneColors: page.toneColors
         anchors.left: parent.left
         anchors.right: parent.right

@@ -24,8 +24,11 @@ Rectangle {
     signal openFull(var entry)
     signal closed()
 
+    // Reads the entry itself: on entryChanged, hasEntry may not follow yet.
     function refresh() {
-        inFlashcards = hasEntry && flashcards !== null && flashcards.hasWord(entry.wordsKey)
+        var e = entry
+        inFlashcards = e !== null && e !== undefined && e.wordsKey >= 0 && flashcards !== null
+                       && flashcards.hasWord(e.wordsKey)
     }
     onEntryChanged: refresh()
 
@@ -111,6 +114,7 @@ Rectangle {
                 onClicked: card.openFull(card.entry)
             }
             ToolButton {
+                objectName: "wordCardClose"
                 text: "\u2715"
                 onClicked: card.closed()
             }

@@ -1,6 +1,6 @@
 // The reader's core on real files and real databases: decoding, splitting
-// and annotating, the kept documents, and the splitter's quality on a
-// judged sample.
+// and annotating, the kept documents and choices, the reader object's
+// requests. The splitter's quality is tst_segmentation_quality.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +12,8 @@
 #include "documentstore.h"
 #include "lexicon.h"
 #include "markup.h"
+#include "reader.h"
+#include "readerpreferences.h"
 #include "script.h"
 #include "settings.h"
 #include "textfile.h"
@@ -28,10 +30,11 @@ private slots:
     void convertsScriptsByPhrase();
     void annotatesWordsAndVocabulary();
     void keepsChosenSplits();
+    void wordDatabaseGoneSaysWhy();
     void keepsDocuments();
     void badDocumentsTableTurnsTheStoreOff();
-    void segmentationQuality_data();
-    void segmentationQuality();
+    void keepsTheReadersChoices();
+    void closedTextStaysClosed();
 };
 
 void TestReader::decodesFormats_data()
@@ -151,6 +154,30 @@ QByteArray makeEpub(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Statements on a settings file, as another program would run them.
+bool execOn(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The first column of the first row, or null.
+QByteArray firstValue(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QByteArray value;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 QStringList words(const AnnotatedText &text)
 {
     QStringList list;
@@ -208,9 +235,19 @@ void TestReader::annotatesWordsAndVocabulary()
     QCOMPARE(china.entry.pinyin, QStringLiteral("Zhōng guó"));
     QCOMPARE(china.entry.firstMeaning(), QStringLiteral("China"));
     // Known: on a list, or on an HSK level up to the chosen one.
-    QVERIFY(!isKnownWord(china, {}, 0));
-    QVERIFY(isKnownWord(china, {china.entry.wordsKey}, 0));
-    QCOMPARE(isKnownWord(china, {}, 6), china.entry.hsk > 0);
+    QVERIFY(!isKnownWord(china, {}, 3, 0));
+    QVERIFY(isKnownWord(china, {china.entry.wordsKey}, 3, 0));
+    // HSK 2 on both lists: known from level 2 up, on either.
+    QCOMPARE(china.entry.hsk2, 2);
+    QCOMPARE(china.entry.hsk3, 2);
+    QVERIFY(!isKnownWord(china, {}, 3, 1));
+    QVERIFY(isKnownWord(china, {}, 3, 2));
+    QVERIFY(isKnownWord(china, {}, 2, 2));
+    // 苹果 is on HSK 2.0's level 5 and HSK 3.0's level 6: the list decides.
+    const AnnotatedText apple = annotateText(QStringLiteral("苹果"), lexicon);
+    QCOMPARE(apple.vocabulary.size(), 1);
+    QVERIFY(isKnownWord(apple.vocabulary.first(), {}, 2, 5));
+    QVERIFY(!isKnownWord(apple.vocabulary.first(), {}, 3, 5));
     QCOMPARE(text.tokenAt(3), 2);
 }
 
@@ -227,6 +264,28 @@ void TestReader::keepsChosenSplits()
     };
     for (const Case &c : cases)
         QVERIFY2(words(annotateText(sentence, lexicon, c.spans)) == c.expected, c.name);
+}
+
+// The headwords stay in memory; the entries of a text's words are read
+// afterwards. A word database gone in between gives the words without
+// entries and says why, instead of failing or inventing them.
+void TestReader::wordDatabaseGoneSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("words.db"));
+    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), copy));
+    const Lexicon lexicon(copy);
+    QVERIFY2(!lexicon.isEmpty(), qPrintable(lexicon.error()));
+    QString error;
+    const AnnotatedText before = annotateText(QStringLiteral("中国人"), lexicon, {}, &error);
+    QCOMPARE(error, QString());
+    QVERIFY(before.vocabulary.first().hasEntry);
+    QVERIFY(QFile::remove(copy));
+    const AnnotatedText after = annotateText(QStringLiteral("中国人"), lexicon, {}, &error);
+    QVERIFY2(error.contains(copy), qPrintable(error));
+    QCOMPARE(words(after), words(before)); // still split by the headwords in memory
+    for (const VocabularyWord &word : after.vocabulary)
+        QVERIFY(!word.hasEntry);
 }
 
 void TestReader::keepsDocuments()
@@ -262,99 +321,75 @@ void TestReader::badDocumentsTableTurnsTheStoreOff()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.db"));
     { Settings settings(path); }
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "CREATE TABLE documents (id integer, something text);"
-                              "INSERT INTO documents VALUES (1, 'mine')", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    QVERIFY(execOn(path, "CREATE TABLE documents (id integer, something text);"
+                         "INSERT INTO documents VALUES (1, 'mine')"));
     DocumentStore store(path);
     QVERIFY(!store.isUsable());
     QVERIFY2(store.reason().contains(QStringLiteral("\"documents\"")), qPrintable(store.reason()));
     QVERIFY(!store.open(QStringLiteral("t"), QStringLiteral("你好"), 1));
     // The user's table is left exactly as it was.
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt *stmt = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT something FROM documents", -1, &stmt, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), QByteArray("mine"));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    QCOMPARE(firstValue(path, "SELECT something FROM documents"), QByteArray("mine"));
 }
 
-namespace {
-
-struct BoundaryScore
+// The known level, the script and the pinyin switch come back in the next
+// session; a foreign table of that name leaves them for the session only.
+void TestReader::keepsTheReadersChoices()
 {
-    int characters = 0;
-    int truePositive = 0;
-    int found = 0;
-    int judged = 0;
-    QStringList misses;
-
-    double f1() const
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
     {
-        const double precision = double(truePositive) / found, recall = double(truePositive) / judged;
-        return 2 * precision * recall / (precision + recall);
+        Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+        QCOMPARE(reader.hskLevel(), 0);
+        QCOMPARE(reader.showPinyin(), true);
+        reader.setHskLevel(3);
+        reader.setScript(2);
+        reader.setShowPinyin(false);
     }
-};
+    {
+        Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+        QCOMPARE(reader.hskLevel(), 3);
+        QCOMPARE(reader.script(), 2);
+        QCOMPARE(reader.showPinyin(), false);
+        QCOMPARE(reader.storeReason(), QString());
+    }
 
-// Word ends (offsets inside each line) found against those judged.
-BoundaryScore scoreSample(const QString &path, const Lexicon &lexicon)
-{
-    BoundaryScore score;
-    QFile sample(path);
-    if (!sample.open(QIODevice::ReadOnly))
-        return score;
-    for (const QString &line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QSet<int> expected, got;
-        QString plain;
-        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            plain += word;
-            expected.insert(int(plain.size()));
-        }
-        score.characters += int(plain.size());
-        const AnnotatedText text = annotateText(plain, lexicon);
-        QStringList split;
-        for (const Token &token : text.tokens) {
-            got.insert(token.start + token.length);
-            split << text.tokenText(token).toString();
-        }
-        score.found += int(got.size());
-        score.judged += int(expected.size());
-        score.truePositive += int((got & expected).size());
-        if (got != expected)
-            score.misses << split.join(QLatin1Char(' '));
-    }
-    return score;
+    const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+    { Settings settings(foreign); }
+    QVERIFY(execOn(foreign, "CREATE TABLE reader_preferences (theme text); INSERT INTO reader_preferences VALUES ('dark')"));
+    Reader reader(foreign, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    QVERIFY2(reader.storeReason().contains(QStringLiteral("reader_preferences")), qPrintable(reader.storeReason()));
+    reader.setHskLevel(2);
+    QCOMPARE(reader.hskLevel(), 2); // for the session
+    ReaderPreferences again(foreign);
+    QVERIFY(!again.isUsable());
+    QCOMPARE(firstValue(foreign, "SELECT theme FROM reader_preferences"), QByteArray("dark"));
 }
 
-} // namespace
-
-// Word-boundary F1 of the splitter against the judged samples, on the real
-// word database. Printed, with every line split otherwise; the floor only
-// catches a broken splitter.
-void TestReader::segmentationQuality_data()
+// Closing (or choosing another text) while a text is still being split or
+// read: what arrives afterwards is dropped, not shown.
+void TestReader::closedTextStaysClosed()
 {
-    QTest::addColumn<QString>("path");
-    QTest::newRow("development") << QStringLiteral(PB_READER_SAMPLES "/segmentation_sample.txt");
-    QTest::newRow("held out") << QStringLiteral(PB_READER_SAMPLES "/segmentation_heldout.txt");
-}
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
+    Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    reader.openText(QStringLiteral("中国人是好人。"));
+    reader.closeDocument();
+    QTRY_VERIFY(!reader.busy());
+    QTest::qWait(50);
+    QVERIFY(!reader.hasDocument());
 
-void TestReader::segmentationQuality()
-{
-    QFETCH(QString, path);
-    if (!QFile::exists(QStringLiteral(PB_REAL_DB)))
-        QSKIP("no real word database built");
-    static const Lexicon lexicon(QStringLiteral(PB_REAL_DB));
-    const BoundaryScore score = scoreSample(path, lexicon);
-    QVERIFY(score.characters > 0);
-    qInfo("segmentation: %d characters, %d of %d judged boundaries found, %d found in all, F1 %.3f",
-          score.characters, score.truePositive, score.judged, score.found, score.f1());
-    for (const QString &miss : score.misses)
-        qInfo("  split as: %s", qPrintable(miss));
-    QVERIFY(score.f1() > 0.85);
+    const QString file = dir.filePath(QStringLiteral("lesson.txt"));
+    QFile lesson(file);
+    QVERIFY(lesson.open(QIODevice::WriteOnly));
+    lesson.write("我去中国。");
+    lesson.close();
+    reader.openFile(file);
+    reader.openText(QStringLiteral("你好"), QStringLiteral("pasted"));
+    QTRY_VERIFY(!reader.busy());
+    QTest::qWait(50);
+    QCOMPARE(reader.title(), QStringLiteral("pasted"));
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -6,6 +6,8 @@
 #include <QTextStream>
 
 #include "annotation.h"
+#include "hskchoice.h"
+#include "settings.h"
 #include "lexicon.h"
 #include "textfile.h"
 
@@ -20,9 +22,10 @@ QTextStream &out()
     return stream;
 }
 
-QString hskText(const VocabularyWord &word)
+// The level on the HSK list chosen in the settings (as the badges show it).
+int hskOf(const VocabularyWord &word, int list)
 {
-    return word.hasEntry && word.entry.hsk > 0 ? QString::number(word.entry.hsk) : QString();
+    return word.hasEntry ? word.entry.hskLevel(list) : 0;
 }
 
 void printJson(const QJsonObject &object)
@@ -59,21 +62,28 @@ void printReadWords(const AnnotatedText &text, bool json)
 
 namespace {
 
-void printVocabulary(const AnnotatedText &text, bool json)
+void printVocabulary(const AnnotatedText &text, int hskList, bool json)
 {
     for (const VocabularyWord &word : text.vocabulary) {
         const QString pinyin = word.hasEntry ? word.entry.pinyin : QString();
         const QString meaning = word.hasEntry ? word.entry.firstMeaning() : QString();
+        const int hsk = hskOf(word, hskList);
         if (json)
             printJson({{QStringLiteral("word"), word.text}, {QStringLiteral("count"), word.count},
                        {QStringLiteral("pinyin"), pinyin},
-                       {QStringLiteral("hsk"), word.hasEntry && word.entry.hsk > 0 ? QJsonValue(word.entry.hsk)
-                                                                                   : QJsonValue()},
+                       {QStringLiteral("hsk"), hsk > 0 ? QJsonValue(hsk) : QJsonValue()},
                        {QStringLiteral("meaning"), meaning}});
         else
-            out() << word.text << '\t' << word.count << '\t' << pinyin << '\t' << hskText(word) << '\t'
-                  << meaning << '\n';
+            out() << word.text << '\t' << word.count << '\t' << pinyin << '\t'
+                  << (hsk > 0 ? QString::number(hsk) : QString()) << '\t' << meaning << '\n';
     }
+}
+
+// The list the settings file names (read only), HSK 3.0 without one.
+int chosenHskList(const QCommandLineParser &parser)
+{
+    const QString settingsPath = parser.value(LookupOption::settingsDb);
+    return HskChoice::readStored(settingsPath.isEmpty() ? Settings::defaultDatabasePath() : settingsPath);
 }
 
 void addOptions(QCommandLineParser &parser)
@@ -83,7 +93,7 @@ void addOptions(QCommandLineParser &parser)
                                "(a blank line between paragraphs; - reads standard input)."),
          QStringLiteral("FILE")},
         {kVocabulary, QStringLiteral("Print each word of FILE once, in order of first appearance: "
-                                     "word, count, pinyin, HSK level, meaning."),
+                                     "word, count, pinyin, HSK level (on the list chosen in the settings), meaning."),
          QStringLiteral("FILE")},
     });
 }
@@ -98,7 +108,8 @@ std::optional<int> run(const QCommandLineParser &parser)
     const QString option = read ? kRead : kVocabulary;
     if (parser.values(option).size() > 1)
         return usageError(parser, QStringLiteral("one file at a time"));
-    const QStringList foreign = optionsBeyond(parser, {kRead, kVocabulary, LookupOption::wordsDb, LookupOption::json});
+    const QStringList foreign =
+        optionsBeyond(parser, {kRead, kVocabulary, LookupOption::wordsDb, LookupOption::settingsDb, LookupOption::json});
     if (!foreign.isEmpty())
         return usageError(parser, QStringLiteral("%1 does not go with --%2").arg(foreign.join(QLatin1String(", ")), option));
     if (!parser.positionalArguments().isEmpty())
@@ -117,13 +128,19 @@ std::optional<int> run(const QCommandLineParser &parser)
         QTextStream(stderr) << "plumblossom-lookup: " << lexicon.error() << '\n';
         return 1;
     }
-    const AnnotatedText text = annotateText(file.text, lexicon);
+    QString lookupError;
+    const AnnotatedText text = annotateText(file.text, lexicon, {}, &lookupError);
     const bool json = parser.isSet(LookupOption::json);
     if (read)
         printReadWords(text, json);
     else
-        printVocabulary(text, json);
+        printVocabulary(text, chosenHskList(parser), json);
     out().flush();
+    if (!lookupError.isEmpty()) {
+        QTextStream(stderr) << "plumblossom-lookup: some words are printed without their entries: " << lookupError
+                            << '\n';
+        return 1;
+    }
     return 0;
 }
 
