@@ -48,6 +48,19 @@ QStringList field(const QJsonArray &array, const char *name)
     return values;
 }
 
+// A copy of the fixture database in `dir` with `sql` run on it, as an older
+// builder would have left it; empty when that failed.
+QString olderDatabase(const QTemporaryDir &dir, const char *sql)
+{
+    const QString path = dir.filePath(QStringLiteral("old.db"));
+    sqlite3 *db = nullptr;
+    const bool made = QFile::copy(QStringLiteral(PB_FIXTURE_DB), path)
+                      && sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made ? path : QString();
+}
+
 } // namespace
 
 class TestWordExtras : public QObject
@@ -276,13 +289,8 @@ void TestWordExtras::frequencyBands()
 void TestWordExtras::databaseWithoutTheTablesTurnsThemOff()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.db"));
-    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), path));
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "DROP TABLE hsk_entries; DROP TABLE sentence_words;", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
+    const QString path = olderDatabase(dir, "DROP TABLE hsk_entries; DROP TABLE sentence_words;");
+    QVERIFY(!path.isEmpty());
 
     WordExtras extras(path);
     QVERIFY(!extras.hskAvailable());
@@ -307,13 +315,8 @@ void TestWordExtras::databaseWithoutTheTablesTurnsThemOff()
 void TestWordExtras::databaseWithoutTextbookPinyinGivesTheSpacedOne()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.db"));
-    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), path));
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "ALTER TABLE sentences DROP COLUMN pinyin_words", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
+    const QString path = olderDatabase(dir, "ALTER TABLE sentences DROP COLUMN pinyin_words");
+    QVERIFY(!path.isEmpty());
 
     WordExtras extras(path);
     QVERIFY(extras.sentencesAvailable());
