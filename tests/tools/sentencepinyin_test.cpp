@@ -90,6 +90,8 @@ TEST(TextbookSentencePinyin, WordsApartPunctuationInLatinForm)
         {"Tom 2号遅了", pieces({"Tom 2", "r:hào", "遅", "r:le"}), "Tom 2 hào 遅 le"},
         {"50％", pieces({"50", "％"}), "50%"},
         {"海伦·凯勒", pieces({"r:Hǎi lún", "·", "r:Kǎi lè"}), "Hǎilún · Kǎilè"},
+        // A saying the dictionary lists whole, its comma with it.
+        {"眼不见，心不烦。", pieces({"r:yǎn bù jiàn , xīn bù fán", "。"}), "yǎnbùjiàn, xīnbùfán."},
         {"empty", {}, ""},
     };
     for (const SentenceCase &c : cases)

@@ -201,6 +201,28 @@ private:
     bool m_quoteOpen = false;
 };
 
+// A reading with punctuation of its own (眼不见，心不烦: "yǎn bù jiàn , xīn bù
+// fán") lays it out as the sentence's.
+void writeReading(LineWriter &writer, const QString &reading)
+{
+    QStringList syllables;
+    auto writeWord = [&] {
+        if (!syllables.isEmpty())
+            writer.word(textbookWordPinyin(syllables.join(QLatin1Char(' '))));
+        syllables.clear();
+    };
+    for (const QString &token : reading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (isPunctuationOnly(token)) {
+            writeWord();
+            for (QChar c : token)
+                writer.punctuation(c);
+        } else {
+            syllables.append(token);
+        }
+    }
+    writeWord();
+}
+
 } // namespace
 
 QString textbookWordPinyin(const QString &reading)
@@ -222,7 +244,7 @@ QString textbookSentencePinyin(const QList<PinyinPiece> &pieces)
     LineWriter writer;
     for (const PinyinPiece &piece : pieces) {
         if (piece.isReading) {
-            writer.word(textbookWordPinyin(piece.text));
+            writeReading(writer, piece.text);
         } else if (isPunctuationOnly(piece.text)) {
             for (QChar c : piece.text)
                 writer.punctuation(c);
