@@ -116,11 +116,9 @@ void WordExtras::prepareAll()
     prepare("SELECT parts_of_speech, measure_words FROM hsk_word_info WHERE word_rowid = ?",
             &m_hskInfoStmt);
     // Sentence ids run from the shortest sentence up, so the first rows are the shortest.
-    if (!prepare("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
-                 "group_concat(w.position) FROM sentence_words w JOIN sentences s "
-                 "ON s.id = w.sentence_id WHERE w.word = ?1 AND w.reading = ?4 GROUP BY w.sentence_id "
-                 "ORDER BY w.sentence_id LIMIT ?2 OFFSET ?3",
-                 &m_sentencesStmt)
+    // A database from before the textbook spelling gives its spaced pinyin in that place.
+    if (!(prepare(sentencesSql("s.pinyin_words").constData(), &m_sentencesStmt)
+          || prepare(sentencesSql("s.pinyin").constData(), &m_sentencesStmt))
         || !prepare("SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ? AND reading = ?",
                     &m_sentenceCountStmt)) {
         missing << QStringLiteral("example sentences");
@@ -142,6 +140,14 @@ WordExtras::~WordExtras()
                                m_hskCountStmt, m_hskInfoStmt, m_sentencesStmt, m_sentenceCountStmt})
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
+}
+
+QByteArray WordExtras::sentencesSql(const char *wordsPinyin)
+{
+    return QByteArray("SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, s.attribution, "
+                      "group_concat(w.position), ") + wordsPinyin
+           + " FROM sentence_words w JOIN sentences s ON s.id = w.sentence_id WHERE w.word = ?1 "
+             "AND w.reading = ?4 GROUP BY w.sentence_id ORDER BY w.sentence_id LIMIT ?2 OFFSET ?3";
 }
 
 bool WordExtras::prepare(const char *sql, sqlite3_stmt **stmt)
@@ -285,6 +291,7 @@ QVariantList WordExtras::sentences(const QString &word, const QString &reading, 
             {QStringLiteral("chinese"), columnText(m_sentencesStmt, 0)},
             {QStringLiteral("english"), columnText(m_sentencesStmt, 1)},
             {QStringLiteral("pinyin"), columnText(m_sentencesStmt, 2)},
+            {QStringLiteral("pinyinWords"), columnText(m_sentencesStmt, 7)},
             {QStringLiteral("tatoebaId"), sqlite3_column_int(m_sentencesStmt, 3)},
             {QStringLiteral("englishId"), sqlite3_column_int(m_sentencesStmt, 4)},
             {QStringLiteral("attribution"), columnText(m_sentencesStmt, 5)},

@@ -1,6 +1,7 @@
 #ifndef WORDEXTRAS_H
 #define WORDEXTRAS_H
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -114,7 +115,11 @@ signals:
     //  "listMeasureWords" (the list's measure words as entries, as the
     //  classifiers payload has them, only when CC-CEDICT gives the entry
     //  none), "frequency", "sentenceCount", "sentences": [sentence, ...]
-    //  (the first five)}
+    //  (the first five)}. A sentence: {"chinese", "english", "pinyin"
+    //  (syllables separated by spaces, as speech reads it), "pinyinWords"
+    //  (the same syllables as textbooks write them: "wǒ xiǎng xuéxí
+    //  Zhōngwén."), "tatoebaId", "englishId", "attribution", "marks"
+    //  ([[UTF-16 offset, length], ...] of the word)}
     void wordExtrasChanged(QVariant payload);
     // {"wordsKey", "offset", "sentences": [...]} for "More".
     void sentencesChanged(QVariant payload);
@@ -136,6 +141,8 @@ public slots:
 private:
     void prepareAll();
     bool prepare(const char *sql, sqlite3_stmt **stmt);
+    // The sentences statement, reading the textbook pinyin from `wordsPinyin`.
+    static QByteArray sentencesSql(const char *wordsPinyin);
     void loadHskLevels();
     // The sentences that use the word in this reading.
     QVariantList sentences(const QString &word, const QString &reading, int offset, int limit);

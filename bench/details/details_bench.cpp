@@ -79,7 +79,7 @@ public:
         sqlite3_prepare_v2(m_db, "SELECT count(DISTINCT sentence_id) FROM sentence_words WHERE word = ?", -1,
                            &m_count, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT s.chinese, s.english, s.pinyin, s.chinese_id, s.english_id, "
-                                 "s.attribution, group_concat(w.position) FROM sentence_words w JOIN sentences s "
+                                 "s.attribution, group_concat(w.position), s.pinyin_words FROM sentence_words w JOIN sentences s "
                                  "ON s.id = w.sentence_id WHERE w.word = ?1 GROUP BY w.sentence_id "
                                  "ORDER BY w.sentence_id LIMIT 5", -1, &m_sentences, nullptr);
     }

@@ -509,6 +509,7 @@ Page {
             SentencesSection {
                 Layout.fillWidth: true
                 feed: extrasFeed
+                toneColors: page.toneColors
             }
 
             SectionHeader {

@@ -5,13 +5,16 @@ import "Theme.js" as Theme
 
 // Example sentences that use the word as a word (from Tatoeba), shortest
 // first: the word highlighted, the English below, pinyin on demand (the
-// "Pinyin" switch, or a tap on one sentence), each with its Tatoeba number.
-// "More" brings the rest, a page at a time.
+// "Pinyin" switch, or a tap on one sentence) joined by word as textbooks
+// write it and in tone colours when they are on, each with its Tatoeba
+// number. "More" brings the rest, a page at a time.
 ColumnLayout {
     id: section
 
     property var feed
     property bool showAllPinyin: false
+    // The five tone colours, or null when tone colours are off.
+    property var toneColors: null
 
     visible: feed && feed.sentences.length > 0
     spacing: 8
@@ -154,7 +157,12 @@ ColumnLayout {
                                 objectName: "sentencePinyin"
                                 Layout.fillWidth: true
                                 visible: section.showAllPinyin || sentenceRow.pinyinShown
-                                text: String(sentenceRow.modelData.pinyin || "")
+                                // Made only once shown; the spaced reading marks the syllables.
+                                text: visible ? Theme.sentencePinyinHtml(
+                                                    sentenceRow.modelData.pinyinWords || sentenceRow.modelData.pinyin || "",
+                                                    sentenceRow.modelData.pinyin || "", section.toneColors)
+                                              : ""
+                                textFormat: Text.StyledText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 14
                                 color: Theme.plum

@@ -146,6 +146,34 @@ function pinyinHtml(pinyin, toneNums, colors, spaced) {
     return out
 }
 
+// Letters of one syllable (tone marks and ü included) in a reading.
+var syllableRun = /[A-Za-z\u00c0-\u024f\u0300-\u036f:]+/g
+
+// A sentence's pinyin as textbooks write it (`words`, "wǒ xiǎng xuéxí
+// Zhōngwén.") as styled text, each syllable of its spaced reading
+// (`spaced`, the same syllables in the same order) in the colour of its
+// tone; plain when colors is null.
+function sentencePinyinHtml(words, spaced, colors) {
+    words = String(words)
+    if (!colors)
+        return escapeHtml(words)
+    var syllables = String(spaced).match(syllableRun) || []
+    var out = ""
+    var pos = 0
+    for (var i = 0; i < syllables.length; ++i) {
+        if (!isSyllable(syllables[i]))
+            continue
+        var at = words.indexOf(syllables[i], pos)
+        if (at < 0)
+            continue
+        var color = colors[toneOf(syllables[i]) - 1]
+        out += escapeHtml(words.substring(pos, at)) + "<font color=\"" + escapeHtml(color) + "\">"
+                + escapeHtml(syllables[i]) + "</font>"
+        pos = at + syllables[i].length
+    }
+    return out + escapeHtml(words.substring(pos))
+}
+
 var cjkRun = /[\u4e00-\u9fa5]+(?:\|[\u4e00-\u9fa5]+)?/g
 
 // Inline Chinese references in the text ("離開|离开" or "走"), in order.

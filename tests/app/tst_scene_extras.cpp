@@ -18,6 +18,7 @@ private slots:
     void resultRowsCarryHskBadges();
     void wordPageShowsLevelFrequencyAndSentences();
     void moreBringsTheRestAndPinyinOnDemand();
+    void sentencePinyinJoinedByWordInToneColours();
     void hskPageListsLevelsAndOpensEntries();
 
 private:
@@ -115,7 +116,7 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
 
     // One sentence's pinyin by a tap, then all of them by the switch.
     h.click(h.items(QStringLiteral("sentence")).at(0));
-    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo。"});
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
     h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
     QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")).size(), 5);
 
@@ -128,13 +129,37 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
     QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
     // The switch off again: the tapped sentence keeps its pinyin through "More".
     h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
-    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo。"});
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
     QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
     h.click(more);
     QTRY_COMPARE(h.items(QStringLiteral("sentence")).size(), 6);
-    QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo。"});
+    QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
     QVERIFY(!h.item(QStringLiteral("moreSentences")));
     QCOMPARE(texts(QStringLiteral("sentenceEnglish")).last(), QStringLiteral("Hello, the apple is good."));
+}
+
+// The sentence's pinyin as textbooks write it, each syllable still in its
+// tone's colour; the speaker still reads it syllable by syllable.
+void TestSceneExtras::sentencePinyinJoinedByWordInToneColours()
+{
+    QVERIFY(openFirstResult(QStringLiteral("zhong1guo2")));
+    QTRY_COMPARE(texts(QStringLiteral("sentenceChinese")).size(), 1);
+    h.click(h.item(QStringLiteral("sentence")));
+    // 他 and 了 are not in the fixture dictionary: they stand as written.
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{QStringLiteral("他 líkāi Zhōngguó 了.")});
+    QCOMPARE(h.item(QStringLiteral("sentenceSpeaker"))->property("pinyin").toString(),
+             QStringLiteral("他 lí kāi Zhōng guó 了。"));
+
+    h.settings->setToneColorsEnabled(true);
+    const QStringList colors{h.settings->tone1Color(), h.settings->tone2Color(), h.settings->tone3Color(),
+                             h.settings->tone4Color(), h.settings->tone5Color()};
+    QTRY_VERIFY(texts(QStringLiteral("sentencePinyin")).value(0).contains(QLatin1String("<font")));
+    const QString html = texts(QStringLiteral("sentencePinyin")).value(0);
+    auto colored = [&](int tone, const char *syllable) {
+        return QStringLiteral("<font color=\"%1\">%2</font>").arg(colors.at(tone - 1), QString::fromUtf8(syllable));
+    };
+    QCOMPARE(html, QStringLiteral("他 ") + colored(2, "lí") + colored(1, "kāi") + QLatin1Char(' ')
+                       + colored(1, "Zhōng") + colored(2, "guó") + QStringLiteral(" 了."));
 }
 
 void TestSceneExtras::hskPageListsLevelsAndOpensEntries()

@@ -262,6 +262,9 @@ void TestSceneWordContent::documentationScreenshots()
     QTRY_COMPARE(h.rootValue("entry", QStringLiteral("pinyin")).toString(), QStringLiteral("háng"));
     QQuickItem *sentence = nullptr;
     QTRY_VERIFY((sentence = h.item(QStringLiteral("sentence"))));
+    // With their pinyin, as textbooks write it.
+    h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
+    QTRY_VERIFY(h.item(QStringLiteral("sentencePinyin")));
     // Tall enough for the headword, the meanings and the sentences at once.
     const QSize size = h.view->size();
     h.view->resize(480, 1000);

@@ -48,6 +48,19 @@ QStringList field(const QJsonArray &array, const char *name)
     return values;
 }
 
+// A copy of the fixture database in `dir` with `sql` run on it, as an older
+// builder would have left it; empty when that failed.
+QString olderDatabase(const QTemporaryDir &dir, const char *sql)
+{
+    const QString path = dir.filePath(QStringLiteral("old.db"));
+    sqlite3 *db = nullptr;
+    const bool made = QFile::copy(QStringLiteral(PB_FIXTURE_DB), path)
+                      && sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made ? path : QString();
+}
+
 } // namespace
 
 class TestWordExtras : public QObject
@@ -66,6 +79,7 @@ private slots:
     void frequencyBands_data();
     void frequencyBands();
     void databaseWithoutTheTablesTurnsThemOff();
+    void databaseWithoutTextbookPinyinGivesTheSpacedOne();
 };
 
 void TestWordExtras::wordPagePayload()
@@ -86,7 +100,9 @@ void TestWordExtras::wordPagePayload()
     QCOMPARE(field(sentences, "english"), (QStringList{"Hello.", "Hello, the apple is good."}));
     QCOMPARE(field(sentences, "tatoebaId"), (QStringList{"101", "108"}));
     QCOMPARE(field(sentences, "englishId"), (QStringList{"1", "8"}));
-    QCOMPARE(field(sentences, "pinyin").at(0), QStringLiteral("nǐ hǎo。"));
+    // Spaced for speech and tone colours, joined by word for reading.
+    QCOMPARE(field(sentences, "pinyin"), (QStringList{"nǐ hǎo。", "nǐ hǎo， píng guǒ shì hǎo 的。"}));
+    QCOMPARE(field(sentences, "pinyinWords"), (QStringList{"nǐhǎo.", "nǐhǎo, píngguǒ shì hǎo 的."}));
     QVERIFY(field(sentences, "attribution").at(0).contains(QLatin1String("tatoeba.org #1 (ann) & #101 (bo)")));
     QCOMPARE(sentences.at(1).toObject().value("marks").toArray(), (QJsonArray{QJsonArray{0, 2}}));
 }
@@ -273,13 +289,8 @@ void TestWordExtras::frequencyBands()
 void TestWordExtras::databaseWithoutTheTablesTurnsThemOff()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.db"));
-    QVERIFY(QFile::copy(QStringLiteral(PB_FIXTURE_DB), path));
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "DROP TABLE hsk_entries; DROP TABLE sentence_words;", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
+    const QString path = olderDatabase(dir, "DROP TABLE hsk_entries; DROP TABLE sentence_words;");
+    QVERIFY(!path.isEmpty());
 
     WordExtras extras(path);
     QVERIFY(!extras.hskAvailable());
@@ -297,6 +308,25 @@ void TestWordExtras::databaseWithoutTheTablesTurnsThemOff()
     WordExtras missing(dir.filePath(QStringLiteral("none/words.db")));
     QVERIFY(missing.unavailableReason().startsWith(QLatin1String("cannot open the word database")));
     QVERIFY(!missing.hskAvailable());
+}
+
+// A word database built before sentences had their textbook pinyin keeps its
+// sentences, their pinyin syllable by syllable in both fields.
+void TestWordExtras::databaseWithoutTextbookPinyinGivesTheSpacedOne()
+{
+    QTemporaryDir dir;
+    const QString path = olderDatabase(dir, "ALTER TABLE sentences DROP COLUMN pinyin_words");
+    QVERIFY(!path.isEmpty());
+
+    WordExtras extras(path);
+    QVERIFY(extras.sentencesAvailable());
+    QCOMPARE(extras.unavailableReason(), QString());
+    const int key = keyOf("你好", "nǐ hǎo");
+    const QJsonObject info = nextPayload(extras.client(), &WordExtrasClient::wordExtrasChanged,
+                                         [&] { extras.client()->requestWordExtras(key); });
+    const QJsonArray sentences = info.value("sentences").toArray();
+    QCOMPARE(field(sentences, "chinese"), (QStringList{"你好。", "你好，苹果是好的。"}));
+    QCOMPARE(field(sentences, "pinyinWords"), field(sentences, "pinyin"));
 }
 
 QTEST_GUILESS_MAIN(TestWordExtras)

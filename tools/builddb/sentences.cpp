@@ -13,6 +13,7 @@
 
 #include "searchtext.h"
 #include "segmenter.h"
+#include "sentencepinyin.h"
 #include "sqlwrite.h"
 
 bool parseSentenceLine(const QString &line, SentencePair *pair)
@@ -406,19 +407,31 @@ int SentenceReadings::entryAt(const QStringList &pieces, int i, const QString &e
 
 namespace {
 
-// Readings of the words, the other pieces as they are; a space between
-// two pieces unless the second is punctuation.
-QString sentencePinyin(const QStringList &pieces, const QString &english, const SentenceReadings &readings,
-                       const QList<WordRow> &rows)
+// Each piece's reading where it is a word, the sentence's own text elsewhere.
+QList<PinyinPiece> pinyinPieces(const QStringList &pieces, const QString &english,
+                                const SentenceReadings &readings, const QList<WordRow> &rows)
 {
-    QString pinyin;
+    QList<PinyinPiece> pinyin;
     for (int i = 0; i < pieces.size(); ++i) {
-        const QString &piece = pieces.at(i);
         QString reading;
         const int row = readings.entryAt(pieces, i, english, &reading);
-        if (!pinyin.isEmpty() && !isPunctuation(piece))
+        if (row >= 0)
+            pinyin.append({reading.isEmpty() ? rows.at(row).pinyin : reading, true});
+        else
+            pinyin.append({pieces.at(i), false});
+    }
+    return pinyin;
+}
+
+// Syllable by syllable: the pieces' readings, the other pieces as they
+// are; a space between two pieces unless the second is punctuation.
+QString spacedSentencePinyin(const QList<PinyinPiece> &pieces)
+{
+    QString pinyin;
+    for (const PinyinPiece &piece : pieces) {
+        if (!pinyin.isEmpty() && (piece.isReading || !isPunctuation(piece.text)))
             pinyin += QLatin1Char(' ');
-        pinyin += row >= 0 ? (reading.isEmpty() ? rows.at(row).pinyin : reading) : piece.trimmed();
+        pinyin += piece.isReading ? piece.text : piece.text.trimmed();
     }
     return pinyin;
 }
@@ -431,7 +444,7 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
 {
     if (!execSql(db, "CREATE TABLE sentences (id INTEGER PRIMARY KEY, chinese TEXT NOT NULL, "
                      "english TEXT NOT NULL, pinyin TEXT NOT NULL, chinese_id INTEGER NOT NULL, "
-                     "english_id INTEGER NOT NULL, attribution TEXT NOT NULL)", error)
+                     "english_id INTEGER NOT NULL, attribution TEXT NOT NULL, pinyin_words TEXT NOT NULL)", error)
         || !execSql(db, "CREATE TABLE sentence_words (word TEXT NOT NULL, reading TEXT NOT NULL, "
                         "sentence_id INTEGER NOT NULL, position INTEGER NOT NULL, "
                         "PRIMARY KEY (word, reading, sentence_id, position)) WITHOUT ROWID", error)
@@ -448,7 +461,7 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
     });
 
     const SentenceReadings readings(rows, ranks, costs);
-    SqlStatement sentenceInsert(db, "INSERT INTO sentences VALUES (?,?,?,?,?,?,?)", error);
+    SqlStatement sentenceInsert(db, "INSERT INTO sentences VALUES (?,?,?,?,?,?,?,?)", error);
     SqlStatement wordInsert(db, "INSERT OR IGNORE INTO sentence_words VALUES (?,?,?,?)", error);
     SqlStatement englishInsert(db, "INSERT OR IGNORE INTO sentence_english VALUES (?,?)", error);
     if (!sentenceInsert || !wordInsert || !englishInsert)
@@ -461,10 +474,12 @@ bool writeSentenceTables(sqlite3 *db, const QList<SentencePair> &pairs, const QL
         sqlite3_bind_int(sentenceInsert, 1, id);
         bindUtf8(sentenceInsert, 2, pair.chinese);
         bindUtf8(sentenceInsert, 3, pair.english);
-        bindUtf8(sentenceInsert, 4, sentencePinyin(pieces, pair.english, readings, rows));
+        const QList<PinyinPiece> pinyin = pinyinPieces(pieces, pair.english, readings, rows);
+        bindUtf8(sentenceInsert, 4, spacedSentencePinyin(pinyin));
         sqlite3_bind_int(sentenceInsert, 5, pair.chineseId);
         sqlite3_bind_int(sentenceInsert, 6, pair.englishId);
         bindUtf8(sentenceInsert, 7, pair.attribution);
+        bindUtf8(sentenceInsert, 8, textbookSentencePinyin(pinyin));
         if (!sentenceInsert.run(error))
             return false;
         const QString englishKey = englishSentenceKey(pair.english);
