@@ -116,7 +116,7 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
 
     // One sentence's pinyin by a tap, then all of them by the switch.
     h.click(h.items(QStringLiteral("sentence")).at(0));
-    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});
     h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
     QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")).size(), 5);
 
@@ -129,11 +129,11 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
     QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
     // The switch off again: the tapped sentence keeps its pinyin through "More".
     h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
-    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
+    QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});
     QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
     h.click(more);
     QTRY_COMPARE(h.items(QStringLiteral("sentence")).size(), 6);
-    QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"hǎo."});
+    QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});
     QVERIFY(!h.item(QStringLiteral("moreSentences")));
     QCOMPARE(texts(QStringLiteral("sentenceEnglish")).last(), QStringLiteral("Hello, the apple is good."));
 }

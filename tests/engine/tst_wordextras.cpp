@@ -102,7 +102,7 @@ void TestWordExtras::wordPagePayload()
     QCOMPARE(field(sentences, "englishId"), (QStringList{"1", "8"}));
     // Spaced for speech and tone colours, joined by word for reading.
     QCOMPARE(field(sentences, "pinyin"), (QStringList{"nǐ hǎo。", "nǐ hǎo， píng guǒ shì hǎo 的。"}));
-    QCOMPARE(field(sentences, "pinyinWords"), (QStringList{"nǐhǎo.", "nǐhǎo, píngguǒ shì hǎo 的."}));
+    QCOMPARE(field(sentences, "pinyinWords"), (QStringList{"Nǐhǎo.", "Nǐhǎo, píngguǒ shì hǎo 的."}));
     QVERIFY(field(sentences, "attribution").at(0).contains(QLatin1String("tatoeba.org #1 (ann) & #101 (bo)")));
     QCOMPARE(sentences.at(1).toObject().value("marks").toArray(), (QJsonArray{QJsonArray{0, 2}}));
 }

@@ -72,26 +72,26 @@ TEST(TextbookSentencePinyin, WordsApartPunctuationInLatinForm)
 {
     const SentenceCase cases[] = {
         {"我想学习中文。", pieces({"r:wǒ", "r:xiǎng", "r:xué xí", "r:Zhōng wén", "。"}),
-         "wǒ xiǎng xuéxí Zhōngwén."},
+         "Wǒ xiǎng xuéxí Zhōngwén."},
         {"你好，苹果是好的？", pieces({"r:nǐ hǎo", "，", "r:píng guǒ", "r:shì", "r:hǎo", "r:de", "？"}),
-         "nǐhǎo, píngguǒ shì hǎo de?"},
+         "Nǐhǎo, píngguǒ shì hǎo de?"},
         {"“相信我。”他说。", pieces({"“", "r:xiāng xìn", "r:wǒ", "。", "”", "r:tā", "r:shuō", "。"}),
-         "“xiāngxìn wǒ.” tā shuō."},
-        {"他说：「好！」", pieces({"r:tā", "r:shuō", "：", "「", "r:hǎo", "！", "」"}), "tā shuō: “hǎo!”"},
+         "“Xiāngxìn wǒ.” tā shuō."},
+        {"他说：「好！」", pieces({"r:tā", "r:shuō", "：", "「", "r:hǎo", "！", "」"}), "Tā shuō: “Hǎo!”"},
         // Straight quotes open and close in turn.
         {"\"是谁?\" \"我。\"", pieces({"\"", "r:shì", "r:shéi", "?", "\"", " ", "\"", "r:wǒ", "。", "\""}),
-         "\"shì shéi?\" \"wǒ.\""},
+         "\"Shì shéi?\" \"Wǒ.\""},
         {"《红楼梦》、电影", pieces({"《", "r:Hóng lóu Mèng", "》", "、", "r:diàn yǐng"}),
          "«Hónglóu Mèng», diànyǐng"},
-        {"等等……好", pieces({"r:děng děng", "…", "…", "r:hǎo"}), "děngděng… hǎo"},
-        {"这－波士顿", pieces({"r:zhè", "－", "r:Bō shì dùn"}), "zhè — Bōshìdùn"},
+        {"等等……好", pieces({"r:děng děng", "…", "…", "r:hǎo"}), "Děngděng… hǎo"},
+        {"这－波士顿", pieces({"r:zhè", "－", "r:Bō shì dùn"}), "Zhè — Bōshìdùn"},
         {"10点半（大约）", pieces({"10", "r:diǎn", "r:bàn", "（", "r:dà yuē", "）"}), "10 diǎn bàn (dàyuē)"},
         // Text that is no word (Latin, a character the dictionary lacks) stands as a word.
         {"Tom 2号遅了", pieces({"Tom 2", "r:hào", "遅", "r:le"}), "Tom 2 hào 遅 le"},
         {"50％", pieces({"50", "％"}), "50%"},
         {"海伦·凯勒", pieces({"r:Hǎi lún", "·", "r:Kǎi lè"}), "Hǎilún · Kǎilè"},
         // A saying the dictionary lists whole, its comma with it.
-        {"眼不见，心不烦。", pieces({"r:yǎn bù jiàn , xīn bù fán", "。"}), "yǎnbùjiàn, xīnbùfán."},
+        {"眼不见，心不烦。", pieces({"r:yǎn bù jiàn , xīn bù fán", "。"}), "Yǎnbùjiàn, xīnbùfán."},
         {"empty", {}, ""},
     };
     for (const SentenceCase &c : cases)
@@ -137,7 +137,7 @@ TEST(SentenceTables, WriteTheTextbookPinyinBesideTheSpacedOne)
     EXPECT_TRUE(writeSentenceTables(db, pairs, rows, ranks, dictionarySegmenter(rows, {}, {}), &error))
         << s(error);
     EXPECT_EQ(column(db, "SELECT pinyin_words FROM sentences ORDER BY english_id"),
-              (QStringList{"wǒ xiǎng xuéxí Zhōngwén.", "“wǒ qù Xī'ān,” wǒ 说."}));
+              (QStringList{"Wǒ xiǎng xuéxí Zhōngwén.", "“Wǒ qù Xī'ān,” wǒ 说."}));
     EXPECT_EQ(column(db, "SELECT pinyin FROM sentences ORDER BY english_id"),
               (QStringList{"wǒ xiǎng xué xí Zhōng wén。", "“ wǒ qù Xī ān，” wǒ 说。"}));
     sqlite3_close(db);

@@ -145,11 +145,17 @@ bool isPunctuationOnly(const QString &text)
 class LineWriter
 {
 public:
+    // A sentence's first word starts with a capital, as textbooks write it.
     void word(const QString &text)
     {
         spaceIfDue();
-        m_line += text;
+        if (m_capitalDue && !text.isEmpty())
+            m_line += text.left(1).toUpper() + text.mid(1);
+        else
+            m_line += text;
         m_spaceDue = true;
+        m_capitalDue = false;
+        m_quotedEnd = false;
     }
 
     void punctuation(QChar c)
@@ -162,6 +168,20 @@ public:
         // "……" and "——" are one mark.
         if ((p.latin == QStringLiteral("…") || p.latin == QStringLiteral("—")) && m_line.endsWith(p.latin))
             return;
+        // A sentence starts after its end mark, and a quotation after a
+        // colon; a quotation that ends with the mark leaves the sentence
+        // going ("Xiāngxìn wǒ." tā shuō).
+        const bool quote = p.latin == QStringLiteral("“") || p.latin == QStringLiteral("”")
+                           || p.latin == QStringLiteral("\"");
+        // A quotation that follows it starts anew ("Shì shéi?" "Wǒ.").
+        if (p.latin == QStringLiteral(".") || p.latin == QStringLiteral("!") || p.latin == QStringLiteral("?")) {
+            m_capitalDue = true;
+        } else if (quote && p.mark == Mark::Closing && m_capitalDue) {
+            m_capitalDue = false;
+            m_quotedEnd = true;
+        } else if (quote && p.mark == Mark::Opening && (m_quotedEnd || m_line.endsWith(QLatin1Char(':')))) {
+            m_capitalDue = true;
+        }
         switch (p.mark) {
         case Mark::Closing:
             m_line += p.latin;
@@ -199,6 +219,8 @@ private:
     QString m_line;
     bool m_spaceDue = false;
     bool m_quoteOpen = false;
+    bool m_capitalDue = true;
+    bool m_quotedEnd = false; // a quotation just ended with its sentence
 };
 
 // A reading with punctuation of its own (眼不见，心不烦: "yǎn bù jiàn , xīn bù
