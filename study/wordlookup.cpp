@@ -11,10 +11,11 @@
 namespace {
 
 // Quoted as one full-text phrase, so nothing in a user's line is read as
-// query syntax.
+// query syntax. A NUL would end the query inside the quotes: never text.
 QString phrase(QString term)
 {
     term.remove(QLatin1Char('"'));
+    term.remove(QChar(0));
     return QLatin1Char('"') + term + QLatin1Char('"');
 }
 
