@@ -105,7 +105,7 @@ public:
     void stop()
     {
         if (view)
-            view->setSource(QUrl());
+            clearScene();
         delete history;
         delete settings;
         delete dict;
@@ -114,6 +114,24 @@ public:
         settings = nullptr;
         dict = nullptr;
         view = nullptr;
+    }
+
+    // Deletes the scene and lets the scene graph free the textures its images
+    // were drawn with. Qt's software scene graph (the sanitizer runs use it)
+    // frees the texture of a deleted image at its next frame only: the window
+    // going away drops the rest unfreed. So the empty scene is drawn once
+    // before the window goes, after the deletions the scene left for later and
+    // after releasing the cached images nothing shows.
+    void clearScene()
+    {
+        view->setSource(QUrl());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->releaseResources();
+        if (!view->isExposed())
+            return;
+        QSignalSpy drawn(view, &QQuickWindow::afterSynchronizing);
+        view->update();
+        drawn.wait(1000);
     }
 
     QObject *root() const { return view->rootObject(); }

@@ -3,6 +3,8 @@
 // database (a small HSK list and a few Tatoeba lines).
 #include <QtTest>
 
+#include <algorithm>
+
 #include "sceneharness.h"
 #include "wordextras.h"
 
@@ -23,6 +25,13 @@ private slots:
 
 private:
     QStringList texts(const QString &objectName) const;
+    // Scrolls the flickable to bring the item to its top, or as near as its
+    // content allows, once the layout has settled: rows that just grew are
+    // arranged at the next frame.
+    void scrollTo(QQuickItem *flick, QQuickItem *item);
+    // Whether the item's middle is in the visible part of the flickable, so a
+    // tap there reaches it and not what covers the flickable's edges.
+    bool shown(QQuickItem *flick, QQuickItem *item) const;
     void search(const QString &text);
     // Opens the first result for a tone-number query; false when it did not open.
     bool openFirstResult(const QString &query);
@@ -58,6 +67,24 @@ QStringList TestSceneExtras::texts(const QString &objectName) const
     for (QQuickItem *item : h.items(objectName))
         list << item->property("text").toString();
     return list;
+}
+
+void TestSceneExtras::scrollTo(QQuickItem *flick, QQuickItem *item)
+{
+    QSignalSpy drawn(h.view, &QQuickWindow::frameSwapped);
+    h.view->update();
+    QVERIFY(drawn.wait());
+    auto *content = flick->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content);
+    const qreal top = item->mapToItem(content, QPointF()).y();
+    const qreal bottom = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+    QQmlProperty::write(flick, QStringLiteral("contentY"), std::clamp<qreal>(top, 0, bottom));
+}
+
+bool TestSceneExtras::shown(QQuickItem *flick, QQuickItem *item) const
+{
+    const QRectF visible = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+    return visible.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
 }
 
 void TestSceneExtras::search(const QString &text)
@@ -117,20 +144,26 @@ void TestSceneExtras::moreBringsTheRestAndPinyinOnDemand()
     // One sentence's pinyin by a tap, then all of them by the switch.
     h.click(h.items(QStringLiteral("sentence")).at(0));
     QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});
-    h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
+    QQuickItem *pinyinSwitch = h.item(QStringLiteral("sentencePinyinSwitch"));
+    QVERIFY(pinyinSwitch);
+    h.click(pinyinSwitch);
     QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")).size(), 5);
 
     QQuickItem *flick = more;
     while (flick && !flick->inherits("QQuickFlickable"))
         flick = flick->parentItem();
     QVERIFY(flick);
-    QQmlProperty::write(flick, QStringLiteral("contentY"),
-                        flick->property("contentHeight").toReal() - flick->height());
-    QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
-    // The switch off again: the tapped sentence keeps its pinyin through "More".
-    h.click(h.item(QStringLiteral("sentencePinyinSwitch")));
+    // Down to "More", below the rows grown by their pinyin.
+    scrollTo(flick, more);
+    QTRY_VERIFY(shown(flick, more));
+    // Back up to the switch and off again: the tapped sentence keeps its
+    // pinyin through "More".
+    scrollTo(flick, pinyinSwitch);
+    QVERIFY(shown(flick, pinyinSwitch));
+    h.click(pinyinSwitch);
     QTRY_COMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});
-    QTRY_VERIFY(more->mapToScene(QPointF(0, more->height())).y() <= h.view->height());
+    scrollTo(flick, more);
+    QTRY_VERIFY(shown(flick, more));
     h.click(more);
     QTRY_COMPARE(h.items(QStringLiteral("sentence")).size(), 6);
     QCOMPARE(texts(QStringLiteral("sentencePinyin")), QStringList{"Hǎo."});

@@ -2,6 +2,12 @@
 #include <QtTest>
 
 #include "sceneharness.h"
+#include "testtiming.h"
+
+namespace {
+// The longest the recogniser may take to answer for the strokes drawn.
+constexpr int kRecognitionWait = scaledTimeout(5000);
+} // namespace
 
 // The handwriting pad in the real scene, with the real recogniser and a
 // real engine over the fixture database: strokes drawn with the mouse,
@@ -99,9 +105,10 @@ void TestSceneHandwriting::strokeGivesCandidatesAndTapSearches()
 
     // One stroke already gives a row of candidates.
     draw({QPoint(100, 450), QPoint(900, 450)});
-    QTRY_COMPARE(h.items(QStringLiteral("handwritingCandidate")).size(), Handwriting::kCandidates);
+    QTRY_COMPARE_WITH_TIMEOUT(h.items(QStringLiteral("handwritingCandidate")).size(), Handwriting::kCandidates,
+                              kRecognitionWait);
     draw({QPoint(500, 100), QPoint(500, 920)});
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("十"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("十"), kRecognitionWait);
 
     QTRY_VERIFY(!h.items(QStringLiteral("handwritingCandidate")).isEmpty());
     QQuickItem *best = h.items(QStringLiteral("handwritingCandidate")).first();
@@ -114,7 +121,7 @@ void TestSceneHandwriting::strokeGivesCandidatesAndTapSearches()
 
     // The next character is added to the query; Ctrl+H closes the pad.
     drawFixture("日");
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("日"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("日"), kRecognitionWait);
     QTRY_VERIFY(!h.items(QStringLiteral("handwritingCandidate")).isEmpty());
     h.click(h.items(QStringLiteral("handwritingCandidate")).first());
     QCOMPARE(h.root()->property("lastQuery").toString(), QStringLiteral("十日"));
@@ -131,11 +138,11 @@ void TestSceneHandwriting::undoAndClear()
     QTRY_VERIFY(pad());
 
     drawFixture("十");
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("十"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("十"), kRecognitionWait);
     h.click(h.item(QStringLiteral("handwritingUndo")));
     QCOMPARE(pad()->property("strokes").toList().size(), 1);
     // Candidates for the one horizontal stroke left.
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("一"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("一"), kRecognitionWait);
 
     h.click(h.item(QStringLiteral("handwritingClear")));
     QCOMPARE(pad()->property("strokes").toList().size(), 0);
@@ -156,7 +163,7 @@ void TestSceneHandwriting::escapeClosesThePadAndKeepsTheQuery()
     h.click(h.item(QStringLiteral("handwritingButton")));
     QTRY_VERIFY(pad());
     drawFixture("十");
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("十"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("十"), kRecognitionWait);
 
     QTest::keyClick(h.view, Qt::Key_Escape);
     QTRY_VERIFY(!pad());
@@ -181,7 +188,7 @@ void TestSceneHandwriting::traditionalReaderChoosesTraditionalForm()
         QStringLiteral("traditional forms are offered first")));
 
     drawFixture("个");
-    QTRY_COMPARE(firstCandidate(), QStringLiteral("個"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCandidate(), QStringLiteral("個"), kRecognitionWait);
     QTRY_VERIFY(!h.items(QStringLiteral("handwritingCandidate")).isEmpty());
     h.click(h.items(QStringLiteral("handwritingCandidate")).first());
     QCOMPARE(h.root()->property("lastQuery").toString(), QStringLiteral("個"));

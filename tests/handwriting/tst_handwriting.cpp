@@ -13,11 +13,14 @@
 #include "strokematch.h"
 #include "strokes.h"
 #include "strokeshape.h"
+#include "testtiming.h"
 
 // The stroke reader, the recogniser over the stroke data of the real word
 // database, the threaded object the scene uses, and the command line.
 namespace {
 const QString kRealDb = QStringLiteral(PB_REAL_DB);
+// The longest the worker may take to answer for a few strokes.
+constexpr int kRecognitionWait = scaledTimeout(5000);
 
 // Loaded once: reading every character's strokes takes about a second.
 Recognizer &sharedRecognizer()
@@ -375,7 +378,7 @@ void TestHandwriting::candidatesArriveFromTheWorker()
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.prepare();
     handwriting.recognize(fixture(QStringLiteral("十")));
-    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(kRecognitionWait));
     const QStringList found = characters(handwriting);
     QCOMPARE(found.size(), Handwriting::kCandidates);
     QCOMPARE(found.first(), QStringLiteral("十"));
@@ -393,15 +396,15 @@ void TestHandwriting::newerStrokesOvertakeOlderOnes()
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.recognize(fixture(QStringLiteral("一")));
     handwriting.recognize(fixture(QStringLiteral("日")));
-    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(kRecognitionWait));
     QCOMPARE(characters(handwriting).first(), QStringLiteral("日"));
-    QTest::qWait(100);
+    QTest::qWait(scaledTimeout(100));
     QCOMPARE(characters(handwriting).first(), QStringLiteral("日"));
 
     // Cleared while an answer is on its way: the pad stays empty.
     handwriting.recognize(fixture(QStringLiteral("十")));
     handwriting.clear();
-    QTest::qWait(300);
+    QTest::qWait(scaledTimeout(300));
     QVERIFY(handwriting.candidates().isEmpty());
 }
 
@@ -411,7 +414,7 @@ void TestHandwriting::traditionalReadersGetTraditionalFormsFirst()
     Handwriting handwriting(kRealDb, QStringLiteral(PB_FIXTURE_DB));
     QSignalSpy changed(&handwriting, &Handwriting::candidatesChanged);
     handwriting.recognize(fixture(QStringLiteral("个")), true);
-    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(kRecognitionWait));
     const QVariantList candidates = handwriting.candidates();
     QVERIFY(candidates.size() >= 3);
     // The fixture dictionary's forms of 个, most common first, then the shape drawn.
@@ -423,7 +426,7 @@ void TestHandwriting::traditionalReadersGetTraditionalFormsFirst()
     }
     // Without traditional script: the recogniser's list as it is.
     handwriting.recognize(fixture(QStringLiteral("个")), false);
-    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(kRecognitionWait));
     QCOMPARE(characters(handwriting).first(), QStringLiteral("个"));
     QCOMPARE(characters(handwriting).size(), Handwriting::kCandidates);
 }
@@ -478,7 +481,7 @@ void TestHandwriting::brokenModelDisablesWithAReason()
     QVERIFY(handwriting.available());
     QSignalSpy availability(&handwriting, &Handwriting::availableChanged);
     handwriting.recognize(fixture(QStringLiteral("十")));
-    QVERIFY(availability.wait(5000));
+    QVERIFY(availability.wait(kRecognitionWait));
     QVERIFY(!handwriting.available());
     QVERIFY2(handwriting.unavailableReason().contains(error), qPrintable(handwriting.unavailableReason()));
 }

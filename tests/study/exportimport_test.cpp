@@ -262,6 +262,25 @@ TEST(WordImport, EveryNotationFindsItsWordAndBadLinesComeBack)
     EXPECT_EQ(result.unmatched[2].text, QStringLiteral("\"人\" OR 好"));
 }
 
+// A NUL (a binary file read as a list) would end the full-text query early,
+// which the database reports as a syntax error: the line is plain text.
+TEST(WordImport, ANulInALineIsTextNotADatabaseFault)
+{
+    WordLookup lookup(QStringLiteral(PB_FIXTURE_DB));
+    const QString list = QStringLiteral("你好\n") + QChar(0) + QStringLiteral("xyzzy\n\"") + QChar(0) + QStringLiteral("\n");
+    int offered = 0;
+    const ImportResult result = importWordList(list, lookup, [&](const StudyWord &) {
+        ++offered;
+        return AddOutcome::Added;
+    });
+    EXPECT_TRUE(lookup.error().isEmpty()) << lookup.error().toStdString();
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(offered, 1);
+    ASSERT_EQ(result.unmatched.size(), 2);
+    EXPECT_EQ(result.unmatched[0].number, 2);
+    EXPECT_EQ(result.unmatched[1].number, 3);
+}
+
 TEST(WordImport, IntoTheFavouritesTableOfASettingsFile)
 {
     QTemporaryDir dir;
