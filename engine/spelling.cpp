@@ -15,6 +15,8 @@ namespace {
 const double kEditCost = std::log(40.0);
 // Words shorter than this are not corrected: too many words lie near them.
 constexpr int kShortestCorrected = 3;
+// What a slip learners make all the time costs, in edits.
+constexpr double kCheapEdit = 0.5;
 
 int maxEdits(const QString &word)
 {
@@ -23,33 +25,72 @@ int maxEdits(const QString &word)
 
 } // namespace
 
-int editDistance(QStringView a, QStringView b, int limit)
+namespace {
+
+bool isSpellingVowel(QChar c)
 {
-    const int n = int(a.size()), m = int(b.size());
-    if (std::abs(n - m) > limit)
-        return limit + 1;
-    // Three rows of the optimal-string-alignment table.
-    std::vector<int> before(size_t(m) + 1), previous(size_t(m) + 1), current(size_t(m) + 1);
-    for (int j = 0; j <= m; ++j)
-        previous[size_t(j)] = j;
+    return QStringLiteral("aeiouy").contains(c);
+}
+
+// The cost of writing `typed` where `meant` is: a vowel for another is
+// the commonest slip of a learner ("seperate").
+double substitutionCost(QChar typed, QChar meant)
+{
+    if (typed == meant)
+        return 0;
+    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kCheapEdit : 1;
+}
+
+// The cost of a letter one word has and the other lacks, `neighbour`
+// being the letter before it: a doubled letter ("tommorow") or a vowel
+// left out ("vegtable") is a cheap slip.
+double gapCost(QChar letter, QChar neighbour)
+{
+    return letter == neighbour || isSpellingVowel(letter) ? kCheapEdit : 1;
+}
+
+} // namespace
+
+double spellingDistance(QStringView typed, QStringView meant, double limit)
+{
+    const int n = int(typed.size()), m = int(meant.size());
+    const double over = limit + 1;
+    if (std::abs(n - m) * kCheapEdit > limit)
+        return over;
+    const QChar none;
+    // Rows i-2, i-1 and i of the table; the sound "f" spelt "ph" looks back two cells.
+    std::vector<double> before(size_t(m) + 1), previous(size_t(m) + 1), current(size_t(m) + 1);
+    previous[0] = 0;
+    for (int j = 1; j <= m; ++j)
+        previous[size_t(j)] = previous[size_t(j - 1)] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : none);
     for (int i = 1; i <= n; ++i) {
-        current[0] = i;
-        int rowBest = current[0];
+        const QChar letter = typed[i - 1];
+        current[0] = previous[0] + gapCost(letter, i > 1 ? typed[i - 2] : none);
+        double rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int value = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1,
-                                  previous[size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                value = std::min(value, before[size_t(j - 2)] + 1);
+            const QChar wanted = meant[j - 1];
+            double value = std::min({previous[size_t(j)] + gapCost(letter, i > 1 ? typed[i - 2] : none),
+                                     current[size_t(j - 1)] + gapCost(wanted, j > 1 ? meant[j - 2] : none),
+                                     previous[size_t(j - 1)] + substitutionCost(letter, wanted)});
+            // Two letters swapped; two vowels swapped ("wierd") is cheap.
+            if (i > 1 && j > 1 && letter == meant[j - 2] && typed[i - 2] == wanted && letter != wanted) {
+                const bool vowels = isSpellingVowel(letter) && isSpellingVowel(wanted);
+                value = std::min(value, before[size_t(j - 2)] + (vowels ? kCheapEdit : 1));
+            }
+            // "f" for "ph" ("elefant") and "ph" for "f".
+            if (letter == QLatin1Char('f') && j > 1 && meant[j - 2] == QLatin1Char('p') && wanted == QLatin1Char('h'))
+                value = std::min(value, previous[size_t(j - 2)] + kCheapEdit);
+            if (wanted == QLatin1Char('f') && i > 1 && typed[i - 2] == QLatin1Char('p') && letter == QLatin1Char('h'))
+                value = std::min(value, before[size_t(j - 1)] + kCheapEdit);
             current[size_t(j)] = value;
             rowBest = std::min(rowBest, value);
         }
         if (rowBest > limit)
-            return limit + 1;
+            return over;
         std::swap(before, previous);
         std::swap(previous, current);
     }
-    return std::min(previous[size_t(m)], limit + 1);
+    return std::min(previous[size_t(m)], over);
 }
 
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
@@ -109,7 +150,7 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
         for (const Entry &entry : std::as_const(m_byLength.at(length))) {
             if (entry.word == word)
                 continue;
-            const int distance = editDistance(word, entry.word, limit);
+            const double distance = spellingDistance(word, entry.word, limit);
             if (distance > limit)
                 continue;
             const double cost = distance * kEditCost + std::log(double(entry.rank));
