@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "sqlitetext.h"
 
@@ -15,8 +14,6 @@ namespace {
 const double kEditCost = std::log(40.0);
 // Words shorter than this are not corrected: too many words lie near them.
 constexpr int kShortestCorrected = 3;
-// What a slip learners make all the time costs, in edits.
-constexpr double kCheapEdit = 0.5;
 
 int maxEdits(const QString &word)
 {
@@ -27,70 +24,87 @@ int maxEdits(const QString &word)
 
 namespace {
 
-bool isSpellingVowel(QChar c)
+// Costs in half edits, so the table stays in integers.
+constexpr int kHalf = 1;
+constexpr int kWhole = 2;
+// Longer words are compared by their first letters only.
+constexpr int kLongestCompared = 47;
+
+bool isSpellingVowel(char16_t c)
 {
-    return QStringLiteral("aeiouy").contains(c);
+    switch (c) {
+    case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The cost of writing `typed` where `meant` is: a vowel for another is
 // the commonest slip of a learner ("seperate").
-double substitutionCost(QChar typed, QChar meant)
+int substitutionCost(char16_t typed, char16_t meant)
 {
     if (typed == meant)
         return 0;
-    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kCheapEdit : 1;
+    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kHalf : kWhole;
 }
 
 // The cost of a letter one word has and the other lacks, `neighbour`
 // being the letter before it: a doubled letter ("tommorow") or a vowel
 // left out ("vegtable") is a cheap slip.
-double gapCost(QChar letter, QChar neighbour)
+int gapCost(char16_t letter, char16_t neighbour)
 {
-    return letter == neighbour || isSpellingVowel(letter) ? kCheapEdit : 1;
+    return letter == neighbour || isSpellingVowel(letter) ? kHalf : kWhole;
 }
 
 } // namespace
 
-double spellingDistance(QStringView typed, QStringView meant, double limit)
+double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
 {
-    const int n = int(typed.size()), m = int(meant.size());
+    const char16_t *typed = typedWord.utf16();
+    const char16_t *meant = meantWord.utf16();
+    const int n = std::min<int>(int(typedWord.size()), kLongestCompared);
+    const int m = std::min<int>(int(meantWord.size()), kLongestCompared);
+    const int bound = int(std::floor(limit * kWhole));
     const double over = limit + 1;
-    if (std::abs(n - m) * kCheapEdit > limit)
+    if (std::abs(n - m) * kHalf > bound)
         return over;
-    const QChar none;
-    // Rows i-2, i-1 and i of the table; the sound "f" spelt "ph" looks back two cells.
-    std::vector<double> before(size_t(m) + 1), previous(size_t(m) + 1), current(size_t(m) + 1);
+    // Rows i-2, i-1 and i of the table; "f" spelt "ph" looks back two cells.
+    int rows[3][kLongestCompared + 1];
+    int *before = rows[0], *previous = rows[1], *current = rows[2];
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[size_t(j)] = previous[size_t(j - 1)] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : none);
+        previous[j] = previous[j - 1] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : 0);
     for (int i = 1; i <= n; ++i) {
-        const QChar letter = typed[i - 1];
-        current[0] = previous[0] + gapCost(letter, i > 1 ? typed[i - 2] : none);
-        double rowBest = current[0];
+        const char16_t letter = typed[i - 1];
+        const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
+        const int extra = gapCost(letter, typedBefore);
+        current[0] = previous[0] + extra;
+        int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
-            const QChar wanted = meant[j - 1];
-            double value = std::min({previous[size_t(j)] + gapCost(letter, i > 1 ? typed[i - 2] : none),
-                                     current[size_t(j - 1)] + gapCost(wanted, j > 1 ? meant[j - 2] : none),
-                                     previous[size_t(j - 1)] + substitutionCost(letter, wanted)});
+            const char16_t wanted = meant[j - 1];
+            const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
+            int value = std::min({previous[j] + extra, current[j - 1] + gapCost(wanted, meantBefore),
+                                  previous[j - 1] + substitutionCost(letter, wanted)});
             // Two letters swapped; two vowels swapped ("wierd") is cheap.
-            if (i > 1 && j > 1 && letter == meant[j - 2] && typed[i - 2] == wanted && letter != wanted) {
-                const bool vowels = isSpellingVowel(letter) && isSpellingVowel(wanted);
-                value = std::min(value, before[size_t(j - 2)] + (vowels ? kCheapEdit : 1));
-            }
+            if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)
+                value = std::min(value, before[j - 2] + substitutionCost(letter, wanted));
             // "f" for "ph" ("elefant") and "ph" for "f".
-            if (letter == QLatin1Char('f') && j > 1 && meant[j - 2] == QLatin1Char('p') && wanted == QLatin1Char('h'))
-                value = std::min(value, previous[size_t(j - 2)] + kCheapEdit);
-            if (wanted == QLatin1Char('f') && i > 1 && typed[i - 2] == QLatin1Char('p') && letter == QLatin1Char('h'))
-                value = std::min(value, before[size_t(j - 1)] + kCheapEdit);
-            current[size_t(j)] = value;
+            if (letter == u'f' && meantBefore == u'p' && wanted == u'h')
+                value = std::min(value, previous[j - 2] + kHalf);
+            if (wanted == u'f' && typedBefore == u'p' && letter == u'h')
+                value = std::min(value, before[j - 1] + kHalf);
+            current[j] = value;
             rowBest = std::min(rowBest, value);
         }
-        if (rowBest > limit)
+        if (rowBest > bound)
             return over;
-        std::swap(before, previous);
-        std::swap(previous, current);
+        int *oldest = before;
+        before = previous;
+        previous = current;
+        current = oldest;
     }
-    return std::min(previous[size_t(m)], over);
+    return previous[m] > bound ? over : double(previous[m]) / kWhole;
 }
 
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
@@ -120,9 +134,12 @@ void SpellingCorrector::load()
             continue;
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
-        m_byLength[word.size()].append({word, rank});
+        m_byLength[word.size()].append({word, rank, std::log(double(rank))});
     }
     sqlite3_reset(m_statement);
+    // Commonest first, so a search can stop where no word is common enough to win.
+    for (QList<Entry> &words : m_byLength)
+        std::sort(words.begin(), words.end(), [](const Entry &a, const Entry &b) { return a.rank < b.rank; });
 }
 
 bool SpellingCorrector::knows(const QString &word)
@@ -144,16 +161,25 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
     if (word.size() < kShortestCorrected)
         return best;
     const int limit = std::min(edits, maxEdits(word));
-    const int from = std::max<int>(1, int(word.size()) - limit);
-    const int to = std::min<int>(int(m_byLength.size()) - 1, int(word.size()) + limit);
-    for (int length = from; length <= to; ++length) {
+    // The word's own length first: the likeliest, it sets the bar for the rest.
+    QList<int> lengths{int(word.size())};
+    for (int step = 1; step <= limit; ++step)
+        lengths << int(word.size()) - step << int(word.size()) + step;
+    for (int length : std::as_const(lengths)) {
+        if (length < 1 || length >= m_byLength.size())
+            continue;
         for (const Entry &entry : std::as_const(m_byLength.at(length))) {
+            // How many edits this word may be off and still beat the best so far.
+            const double allowed = best.word.isEmpty() ? limit
+                                                       : std::min<double>(limit, (best.cost - entry.logRank) / kEditCost);
+            if (allowed < 0)
+                break; // rarer words follow: none can win
             if (entry.word == word)
                 continue;
-            const double distance = spellingDistance(word, entry.word, limit);
-            if (distance > limit)
+            const double distance = spellingDistance(word, entry.word, allowed);
+            if (distance > allowed)
                 continue;
-            const double cost = distance * kEditCost + std::log(double(entry.rank));
+            const double cost = distance * kEditCost + entry.logRank;
             if (best.word.isEmpty() || cost < best.cost)
                 best = {entry.word, cost};
         }
