@@ -422,7 +422,9 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
         const QString corrected = correctedSpelling(text, mode, hits);
         if (!corrected.isEmpty()) {
             const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
-            if (!better.isEmpty() && better.first().weight < kAllWords) {
+            // A correction is only taken for a better match than the words typed had.
+            const qint64 typedBest = hits.isEmpty() ? kAllWords : std::min(hits.first().weight, kAllWords);
+            if (!better.isEmpty() && better.first().weight < typedBest) {
                 m_lastCorrection = corrected;
                 return better;
             }
@@ -436,12 +438,12 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
 {
     // Good matches are never second-guessed: a sense, a headword, a reading
     // (even one still being typed: "zhongg").
-    if (!hits.isEmpty() && hits.first().weight < kAllWords)
-        return QString();
     if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
         return QString();
     const QueryPlan plan = planQuery(text, mode);
     if (plan.englishWords.isEmpty())
+        return QString();
+    if (!hits.isEmpty() && hits.first().weight < kAllWords && !foundOnlyAsMisspeltForm(plan))
         return QString();
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
@@ -456,7 +458,8 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     for (QString &word : words) {
         // A word the English uses is wrong only when one letter off.
         const bool known = m_spelling.knows(word);
-        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word))
+        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
+            || (!known && m_speller.accepts(word)))
             continue;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
         if (candidate.word.isEmpty())
@@ -468,6 +471,19 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
         changed = true;
     }
     return changed ? words.join(QLatin1Char(' ')) : QString();
+}
+
+// "techer" read as "tech" + "-er" finds "high tech": a form the spelling
+// rules allow of a word neither the dictionary nor the speller knows is
+// no good match.
+bool RankedSearch::foundOnlyAsMisspeltForm(const QueryPlan &plan)
+{
+    // A word the dictionary's English never uses matches only through its forms.
+    if (plan.englishWords.size() != 1)
+        return false;
+    const QString &word = plan.englishWords.constFirst();
+    return m_speller.available() && !m_spelling.knows(word) && !m_spelling.isOtherEnglishWord(word)
+        && irregularForms(word).isEmpty() && !m_speller.accepts(word);
 }
 
 QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)
