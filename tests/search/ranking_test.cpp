@@ -523,6 +523,10 @@ TEST(Ranking, ForgivingEnglish)
         {"photo", "照片", ""},
         {"Mr.", "先生", ""},
         {"mr", "先生", ""},
+        // A word WordNet only gives as a kind of a broader sense; a word with senses of its own keeps them.
+        {"fridge", "冰箱", ""},
+        {"puppy", "小狗", ""},
+        {"poodle", "贵妇犬", ""},
         // The everyday word before weak senses and rare direct matches.
         {"milk", "牛奶", ""},
         {"fast", "快", ""},
