@@ -771,4 +771,12 @@ TEST(JudgedSet, ForgivingEnglish)
     EXPECT_GE(scores.automatic.top1Share(), 0.0);
 }
 
+TEST(JudgedSet, ForgivingSpelling)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
+    ASSERT_GE(judged.size(), 30);
+    judgeSet("Forgiving spelling set", judged);
+    std::printf("  target: every misspelling in the top 3\n");
+}
+
 } // namespace
