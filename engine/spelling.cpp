@@ -181,7 +181,7 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
                 continue;
             const double cost = distance * kEditCost + entry.logRank;
             if (best.word.isEmpty() || cost < best.cost)
-                best = {entry.word, cost};
+                best = {entry.word, cost, distance};
         }
     }
     return best;

@@ -41,6 +41,7 @@ public:
     {
         QString word; // empty: none
         double cost = 0; // log of its rank plus a cost per edit
+        double edits = 0; // as spellingDistance counts them
     };
 
     // The likeliest word meant, within `edits` edits (as `spellingDistance` counts them; one at most for

@@ -513,6 +513,8 @@ TEST(Ranking, ForgivingEnglish)
         {"elefant", "大象", "elephant"},
         {"wierd", "怪", "weird"},
         {"seperate", "分", "separate"},
+        // Read as pinyin it splits into pieces (ban nan a); an English word a slip away is likelier.
+        {"bannana", "香蕉", "banana"},
         // Good matches, or a word still being typed, are never corrected.
         {"hello", "你好", ""},
         {"coffe", "咖啡", ""},
