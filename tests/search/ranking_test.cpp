@@ -525,6 +525,8 @@ TEST(Ranking, ForgivingEnglish)
         {"photo", "照片", ""},
         {"Mr.", "先生", ""},
         {"mr", "先生", ""},
+        // A direct everyday sense before a commoner word's synonym (床 "couch").
+        {"sofa", "沙发", ""},
         // A word WordNet only gives as a kind of a broader sense; a word with senses of its own keeps them.
         {"fridge", "冰箱", ""},
         {"puppy", "小狗", ""},

@@ -309,11 +309,12 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
 // One entry's keys, each with its best weight.
 // How much less a sense fits a synonym of its word than the word itself
 // (照片 "photograph" for "photo"): a direct sense of about the same
-// frequency comes first, an everyday word still before a rare one.
-constexpr double kSynonymFit = 1.0 / 4;
+// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
+// commoner), an everyday word still before a rare one.
+constexpr double kSynonymFit = 1.0 / 8;
 // A narrower word fits the broader sense less still ("fridge" for 冰箱
 // "refrigerator"): any sense worded so, or through a synonym, comes first.
-constexpr double kNarrowerFit = 1.0 / 16;
+constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
