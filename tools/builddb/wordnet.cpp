@@ -95,30 +95,12 @@ QStringList WordNet::synsetWords(const QString &dataLine)
     return words;
 }
 
-qint64 WordNet::satelliteHead(const QString &dataLine)
-{
-    const QStringList fields = dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (fields.size() < 4 || fields.at(2) != QLatin1String("s"))
-        return -1;
-    bool ok = false;
-    const int count = fields.at(3).toInt(&ok, 16);
-    const int pointersAt = 4 + 2 * count;
-    if (!ok || pointersAt >= fields.size())
-        return -1;
-    // ptr_symbol offset pos source/target, four fields each.
-    const int pointers = fields.at(pointersAt).toInt();
-    for (int i = 0; i < pointers; ++i) {
-        const int at = pointersAt + 1 + 4 * i;
-        if (at + 1 < fields.size() && fields.at(at) == QLatin1String("&"))
-            return fields.at(at + 1).toLongLong();
-    }
-    return -1;
-}
+namespace {
 
-QList<qint64> WordNet::hypernyms(const QString &dataLine)
+// The synsets a data line points to with `symbol`, in order.
+QList<qint64> pointerTargets(const QStringList &fields, QLatin1String symbol)
 {
     QList<qint64> found;
-    const QStringList fields = dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() < 4)
         return found;
     bool ok = false;
@@ -126,13 +108,30 @@ QList<qint64> WordNet::hypernyms(const QString &dataLine)
     const int pointersAt = 4 + 2 * count;
     if (!ok || pointersAt >= fields.size())
         return found;
+    // ptr_symbol offset pos source/target, four fields each.
     const int pointers = fields.at(pointersAt).toInt();
     for (int i = 0; i < pointers; ++i) {
         const int at = pointersAt + 1 + 4 * i;
-        if (at + 1 < fields.size() && fields.at(at) == QLatin1String("@"))
+        if (at + 1 < fields.size() && fields.at(at) == symbol)
             found.append(fields.at(at + 1).toLongLong());
     }
     return found;
+}
+
+} // namespace
+
+qint64 WordNet::satelliteHead(const QString &dataLine)
+{
+    const QStringList fields = dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 4 || fields.at(2) != QLatin1String("s"))
+        return -1;
+    const QList<qint64> heads = pointerTargets(fields, QLatin1String("&"));
+    return heads.isEmpty() ? -1 : heads.constFirst();
+}
+
+QList<qint64> WordNet::hypernyms(const QString &dataLine)
+{
+    return pointerTargets(dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts), QLatin1String("@"));
 }
 
 bool WordNet::readIndex(const QString &path, PartOfSpeech pos, QString *error)
