@@ -29,6 +29,9 @@ constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as 
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
 // Rows a search reads before deciding to correct its spelling.
 constexpr int kCorrectionWindow = 20;
+// How near an English word must be to win over a word read as pinyin
+// piece by piece: the slips learners make all the time, one at most.
+constexpr double kPhraseSlip = 0.5;
 // How much less a lone toneless syllable counts beside an English meaning.
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
@@ -422,7 +425,11 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
         const QString corrected = correctedSpelling(text, mode, hits);
         if (!corrected.isEmpty()) {
             const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
-            if (!better.isEmpty() && better.first().weight < kAllWords) {
+            // A correction is only taken for a better English match than the words typed had.
+            const qint64 typedBest = hits.isEmpty() || hits.first().kind != MatchKind::English
+                ? kAllWords
+                : std::min(hits.first().weight, kAllWords);
+            if (!better.isEmpty() && better.first().weight < typedBest) {
                 m_lastCorrection = corrected;
                 return better;
             }
@@ -436,12 +443,20 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
 {
     // Good matches are never second-guessed: a sense, a headword, a reading
     // (even one still being typed: "zhongg").
-    if (!hits.isEmpty() && hits.first().weight < kAllWords)
-        return QString();
-    if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
-        return QString();
     const QueryPlan plan = planQuery(text, mode);
     if (plan.englishWords.isEmpty())
+        return QString();
+    // One word read as pinyin, piece by piece ("chiken": 吃 肯), is only a
+    // guess: an English word a slip or so away ("chicken") is likelier.
+    const bool readAsPhrase = plan.englishWords.size() == 1 && !hits.isEmpty()
+        && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind == MatchKind::SentenceWord; });
+    if (readAsPhrase) {
+        const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1);
+        return candidate.edits <= kPhraseSlip ? candidate.word : QString();
+    }
+    if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
+        return QString();
+    if (!hits.isEmpty() && hits.first().weight < kAllWords && !foundOnlyAsMisspeltForm(plan))
         return QString();
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
@@ -456,7 +471,8 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     for (QString &word : words) {
         // A word the English uses is wrong only when one letter off.
         const bool known = m_spelling.knows(word);
-        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word))
+        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
+            || (!known && m_speller.accepts(word)))
             continue;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
         if (candidate.word.isEmpty())
@@ -468,6 +484,19 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
         changed = true;
     }
     return changed ? words.join(QLatin1Char(' ')) : QString();
+}
+
+// "techer" read as "tech" + "-er" finds "high tech": a form the spelling
+// rules allow of a word neither the dictionary nor the speller knows is
+// no good match.
+bool RankedSearch::foundOnlyAsMisspeltForm(const QueryPlan &plan)
+{
+    // A word the dictionary's English never uses matches only through its forms.
+    if (plan.englishWords.size() != 1)
+        return false;
+    const QString &word = plan.englishWords.constFirst();
+    return m_speller.available() && !m_spelling.knows(word) && !m_spelling.isOtherEnglishWord(word)
+        && irregularForms(word).isEmpty() && !m_speller.accepts(word);
 }
 
 QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)

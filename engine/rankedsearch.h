@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "queryplan.h"
+#include "englishspeller.h"
 #include "spelling.h"
 
 struct sqlite3;
@@ -104,6 +105,7 @@ private:
     QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
     // The query with its misspelt words corrected, or empty when none is.
     QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
     QString headwordOf(int wordsKey, bool traditional);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
 
@@ -119,6 +121,7 @@ private:
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
+    EnglishSpeller m_speller;
     QString m_lastCorrection;
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "sqlitetext.h"
 
@@ -23,33 +22,89 @@ int maxEdits(const QString &word)
 
 } // namespace
 
-int editDistance(QStringView a, QStringView b, int limit)
+namespace {
+
+// Costs in half edits, so the table stays in integers.
+constexpr int kHalf = 1;
+constexpr int kWhole = 2;
+// Longer words are compared by their first letters only.
+constexpr int kLongestCompared = 47;
+
+bool isSpellingVowel(char16_t c)
 {
-    const int n = int(a.size()), m = int(b.size());
-    if (std::abs(n - m) > limit)
-        return limit + 1;
-    // Three rows of the optimal-string-alignment table.
-    std::vector<int> before(size_t(m) + 1), previous(size_t(m) + 1), current(size_t(m) + 1);
-    for (int j = 0; j <= m; ++j)
-        previous[size_t(j)] = j;
+    switch (c) {
+    case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The cost of writing `typed` where `meant` is: a vowel for another is
+// the commonest slip of a learner ("seperate").
+int substitutionCost(char16_t typed, char16_t meant)
+{
+    if (typed == meant)
+        return 0;
+    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kHalf : kWhole;
+}
+
+// The cost of a letter one word has and the other lacks, `neighbour`
+// being the letter before it: a doubled letter ("tommorow") or a vowel
+// left out ("vegtable") is a cheap slip.
+int gapCost(char16_t letter, char16_t neighbour)
+{
+    return letter == neighbour || isSpellingVowel(letter) ? kHalf : kWhole;
+}
+
+} // namespace
+
+double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
+{
+    const char16_t *typed = typedWord.utf16();
+    const char16_t *meant = meantWord.utf16();
+    const int n = std::min<int>(int(typedWord.size()), kLongestCompared);
+    const int m = std::min<int>(int(meantWord.size()), kLongestCompared);
+    const int bound = int(std::floor(limit * kWhole));
+    const double over = limit + 1;
+    if (std::abs(n - m) * kHalf > bound)
+        return over;
+    // Rows i-2, i-1 and i of the table; "f" spelt "ph" looks back two cells.
+    int rows[3][kLongestCompared + 1];
+    int *before = rows[0], *previous = rows[1], *current = rows[2];
+    previous[0] = 0;
+    for (int j = 1; j <= m; ++j)
+        previous[j] = previous[j - 1] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : 0);
     for (int i = 1; i <= n; ++i) {
-        current[0] = i;
+        const char16_t letter = typed[i - 1];
+        const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
+        const int extra = gapCost(letter, typedBefore);
+        current[0] = previous[0] + extra;
         int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int value = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1,
-                                  previous[size_t(j - 1)] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                value = std::min(value, before[size_t(j - 2)] + 1);
-            current[size_t(j)] = value;
+            const char16_t wanted = meant[j - 1];
+            const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
+            int value = std::min({previous[j] + extra, current[j - 1] + gapCost(wanted, meantBefore),
+                                  previous[j - 1] + substitutionCost(letter, wanted)});
+            // Two letters swapped; two vowels swapped ("wierd") is cheap.
+            if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)
+                value = std::min(value, before[j - 2] + substitutionCost(letter, wanted));
+            // "f" for "ph" ("elefant") and "ph" for "f".
+            if (letter == u'f' && meantBefore == u'p' && wanted == u'h')
+                value = std::min(value, previous[j - 2] + kHalf);
+            if (wanted == u'f' && typedBefore == u'p' && letter == u'h')
+                value = std::min(value, before[j - 1] + kHalf);
+            current[j] = value;
             rowBest = std::min(rowBest, value);
         }
-        if (rowBest > limit)
-            return limit + 1;
-        std::swap(before, previous);
-        std::swap(previous, current);
+        if (rowBest > bound)
+            return over;
+        int *oldest = before;
+        before = previous;
+        previous = current;
+        current = oldest;
     }
-    return std::min(previous[size_t(m)], limit + 1);
+    return previous[m] > bound ? over : double(previous[m]) / kWhole;
 }
 
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
@@ -79,9 +134,12 @@ void SpellingCorrector::load()
             continue;
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
-        m_byLength[word.size()].append({word, rank});
+        m_byLength[word.size()].append({word, rank, std::log(double(rank))});
     }
     sqlite3_reset(m_statement);
+    // Commonest first, so a search can stop where no word is common enough to win.
+    for (QList<Entry> &words : m_byLength)
+        std::sort(words.begin(), words.end(), [](const Entry &a, const Entry &b) { return a.rank < b.rank; });
 }
 
 bool SpellingCorrector::knows(const QString &word)
@@ -103,18 +161,27 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
     if (word.size() < kShortestCorrected)
         return best;
     const int limit = std::min(edits, maxEdits(word));
-    const int from = std::max<int>(1, int(word.size()) - limit);
-    const int to = std::min<int>(int(m_byLength.size()) - 1, int(word.size()) + limit);
-    for (int length = from; length <= to; ++length) {
+    // The word's own length first: the likeliest, it sets the bar for the rest.
+    QList<int> lengths{int(word.size())};
+    for (int step = 1; step <= limit; ++step)
+        lengths << int(word.size()) - step << int(word.size()) + step;
+    for (int length : std::as_const(lengths)) {
+        if (length < 1 || length >= m_byLength.size())
+            continue;
         for (const Entry &entry : std::as_const(m_byLength.at(length))) {
+            // How many edits this word may be off and still beat the best so far.
+            const double allowed = best.word.isEmpty() ? limit
+                                                       : std::min<double>(limit, (best.cost - entry.logRank) / kEditCost);
+            if (allowed < 0)
+                break; // rarer words follow: none can win
             if (entry.word == word)
                 continue;
-            const int distance = editDistance(word, entry.word, limit);
-            if (distance > limit)
+            const double distance = spellingDistance(word, entry.word, allowed);
+            if (distance > allowed)
                 continue;
-            const double cost = distance * kEditCost + std::log(double(entry.rank));
+            const double cost = distance * kEditCost + entry.logRank;
             if (best.word.isEmpty() || cost < best.cost)
-                best = {entry.word, cost};
+                best = {entry.word, cost, distance};
         }
     }
     return best;

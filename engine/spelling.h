@@ -9,9 +9,12 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The edit distance of two words with letters swapped counting as one edit
-// ("freind" -> "friend"), or `limit + 1` when it is more than `limit`.
-int editDistance(QStringView a, QStringView b, int limit);
+// How far `typed` is from the word `meant`, in edits, with the slips
+// learners make all the time counting half an edit: a vowel for another
+// ("seperate"), two vowels swapped ("wierd"), a doubled letter added or
+// lost ("tommorow"), a vowel left out ("vegtable"), "f" for "ph"
+// ("elefant") or the other way. More than `limit`: `limit + 1`.
+double spellingDistance(QStringView typed, QStringView meant, double limit);
 
 // Corrects misspelt English words against the dictionary's own English
 // vocabulary (the `english_vocabulary` table the builder writes: each word
@@ -38,9 +41,10 @@ public:
     {
         QString word; // empty: none
         double cost = 0; // log of its rank plus a cost per edit
+        double edits = 0; // as spellingDistance counts them
     };
 
-    // The likeliest word meant, within `edits` edits (one at most for
+    // The likeliest word meant, within `edits` edits (as `spellingDistance` counts them; one at most for
     // words of four letters or fewer), weighing each edit against how
     // common the candidate is; only words that are some entry's sense. The
     // word itself is never its own correction.
@@ -51,6 +55,7 @@ private:
     {
         QString word;
         int rank; // 1 = commonest; 0 = no entry means it; -1 = not in the English
+        double logRank;
     };
     void load();
 

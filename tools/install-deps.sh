@@ -14,6 +14,8 @@ dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils
 espeak-ng sox qt6-multimedia-dev qml6-module-qtmultimedia qml6-module-qtquick-shapes"
 # WordNet's synonyms and irregular forms go into words.db when it is built.
 PACKAGES="$PACKAGES wordnet-base"
+# Hunspell and its American English dictionary tell a misspelt English word from a real one.
+PACKAGES="$PACKAGES libhunspell-dev hunspell-en-us"
 # Text in pictures: Tesseract and its Chinese models (loaded at run time), and
 # the fonts the tests render their pictures in.
 PACKAGES="$PACKAGES libtesseract5 tesseract-ocr-chi-sim tesseract-ocr-chi-sim-vert tesseract-ocr-chi-tra

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "englishforms.h"
+#include "englishspeller.h"
 #include "queryplan.h"
 #include "rankedsearch.h"
 #include "searchtext.h"
@@ -508,6 +509,12 @@ TEST(Ranking, ForgivingEnglish)
         {"tomorow", "明天", "tomorrow"},
         {"libary", "图书馆", "library"},
         {"restaurent", "餐馆", "restaurant"},
+        // Slips that cost half an edit beat rarer words a full edit away.
+        {"elefant", "大象", "elephant"},
+        {"wierd", "怪", "weird"},
+        {"seperate", "分", "separate"},
+        // Read as pinyin it splits into pieces (ban nan a); an English word a slip away is likelier.
+        {"bannana", "香蕉", "banana"},
         // Good matches, or a word still being typed, are never corrected.
         {"hello", "你好", ""},
         {"coffe", "咖啡", ""},
@@ -518,6 +525,12 @@ TEST(Ranking, ForgivingEnglish)
         {"photo", "照片", ""},
         {"Mr.", "先生", ""},
         {"mr", "先生", ""},
+        // A direct everyday sense before a commoner word's synonym (床 "couch").
+        {"sofa", "沙发", ""},
+        // A word WordNet only gives as a kind of a broader sense; a word with senses of its own keeps them.
+        {"fridge", "冰箱", ""},
+        {"puppy", "小狗", ""},
+        {"poodle", "贵妇犬", ""},
         // The everyday word before weak senses and rare direct matches.
         {"milk", "牛奶", ""},
         {"fast", "快", ""},
@@ -559,6 +572,48 @@ TEST(Ranking, ForgivingEnglish)
     EXPECT_EQ(where.filter(QRegularExpression(QStringLiteral("^哪里 "))).size(), 1) << qPrintable(where.join(" | "));
     qInstallMessageHandler(nullptr);
     EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
+}
+
+// Hunspell tells a misspelt word from one read through a form: "techer" is
+// no "tech" + "-er". Without hunspell's dictionary, the word database alone
+// decides, as before, and nothing else changes.
+TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
+{
+    const struct
+    {
+        const char *query;
+        const char *first;
+        const char *correction;
+    } withSpeller[] = {
+        {"techer", "老师", "teacher"},
+        {"dogs", "狗", ""}, // a form the speller takes
+        {"went", "去", ""}, // an irregular form
+        {"tommorow", "明天", "tomorrow"},
+    };
+    qputenv("PB_HUNSPELL_DICTIONARY", QByteArray("/nonexistent/en_US"));
+    {
+        EXPECT_FALSE(EnglishSpeller().available());
+        Dictionary dictionary(realDatabase().toUtf8().constData());
+        for (const char *query : {"techer", "dogs"}) {
+            dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
+            EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+        }
+        dictionary.rows(QStringLiteral("tommorow"), SearchMode::English, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QStringLiteral("tomorrow"));
+    }
+    qunsetenv("PB_HUNSPELL_DICTIONARY");
+    {
+        Dictionary dictionary(realDatabase().toUtf8().constData());
+        if (!EnglishSpeller().available())
+            GTEST_SKIP() << "hunspell's en_US dictionary is not installed";
+        for (const auto &c : withSpeller) {
+            SCOPED_TRACE(c.query);
+            const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 5);
+            EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
+                << qPrintable(rows.join(" | "));
+            EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(c.correction));
+        }
+    }
 }
 
 // ------------------------------------------------------------ judged set
@@ -718,6 +773,14 @@ TEST(JudgedSet, ForgivingEnglish)
     EXPECT_GE(scores.chosen.top1Share(), 0.0);
     EXPECT_GE(scores.chosen.top3Share(), 0.0);
     EXPECT_GE(scores.automatic.top1Share(), 0.0);
+}
+
+TEST(JudgedSet, ForgivingSpelling)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
+    ASSERT_GE(judged.size(), 30);
+    judgeSet("Forgiving spelling set", judged);
+    std::printf("  target: every misspelling in the top 3\n");
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cedict.h"
@@ -184,6 +186,65 @@ TEST(WordNetSynset, TitlesKeepTheirLettersOtherAbbreviationsGo)
               (QStringList{"united states"}));
     EXPECT_EQ(WordNet::synsetWords(QStringLiteral("10020890 18 n 02 doctor 0 Dr. 0 000 ")),
               (QStringList{"doctor", "dr"}));
+}
+
+// A small WordNet folder: the noun files as given, the other files empty.
+bool writeWordNetFolder(const QString &folder, const QStringList &nounIndex, const QStringList &nounData)
+{
+    for (const char *name : {"index.verb", "data.verb", "index.adj", "data.adj", "index.adv", "data.adv",
+                             "noun.exc", "verb.exc", "adj.exc", "adv.exc"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    const auto write = [&folder](const char *name, const QStringList &lines) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::WriteOnly) && file.write((lines.join('\n') + '\n').toUtf8()) > 0;
+    };
+    return write("index.noun", nounIndex) && write("data.noun", nounData);
+}
+
+// "fridge" is only ever "electric refrigerator, fridge", a kind of
+// "refrigerator, icebox": a word for that broader sense. "auto" has "car"
+// beside it and a sense with very many such kinds is too general.
+TEST(WordNetSynset, NarrowerWordsWithoutOneWordSynonymsOfTheirOwn)
+{
+    QStringList index = {
+        "auto n 1 1 @ 1 1 00000400",
+        "car n 1 1 @ 1 1 00000400",
+        "electric_refrigerator n 1 1 @ 1 0 00000200",
+        "fridge n 1 1 @ 1 0 00000200",
+        "icebox n 1 0 1 0 00000100",
+        "refrigerator n 1 0 1 1 00000100",
+        "thing n 1 0 1 1 00000600",
+        "vehicle n 1 0 1 1 00000500",
+    };
+    QStringList data = {
+        "00000100 06 n 02 refrigerator 0 icebox 0 000 | a cold box",
+        "00000200 06 n 02 electric_refrigerator 0 fridge 0 001 @ 00000100 n 0000 | a cold box that hums",
+        "00000400 06 n 02 car 0 auto 0 001 @ 00000500 n 0000 | a motor vehicle",
+        "00000500 06 n 01 vehicle 0 000 | a conveyance",
+        "00000600 06 n 01 thing 0 000 | anything",
+    };
+    for (int i = 0; i < 13; ++i) {
+        const QString kind = QStringLiteral("kind") + QChar(u'a' + i);
+        const QString offset = QStringLiteral("%1").arg(700 + i, 8, 10, QLatin1Char('0'));
+        index.append(kind + " n 1 1 @ 1 0 " + offset);
+        data.append(offset + " 06 n 01 " + kind + " 0 001 @ 00000600 n 0000 | a kind of thing");
+    }
+    std::sort(index.begin(), index.end());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeWordNetFolder(folder.path(), index, data));
+    WordNet wordNet;
+    QString error;
+    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
+    EXPECT_EQ(wordNet.narrowerWords(QStringLiteral("refrigerator")), QStringList{"fridge"});
+    EXPECT_EQ(wordNet.narrowerWords(QStringLiteral("icebox")), QStringList{"fridge"});
+    EXPECT_EQ(wordNet.narrowerWords(QStringLiteral("fridge")), QStringList());
+    EXPECT_EQ(wordNet.narrowerWords(QStringLiteral("vehicle")), QStringList());
+    EXPECT_EQ(wordNet.narrowerWords(QStringLiteral("thing")), QStringList());
+    EXPECT_EQ(wordNet.synonyms(QStringLiteral("fridge"), false), QStringList{"electric refrigerator"});
 }
 
 TEST(SentenceTables, IndexWordsAsWordsShortestFirst)

@@ -309,12 +309,16 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
 // One entry's keys, each with its best weight.
 // How much less a sense fits a synonym of its word than the word itself
 // (照片 "photograph" for "photo"): a direct sense of about the same
-// frequency comes first, an everyday word still before a rare one.
-constexpr double kSynonymFit = 1.0 / 4;
+// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
+// commoner), an everyday word still before a rare one.
+constexpr double kSynonymFit = 1.0 / 8;
+// A narrower word fits the broader sense less still ("fridge" for 冰箱
+// "refrigerator"): any sense worded so, or through a synonym, comes first.
+constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
-                          const WordNet *wordNet)
+                          const WordNet *wordNet, const QSet<QString> &senseTerms)
 {
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
@@ -334,6 +338,15 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb))
                 add(KeyKind::English, synonym,
                     weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale));
+            if (!key.verb) {
+                for (const QString &narrower : wordNet->narrowerWords(key.term)) {
+                    // "puppy" has 小狗 of its own: no 狗 "dog" for it.
+                    if (senseTerms.contains(narrower))
+                        continue;
+                    add(KeyKind::English, narrower,
+                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale));
+                }
+            }
         }
     }
     add(KeyKind::TonelessPinyin, row.pinyinToneless, rank);
@@ -347,6 +360,19 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         }
     }
     return keys;
+}
+
+// Every whole sense the dictionary's English has ("puppy", "dog").
+QSet<QString> wholeSenseTerms(const QList<WordRow> &rows)
+{
+    QSet<QString> terms;
+    for (const WordRow &row : rows) {
+        for (const FittedKey &key : fittedKeys(row.english)) {
+            if (key.tier == KeyTier::WholeSense)
+                terms.insert(key.term);
+        }
+    }
+    return terms;
 }
 
 } // namespace
@@ -364,10 +390,11 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
         QTextStream(stderr) << "search_terms: " << sqlite3_errmsg(db) << Qt::endl;
         return false;
     }
+    const QSet<QString> senseTerms = wordNet ? wholeSenseTerms(rows) : QSet<QString>();
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
-        const QHash<Key, qint64> keys =
-            keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale, evidence, wordNet);
+        const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
+                                               evidence, wordNet, senseTerms);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

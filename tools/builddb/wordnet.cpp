@@ -1,6 +1,8 @@
 #include "wordnet.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -13,6 +15,8 @@ const char *const kExceptionFiles[] = {"noun.exc", "verb.exc", "adj.exc", "adv.e
 
 // How many synonyms one sense gives at most: big synsets hold rare words.
 constexpr int kMostSynonyms = 8;
+// A sense with more narrower words than this is too general to stand for them.
+constexpr int kMostNarrowerWords = 12;
 // "i" is also the numeral one, "us" the United States: letters and
 // two-letter words are left out.
 constexpr int kShortestWord = 3;
@@ -91,24 +95,43 @@ QStringList WordNet::synsetWords(const QString &dataLine)
     return words;
 }
 
+namespace {
+
+// The synsets a data line points to with `symbol`, in order.
+QList<qint64> pointerTargets(const QStringList &fields, QLatin1String symbol)
+{
+    QList<qint64> found;
+    if (fields.size() < 4)
+        return found;
+    bool ok = false;
+    const int count = fields.at(3).toInt(&ok, 16);
+    const int pointersAt = 4 + 2 * count;
+    if (!ok || pointersAt >= fields.size())
+        return found;
+    // ptr_symbol offset pos source/target, four fields each.
+    const int pointers = fields.at(pointersAt).toInt();
+    for (int i = 0; i < pointers; ++i) {
+        const int at = pointersAt + 1 + 4 * i;
+        if (at + 1 < fields.size() && fields.at(at) == symbol)
+            found.append(fields.at(at + 1).toLongLong());
+    }
+    return found;
+}
+
+} // namespace
+
 qint64 WordNet::satelliteHead(const QString &dataLine)
 {
     const QStringList fields = dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() < 4 || fields.at(2) != QLatin1String("s"))
         return -1;
-    bool ok = false;
-    const int count = fields.at(3).toInt(&ok, 16);
-    const int pointersAt = 4 + 2 * count;
-    if (!ok || pointersAt >= fields.size())
-        return -1;
-    // ptr_symbol offset pos source/target, four fields each.
-    const int pointers = fields.at(pointersAt).toInt();
-    for (int i = 0; i < pointers; ++i) {
-        const int at = pointersAt + 1 + 4 * i;
-        if (at + 1 < fields.size() && fields.at(at) == QLatin1String("&"))
-            return fields.at(at + 1).toLongLong();
-    }
-    return -1;
+    const QList<qint64> heads = pointerTargets(fields, QLatin1String("&"));
+    return heads.isEmpty() ? -1 : heads.constFirst();
+}
+
+QList<qint64> WordNet::hypernyms(const QString &dataLine)
+{
+    return pointerTargets(dataLine.split(QLatin1Char(' '), Qt::SkipEmptyParts), QLatin1String("@"));
 }
 
 bool WordNet::readIndex(const QString &path, PartOfSpeech pos, QString *error)
@@ -162,6 +185,8 @@ bool WordNet::readData(const QString &path, PartOfSpeech pos, QString *error)
         const qint64 head = satelliteHead(text);
         if (head >= 0)
             m_satelliteHeads.insert(offset, head);
+        if (pos == Noun)
+            m_nounHypernyms.insert(offset, hypernyms(text));
     }
     return true;
 }
@@ -214,7 +239,47 @@ bool WordNet::read(const QString &folder, QString *error)
             return false;
     }
     addShortVerbForms();
+    collectNarrowerWords();
     return true;
+}
+
+// "fridge" is WordNet's "electric refrigerator, fridge", a kind of
+// "refrigerator, icebox": the only one-word name of its sense, it is best
+// found through the sense it is a kind of.
+void WordNet::collectNarrowerWords()
+{
+    QHash<qint64, QStringList> narrower;
+    for (auto it = m_firstSynset[Noun].cbegin(); it != m_firstSynset[Noun].cend(); ++it) {
+        const QString &word = it.key();
+        if (word.size() < kShortestWord || word.contains(QLatin1Char(' ')) || !isMostly(word, Noun, false))
+            continue;
+        const QStringList members = m_synsetWords[Noun].value(*it);
+        if (!members.contains(word))
+            continue; // written otherwise in its sense ("US")
+        const bool alone = std::none_of(members.cbegin(), members.cend(), [&](const QString &other) {
+            return other != word && !other.contains(QLatin1Char(' '));
+        });
+        if (!alone)
+            continue;
+        for (const qint64 broader : m_nounHypernyms.value(*it))
+            narrower[broader].append(word);
+    }
+    for (auto it = narrower.cbegin(); it != narrower.cend(); ++it) {
+        if (it.value().size() <= kMostNarrowerWords)
+            m_narrowerWords.insert(it.key(), it.value());
+    }
+}
+
+QStringList WordNet::narrowerWords(const QString &noun) const
+{
+    if (noun.size() < kShortestWord || !isMostly(noun, Noun, false))
+        return {};
+    const auto first = m_firstSynset[Noun].constFind(noun);
+    if (first == m_firstSynset[Noun].constEnd() || !m_synsetWords[Noun].value(*first).contains(noun))
+        return {};
+    QStringList words = m_narrowerWords.value(*first);
+    words.removeAll(noun);
+    return words;
 }
 
 bool WordNet::isMostly(const QString &word, PartOfSpeech pos, bool verb) const

@@ -32,6 +32,12 @@ public:
     // speedy, fast). "photograph" -> photo, exposure, picture, pic.
     QStringList synonyms(const QString &word, bool verb) const;
 
+    // Words whose commonest sense is a kind of the noun's commonest sense
+    // and that WordNet gives no one-word synonym of their own: "fridge"
+    // (electric refrigerator) for "refrigerator". None for a sense with
+    // many such kinds: it is too general to stand for any of them.
+    QStringList narrowerWords(const QString &noun) const;
+
     // Irregular form -> its dictionary forms, likeliest first ("mice" ->
     // mouse; "leaves" -> leaf, leave), and the regular forms of verbs too
     // short for spelling rules to undo ("goes", "doing" -> go, do).
@@ -48,12 +54,15 @@ public:
     static QStringList synsetWords(const QString &dataLine);
     // An adjective satellite's head synset ("&" pointer), or -1.
     static qint64 satelliteHead(const QString &dataLine);
+    // The synsets a synset is a kind of ("@" pointers), in order.
+    static QList<qint64> hypernyms(const QString &dataLine);
 
 private:
     bool readIndex(const QString &path, PartOfSpeech pos, QString *error);
     bool readData(const QString &path, PartOfSpeech pos, QString *error);
     bool readExceptions(const QString &path, QString *error);
     void addShortVerbForms();
+    void collectNarrowerWords();
     // Whether the synset (or the adjective cluster it is in) is the
     // commonest sense of `word`, in the part of speech it mostly is:
     // "talk, speak, mouth" is no synonym set for "mouth", a noun first.
@@ -70,6 +79,10 @@ private:
     QHash<qint64, QStringList> m_synsetWords[PartsOfSpeech];
     // adjective satellite synset -> its head synset
     QHash<qint64, qint64> m_satelliteHeads;
+    // noun synset -> the synsets it is a kind of
+    QHash<qint64, QList<qint64>> m_nounHypernyms;
+    // noun synset -> narrower words for it (see narrowerWords)
+    QHash<qint64, QStringList> m_narrowerWords;
     QHash<QString, QStringList> m_forms;
     // Titles WordNet writes with a period ("Mr."), lowercase without it.
     QSet<QString> m_titles;

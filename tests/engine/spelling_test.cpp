@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "spelling.h"
+
+namespace {
+
+// The slips learners make all the time cost half an edit; other edits one.
+TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
+{
+    const struct
+    {
+        const char *typed;
+        const char *meant;
+        double distance;
+    } cases[] = {
+        {"tomorrow", "tomorrow", 0},
+        {"seperate", "separate", 0.5}, // a vowel for another
+        {"wierd", "weird", 0.5}, // two vowels swapped
+        {"tommorow", "tomorrow", 1.0}, // a doubled letter added, one lost
+        {"beautifull", "beautiful", 0.5},
+        {"vegtable", "vegetable", 0.5}, // a vowel left out
+        {"elefant", "elephant", 0.5}, // "f" for "ph"
+        {"fotograph", "photograph", 0.5},
+        {"phish", "fish", 0.5}, // "ph" for "f"
+        {"freind", "friend", 0.5},
+        {"wierd", "yield", 2.0}, // two consonants changed: full edits
+        {"elefant", "elegant", 1.0},
+        {"cat", "cut", 0.5},
+        {"cat", "cab", 1.0},
+        {"recieve", "receive", 0.5},
+        {"teh", "the", 1.0}, // two consonants swapped
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " -> " + c.meant);
+        EXPECT_DOUBLE_EQ(spellingDistance(QString::fromLatin1(c.typed), QString::fromLatin1(c.meant), 2), c.distance);
+    }
+}
+
+TEST(SpellingDistance, StopsPastItsLimit)
+{
+    EXPECT_DOUBLE_EQ(spellingDistance(u"qzxvbk", u"quick", 2), 3);
+    EXPECT_DOUBLE_EQ(spellingDistance(u"wierd", u"yield", 1), 2);
+    EXPECT_DOUBLE_EQ(spellingDistance(u"", u"abc", 1), 2);
+    EXPECT_DOUBLE_EQ(spellingDistance(u"", u"", 1), 0);
+}
+
+} // namespace
