@@ -12,7 +12,7 @@ bool isHan(QChar c)
     return (u >= 0x3400 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || c.isSurrogate();
 }
 
-// The sense in one line: characters that make sense, and those that count.
+// The sense in a text: characters that make sense, and those that count.
 void addLineSense(const QString &text, const WordCost &cost, double *sense, int *counted)
 {
     for (const Segment &segment : segmentText(text, cost)) {
@@ -39,15 +39,19 @@ ReadingWorth readingWorth(const RecognizedPage &page, const WordCost &cost)
     double confidence = 0, sense = 0;
     int counted = 0;
     for (const RecognizedBlock &block : page.blocks) {
+        // Chinese runs on from line to line (and column to column): a word
+        // may start on one and end on the next, so a block is read whole.
+        QString text;
         for (const RecognizedLine &line : block.lines) {
             int characters = 0;
             for (QChar c : line.text)
                 characters += c.isSpace() ? 0 : 1;
             worth.characters += characters;
             confidence += double(line.confidence) * characters;
-            if (cost)
-                addLineSense(line.text, cost, &sense, &counted);
+            text += line.text.trimmed();
         }
+        if (cost)
+            addLineSense(text, cost, &sense, &counted);
     }
     if (worth.characters == 0)
         return worth;
