@@ -56,7 +56,7 @@ QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
 struct Kind
 {
     const char *name;
-    std::function<RenderSpec(const QString &text, int i)> spec;
+    std::function<PictureRecipe(const QString &text, int i)> recipe;
     TextLayout layout = TextLayout::Auto;
 };
 
@@ -64,13 +64,13 @@ const QStringList kFamilies = {QStringLiteral("Noto Sans CJK SC"), QStringLitera
                                QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
                                QStringLiteral("LXGW WenKai")};
 
-RenderSpec plain(const QString &text, int i, int size)
+PictureRecipe plain(const QString &text, int i, int size)
 {
-    RenderSpec spec;
-    spec.text = text;
-    spec.family = kFamilies.at(i % kFamilies.size());
-    spec.pixelSize = size;
-    return spec;
+    PictureRecipe recipe;
+    recipe.text = text;
+    recipe.family = kFamilies.at(i % kFamilies.size());
+    recipe.pixelSize = size;
+    return recipe;
 }
 
 const std::vector<Kind> &kinds()
@@ -79,21 +79,21 @@ const std::vector<Kind> &kinds()
         {"horizontal 20-48 px", [](const QString &t, int i) { return plain(t, i, 20 + (i * 7) % 29); }},
         {"horizontal 14-18 px", [](const QString &t, int i) { return plain(t, i, 14 + i % 5); }},
         {"blur + JPEG 24 px", [](const QString &t, int i) {
-             RenderSpec s = plain(t, i, 24); s.blur = 1; s.jpegQuality = 35; return s; }},
+             PictureRecipe s = plain(t, i, 24); s.blur = 1; s.jpegQuality = 35; return s; }},
         {"tilted ±3° 28 px", [](const QString &t, int i) {
-             RenderSpec s = plain(t, i, 28); s.rotation = (i % 2 ? 3.0 : -3.0) * ((i % 3) + 1) / 3.0; return s; }},
+             PictureRecipe s = plain(t, i, 28); s.rotation = (i % 2 ? 3.0 : -3.0) * ((i % 3) + 1) / 3.0; return s; }},
         {"subtitle over photo 32 px", [](const QString &t, int i) {
-             RenderSpec s = plain(t, i, 32); s.subtitle = true; s.seed = quint32(i + 1); s.family = kFamilies.at(i % 2); return s; }},
+             PictureRecipe s = plain(t, i, 32); s.subtitle = true; s.seed = quint32(i + 1); s.family = kFamilies.at(i % 2); return s; }},
         {"vertical columns 28 px", [](const QString &t, int i) {
-             RenderSpec s = plain(t, i, 28); s.vertical = true;
+             PictureRecipe s = plain(t, i, 28); s.vertical = true;
              s.text = t.left(t.size() / 2) + QLatin1Char('\n') + t.mid(t.size() / 2); return s; }},
     };
     return list;
 }
 
-QString expectedText(const RenderSpec &spec)
+QString expectedText(const PictureRecipe &recipe)
 {
-    return QString(spec.text).remove(QLatin1Char('\n'));
+    return QString(recipe.text).remove(QLatin1Char('\n'));
 }
 
 void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const WordCost &cost)
@@ -103,8 +103,8 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const Wo
         double sum = 0;
         std::vector<qint64> times;
         for (int i = 0; i < sentences.size(); ++i) {
-            const RenderSpec spec = kind.spec(sentences.at(i), i);
-            const QImage picture = renderPicture(spec);
+            const PictureRecipe recipe = kind.recipe(sentences.at(i), i);
+            const QImage picture = renderPicture(recipe);
             QElapsedTimer timer;
             timer.start();
             RecognitionOptions options;
@@ -112,10 +112,10 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const Wo
             options.wordCost = cost;
             const RecognizedPage page = recognizer.recognize(picture, options);
             times.push_back(timer.elapsed());
-            const double a = characterAccuracy(expectedText(spec), page.text());
+            const double a = characterAccuracy(expectedText(recipe), page.text());
             sum += a;
             if (a < 0.8 && qEnvironmentVariableIsSet("PB_SHOW_MISSES"))
-                out() << "  miss " << a << " " << spec.family << " " << spec.pixelSize << ": " << expectedText(spec) << " -> " << page.text().replace('\n', ' ') << '\n';
+                out() << "  miss " << a << " " << recipe.family << " " << recipe.pixelSize << ": " << expectedText(recipe) << " -> " << page.text().replace('\n', ' ') << '\n';
         }
         std::sort(times.begin(), times.end());
         out() << kind.name << '\t' << sentences.size() << '\t'

@@ -26,7 +26,7 @@ private slots:
 
 private:
     bool startWith(const QString &wordsDb);
-    bool openPicture(const RenderSpec &spec);
+    bool openPicture(const PictureRecipe &recipe);
     QQuickItem *boxOf(const QString &word) const;
 
     SceneHarness h;
@@ -83,10 +83,10 @@ void TestScenePictures::cleanup()
     m_study = nullptr;
 }
 
-bool TestScenePictures::openPicture(const RenderSpec &spec)
+bool TestScenePictures::openPicture(const PictureRecipe &recipe)
 {
     const QString file = m_pictures.filePath(QStringLiteral("picture.png"));
-    if (!renderPicture(spec).save(file))
+    if (!renderPicture(recipe).save(file))
         return false;
     m_reading->openFile(file);
     return QTest::qWaitFor([this] { return !m_reading->busy() && !m_reading->words().isEmpty(); }, 30000);
@@ -106,10 +106,10 @@ void TestScenePictures::tappedBoxOpensTheWordCard()
     if (!tesseractInstalled())
         QSKIP("Tesseract's Chinese model is not installed");
     QVERIFY(startWith(QStringLiteral(PB_FIXTURE_DB)));
-    RenderSpec spec;
-    spec.text = QStringLiteral("你好！我去中国。");
-    spec.pixelSize = 32;
-    QVERIFY(openPicture(spec));
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("你好！我去中国。");
+    recipe.pixelSize = 32;
+    QVERIFY(openPicture(recipe));
     QQuickItem *box = nullptr;
     QTRY_VERIFY((box = boxOf(QStringLiteral("中国"))));
     h.click(box);
@@ -131,10 +131,10 @@ void TestScenePictures::readAsTextOpensTheReader()
     if (!tesseractInstalled())
         QSKIP("Tesseract's Chinese model is not installed");
     QVERIFY(startWith(QStringLiteral(PB_FIXTURE_DB)));
-    RenderSpec spec;
-    spec.text = QStringLiteral("你好！\n我去中国。");
-    spec.pixelSize = 32;
-    QVERIFY(openPicture(spec));
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("你好！\n我去中国。");
+    recipe.pixelSize = 32;
+    QVERIFY(openPicture(recipe));
     // The block's two lines run on as one paragraph.
     QCOMPARE(m_reading->paragraphs(), QStringLiteral("你好！我去中国。"));
     h.click(h.item(QStringLiteral("readAsTextButton")));
@@ -166,11 +166,11 @@ void TestScenePictures::documentationScreenshot()
         QSKIP("documentation screenshot only (PB_SCREENSHOT_DIR, the real database, Tesseract)");
     QVERIFY(startWith(QStringLiteral(PB_REAL_DB)));
     h.view->resize(480, 800);
-    RenderSpec spec;
-    spec.text = QStringLiteral("今天下午我们去图书馆吧。\n好啊，我正好要借几本书。\n那三点在门口见！");
-    spec.pixelSize = 30;
-    spec.family = QStringLiteral("LXGW WenKai");
-    QVERIFY(openPicture(spec));
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("今天下午我们去图书馆吧。\n好啊，我正好要借几本书。\n那三点在门口见！");
+    recipe.pixelSize = 30;
+    recipe.family = QStringLiteral("LXGW WenKai");
+    QVERIFY(openPicture(recipe));
     QQuickItem *box = nullptr;
     QTRY_VERIFY((box = boxOf(QStringLiteral("图书馆"))));
     h.click(box);

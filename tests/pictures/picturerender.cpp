@@ -107,46 +107,46 @@ void drawText(QPainter *painter, const QString &text, QPointF at, bool subtitle)
 
 } // namespace
 
-QImage renderPicture(const RenderSpec &spec)
+QImage renderPicture(const PictureRecipe &recipe)
 {
-    QFont font(spec.family);
-    font.setPixelSize(spec.pixelSize);
+    QFont font(recipe.family);
+    font.setPixelSize(recipe.pixelSize);
     const QFontMetrics metrics(font);
-    const QStringList lines = spec.text.split(QLatin1Char('\n'));
-    const int margin = spec.pixelSize * 2;
-    const int advance = spec.pixelSize + spec.pixelSize / 8;
-    const int lineGap = int(spec.pixelSize * 1.6);
+    const QStringList lines = recipe.text.split(QLatin1Char('\n'));
+    const int margin = recipe.pixelSize * 2;
+    const int advance = recipe.pixelSize + recipe.pixelSize / 8;
+    const int lineGap = int(recipe.pixelSize * 1.6);
     int longest = 0;
     for (const QString &line : lines)
         longest = std::max(longest, int(characters(line).size()));
-    const QSize size = spec.vertical ? QSize(margin * 2 + lineGap * int(lines.size()), margin * 2 + advance * longest)
+    const QSize size = recipe.vertical ? QSize(margin * 2 + lineGap * int(lines.size()), margin * 2 + advance * longest)
                                      : QSize(margin * 2 + advance * longest, margin * 2 + lineGap * int(lines.size()));
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (spec.subtitle)
-        paintPhotoGround(&image, spec.seed);
+    if (recipe.subtitle)
+        paintPhotoGround(&image, recipe.seed);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (int l = 0; l < lines.size(); ++l) {
-        if (spec.vertical) {
-            const int x = size.width() - margin - lineGap * (l + 1) + (lineGap - spec.pixelSize) / 2;
+        if (recipe.vertical) {
+            const int x = size.width() - margin - lineGap * (l + 1) + (lineGap - recipe.pixelSize) / 2;
             const QStringList chars = characters(lines.at(l));
             for (int c = 0; c < chars.size(); ++c)
-                drawText(&painter, chars.at(c), QPointF(x, margin + advance * c + metrics.ascent()), spec.subtitle);
+                drawText(&painter, chars.at(c), QPointF(x, margin + advance * c + metrics.ascent()), recipe.subtitle);
         } else {
-            drawText(&painter, lines.at(l), QPointF(margin, margin + lineGap * l + metrics.ascent()), spec.subtitle);
+            drawText(&painter, lines.at(l), QPointF(margin, margin + lineGap * l + metrics.ascent()), recipe.subtitle);
         }
     }
     painter.end();
-    if (spec.rotation != 0)
-        image = rotated(image, spec.rotation, spec.subtitle ? QColor(90, 100, 110) : QColor(Qt::white));
-    if (spec.blur > 0)
-        image = boxBlur(image, int(spec.blur + 0.5));
-    if (spec.jpegQuality > 0)
-        image = jpegRoundTrip(image, spec.jpegQuality);
+    if (recipe.rotation != 0)
+        image = rotated(image, recipe.rotation, recipe.subtitle ? QColor(90, 100, 110) : QColor(Qt::white));
+    if (recipe.blur > 0)
+        image = boxBlur(image, int(recipe.blur + 0.5));
+    if (recipe.jpegQuality > 0)
+        image = jpegRoundTrip(image, recipe.jpegQuality);
     return image;
 }
 

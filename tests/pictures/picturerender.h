@@ -7,7 +7,7 @@
 // Renders test pictures of Chinese text the way learners meet it: a page
 // or screenshot, white subtitles over a photo, vertical columns, with blur,
 // JPEG noise and a slight tilt. Needs a QGuiApplication (fonts).
-struct RenderSpec
+struct PictureRecipe
 {
     QString text;           // lines split at '\n'
     QString family = QStringLiteral("Noto Sans CJK SC");
@@ -20,7 +20,7 @@ struct RenderSpec
     quint32 seed = 1;        // the photo-like ground and noise
 };
 
-QImage renderPicture(const RenderSpec &spec);
+QImage renderPicture(const PictureRecipe &recipe);
 
 // Share of the reference's characters read right: 1 - edit distance / length,
 // after dropping spaces and folding full-width punctuation to ASCII.

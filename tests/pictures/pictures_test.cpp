@@ -70,7 +70,7 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height)
 
 TEST(PicturePreparation, FindsPolarityTiltAndSize)
 {
-    RenderSpec page;
+    PictureRecipe page;
     page.text = QStringLiteral("今天天气很好，我想学习中文。\n我想学习中文，今天天气很好。");
     page.pixelSize = 16;
 
@@ -79,7 +79,7 @@ TEST(PicturePreparation, FindsPolarityTiltAndSize)
     EXPECT_FALSE(plain.columns);
     EXPECT_GT(plain.scale, 1.5) << "16 px text is enlarged";
 
-    RenderSpec tilted = page;
+    PictureRecipe tilted = page;
     tilted.pixelSize = 28;
     tilted.rotation = 3;
     const PreparedPicture levelled = prepareForRecognition(renderPicture(tilted));
@@ -89,7 +89,7 @@ TEST(PicturePreparation, FindsPolarityTiltAndSize)
     dark.invertPixels();
     EXPECT_TRUE(prepareForRecognition(dark).inverted);
 
-    RenderSpec columns = page;
+    PictureRecipe columns = page;
     columns.vertical = true;
     columns.pixelSize = 28;
     EXPECT_TRUE(prepareForRecognition(renderPicture(columns)).columns);
@@ -97,11 +97,11 @@ TEST(PicturePreparation, FindsPolarityTiltAndSize)
 
 TEST(PicturePreparation, MapsBoxesBackOntoTheSourcePicture)
 {
-    RenderSpec spec;
-    spec.text = QStringLiteral("我想学习中文");
-    spec.pixelSize = 14;
-    spec.rotation = 2;
-    const QImage source = renderPicture(spec);
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("我想学习中文");
+    recipe.pixelSize = 14;
+    recipe.rotation = 2;
+    const QImage source = renderPicture(recipe);
     const PreparedPicture prepared = prepareForRecognition(source);
     const QRectF whole = prepared.toSource.mapRect(QRectF(prepared.image.rect()));
     // The prepared picture, mapped back, covers the source (turning adds corners).
@@ -119,30 +119,30 @@ TEST(TextRecognition, ReadsEachKindOfPicture)
     struct Case
     {
         const char *name;
-        RenderSpec spec;
+        PictureRecipe recipe;
         double minAccuracy;
     };
     auto make = [&](int size, auto adjust) {
-        RenderSpec s;
+        PictureRecipe s;
         s.text = first + QLatin1Char('\n') + second;
         s.pixelSize = size;
         adjust(s);
         return s;
     };
     const Case cases[] = {
-        {"page 24 px", make(24, [](RenderSpec &) {}), 0.95},
-        {"small 15 px", make(15, [](RenderSpec &) {}), 0.9},
-        {"serif, blur and JPEG", make(26, [](RenderSpec &s) {
+        {"page 24 px", make(24, [](PictureRecipe &) {}), 0.95},
+        {"small 15 px", make(15, [](PictureRecipe &) {}), 0.9},
+        {"serif, blur and JPEG", make(26, [](PictureRecipe &s) {
              s.family = QStringLiteral("Noto Serif CJK SC"); s.blur = 1; s.jpegQuality = 40; }), 0.9},
-        {"tilted 3°", make(28, [](RenderSpec &s) { s.rotation = -3; }), 0.9},
+        {"tilted 3°", make(28, [](PictureRecipe &s) { s.rotation = -3; }), 0.9},
         // Over a busy photo the engine still misreads a few characters; the
         // floor is where it is, to keep it from falling.
-        {"subtitle over a photo", make(30, [](RenderSpec &s) { s.subtitle = true; s.seed = 7; }), 0.6},
-        {"columns", make(30, [](RenderSpec &s) { s.vertical = true; }), 0.85},
+        {"subtitle over a photo", make(30, [](PictureRecipe &s) { s.subtitle = true; s.seed = 7; }), 0.6},
+        {"columns", make(30, [](PictureRecipe &s) { s.vertical = true; }), 0.85},
     };
     TextRecognizer recognizer;
     for (const Case &c : cases) {
-        const RecognizedPage page = recognizer.recognize(renderPicture(c.spec));
+        const RecognizedPage page = recognizer.recognize(renderPicture(c.recipe));
         EXPECT_FALSE(page.cancelled) << c.name;
         EXPECT_TRUE(page.error.isEmpty()) << c.name << qPrintable(page.error);
         EXPECT_GE(characterAccuracy(first + second, page.text()), c.minAccuracy)
@@ -153,18 +153,18 @@ TEST(TextRecognition, ReadsEachKindOfPicture)
 TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
 {
     SKIP_WITHOUT_TESSERACT();
-    RenderSpec spec;
-    spec.text = QStringLiteral("我想学习中文\n今天天气很好");
-    spec.pixelSize = 32;
-    spec.vertical = true;
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("我想学习中文\n今天天气很好");
+    recipe.pixelSize = 32;
+    recipe.vertical = true;
     TextRecognizer recognizer;
     RecognitionOptions options;
     options.layout = TextLayout::Vertical;
-    QImage dark = renderPicture(spec);
+    QImage dark = renderPicture(recipe);
     dark.invertPixels();
-    EXPECT_GE(characterAccuracy(spec.text, recognizer.recognize(dark, options).text()), 0.9)
+    EXPECT_GE(characterAccuracy(recipe.text, recognizer.recognize(dark, options).text()), 0.9)
         << "light columns on dark";
-    const QImage picture = renderPicture(spec);
+    const QImage picture = renderPicture(recipe);
     const RecognizedPage page = recognizer.recognize(picture, options);
     const QString text = page.text().remove(QLatin1Char('\n'));
     // The right-hand column is the first.
@@ -176,7 +176,7 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
         found << w.word;
         EXPECT_TRUE(picture.rect().contains(w.box)) << qPrintable(w.word);
         // Each character is boxed across its column, not as a sliver at its edge.
-        EXPECT_GE(w.box.width(), spec.pixelSize * 3 / 4) << qPrintable(w.word);
+        EXPECT_GE(w.box.width(), recipe.pixelSize * 3 / 4) << qPrintable(w.word);
         if (w.word.size() >= 2) {
             EXPECT_GT(w.box.height(), w.box.width()) << "a word in a column is tall: " << qPrintable(w.word);
         }
@@ -189,21 +189,21 @@ TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
 {
     SKIP_WITHOUT_TESSERACT();
     // The engine's own boxes drift along a line; a tap must land on the word drawn there.
-    RenderSpec spec;
-    spec.text = QStringLiteral("今天我们去公园散步，天气很好。");
-    spec.pixelSize = 30;
-    QFont font(spec.family);
-    font.setPixelSize(spec.pixelSize);
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("今天我们去公园散步，天气很好。");
+    recipe.pixelSize = 30;
+    QFont font(recipe.family);
+    font.setPixelSize(recipe.pixelSize);
     const QFontMetrics metrics(font);
-    const int margin = spec.pixelSize * 2; // as the renderer places a line
+    const int margin = recipe.pixelSize * 2; // as the renderer places a line
     TextRecognizer recognizer;
-    const RecognizedPage page = recognizer.recognize(renderPicture(spec));
+    const RecognizedPage page = recognizer.recognize(renderPicture(recipe));
     ASSERT_EQ(page.blocks.size(), 1);
     const RecognizedLine &line = page.blocks.first().lines.first();
-    ASSERT_EQ(line.text, spec.text);
+    ASSERT_EQ(line.text, recipe.text);
     for (int i = 0; i < line.text.size(); ++i) {
-        const int from = margin + metrics.horizontalAdvance(spec.text.left(i));
-        const int to = margin + metrics.horizontalAdvance(spec.text.left(i + 1));
+        const int from = margin + metrics.horizontalAdvance(recipe.text.left(i));
+        const int to = margin + metrics.horizontalAdvance(recipe.text.left(i + 1));
         const int centre = line.boxes.at(i).center().x();
         EXPECT_TRUE(centre >= from && centre < to)
             << qPrintable(line.text.mid(i, 1)) << " boxed at " << centre << ", drawn at " << from << "-" << to;
@@ -213,13 +213,13 @@ TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
 TEST(TextRecognition, CancelStopsTheWork)
 {
     SKIP_WITHOUT_TESSERACT();
-    RenderSpec spec;
-    spec.text = QStringLiteral("我想学习中文");
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("我想学习中文");
     std::atomic<bool> cancel{true};
     RecognitionOptions options;
     options.cancel = &cancel;
     TextRecognizer recognizer;
-    const RecognizedPage page = recognizer.recognize(renderPicture(spec), options);
+    const RecognizedPage page = recognizer.recognize(renderPicture(recipe), options);
     EXPECT_TRUE(page.cancelled);
     EXPECT_TRUE(page.isEmpty());
 }
@@ -228,9 +228,9 @@ TEST(PictureFiles, RefusesWhatIsNoUsablePicture)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    RenderSpec spec;
-    spec.text = QStringLiteral("我想学习中文");
-    const QByteArray good = pngBytes(renderPicture(spec));
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("我想学习中文");
+    const QByteArray good = pngBytes(renderPicture(recipe));
     const struct
     {
         const char *name;

@@ -50,11 +50,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        RenderSpec spec;
-        spec.text = QStringLiteral("我想学习中文。\n今天天气很好。");
-        spec.pixelSize = 28;
+        PictureRecipe recipe;
+        recipe.text = QStringLiteral("我想学习中文。\n今天天气很好。");
+        recipe.pixelSize = 28;
         m_picture = m_dir.filePath(QStringLiteral("page.png"));
-        QVERIFY(renderPicture(spec).save(m_picture));
+        QVERIFY(renderPicture(recipe).save(m_picture));
     }
 
     void readsLinesInOrder()
