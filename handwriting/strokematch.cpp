@@ -389,18 +389,34 @@ std::vector<std::vector<Point>> pointsOf(const std::vector<std::vector<QPoint>> 
     return points;
 }
 
-Shape shapeOf(const std::vector<std::vector<Point>> &strokes)
+namespace {
+
+struct Bounds
 {
-    float left = std::numeric_limits<float>::max(), top = left;
-    float right = -left, bottom = -left;
+    float left, top, right, bottom; // left > right: no points
+};
+
+Bounds boundsOf(const std::vector<std::vector<Point>> &strokes)
+{
+    Bounds b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     for (const auto &stroke : strokes) {
         for (const Point &p : stroke) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
+            b.left = std::min(b.left, p.x);
+            b.right = std::max(b.right, p.x);
+            b.top = std::min(b.top, p.y);
+            b.bottom = std::max(b.bottom, p.y);
         }
     }
+    return b;
+}
+
+} // namespace
+
+Shape shapeOf(const std::vector<std::vector<Point>> &strokes)
+{
+    const Bounds bounds = boundsOf(strokes);
+    const float left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
     Shape shape;
     if (left > right)
         return shape;
@@ -454,16 +470,8 @@ bool turnsAt(const std::vector<Point> &before, const std::vector<Point> &after, 
 
 std::vector<std::vector<Point>> chainedAtTurns(const std::vector<std::vector<Point>> &strokes)
 {
-    float left = std::numeric_limits<float>::max(), top = left;
-    float right = -left, bottom = -left;
-    for (const auto &stroke : strokes) {
-        for (const Point &p : stroke) {
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-    }
+    const Bounds bounds = boundsOf(strokes);
+    const float left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
     const float side = std::max(right - left, bottom - top);
     std::vector<std::vector<Point>> chained;
     for (const auto &stroke : strokes) {

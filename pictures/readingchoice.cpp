@@ -94,3 +94,11 @@ double inkRead(const QImage &grey, const RecognizedPage &page, const QTransform 
     }
     return ink > 0 ? double(inside) / ink : 1;
 }
+
+ReadingWorth worthOf(const RecognizedPage &page, const QImage &grey, const QTransform &toSource,
+                     const WordCost &cost)
+{
+    ReadingWorth worth = readingWorth(page, cost);
+    worth.inkRead = inkRead(grey, page, toSource);
+    return worth;
+}

@@ -35,4 +35,8 @@ ReadingWorth readingWorth(const RecognizedPage &page, const WordCost &cost);
 // the picture. A reading that leaves a column unread leaves its ink out.
 double inkRead(const QImage &grey, const RecognizedPage &page, const QTransform &toSource);
 
+// Both: the reading's worth with the share of `grey`'s ink it accounts for.
+ReadingWorth worthOf(const RecognizedPage &page, const QImage &grey, const QTransform &toSource,
+                     const WordCost &cost);
+
 #endif // READINGCHOICE_H

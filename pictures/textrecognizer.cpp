@@ -453,9 +453,7 @@ RecognizedPage TextRecognizer::recognizeStrips(Engine *engine, const QImage &gre
     RecognizedPage page;
     page.vertical = engine->vertical;
     const auto worth = [&](const RecognizedPage &reading, const QImage &image, const QTransform &to) {
-        ReadingWorth w = readingWorth(reading, options.wordCost);
-        w.inkRead = inkRead(image, reading, to);
-        return w;
+        return worthOf(reading, image, to, options.wordCost);
     };
     for (const TextStrip &strip : strips) {
         const QImage part = grey.copy(strip.rect);
@@ -518,7 +516,7 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
     // analysis, left alone with them, often finds no text at all.
     PreparedPicture layer;
     const bool layerFirst = prepared.inverted && !prepared.textLayer;
-    const int layerSegmentation = TesseractLibrary::SingleBlock; // set when the layer is made
+    const int layerSegmentation = TesseractLibrary::SingleBlock; // set again when the layer is made
     if (layerFirst)
         attempts.push_back({&layer, vertical, layerSegmentation});
     if (options.layout != TextLayout::Vertical)
@@ -531,10 +529,12 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         attempts.push_back({&layer, vertical, layerSegmentation});
 
     double bestScore = -1;
+    bool layerTried = false;
     for (size_t i = 0; i < attempts.size(); ++i) {
         Attempt &attempt = attempts[i];
         if (attempt.prepared == &layer) {
             layer = prepareLightestLayer(picture);
+            layerTried = true;
             if (layer.image.isNull())
                 continue;
             // The ground misled the picture's own look at rows and columns.
@@ -552,8 +552,8 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
                 : recognizePrepared(engine, attempt.prepared->image, attempt.prepared->toSource, options);
         if (reading.cancelled)
             return reading;
-        ReadingWorth worth = readingWorth(reading, options.wordCost);
-        worth.inkRead = inkRead(attempt.prepared->image, reading, attempt.prepared->toSource);
+        const ReadingWorth worth =
+            worthOf(reading, attempt.prepared->image, attempt.prepared->toSource, options.wordCost);
         if (reading.error.isEmpty() && worth.score() > bestScore) {
             bestScore = worth.score();
             page = reading;
@@ -562,7 +562,7 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         // sure characters are as often a stray mark read well. Over a dark
         // busy ground the engine is sure of what it reads in the ground too,
         // so the lightest layer is always read.
-        const bool layerToCome = layerFirst && attempt.prepared != &layer && layer.image.isNull();
+        const bool layerToCome = layerFirst && !layerTried;
         if (worth.characters >= kFewCharacters && worth.confidence >= kConfidentEnough
             && worth.sense >= kSenseEnough && worth.inkRead >= kInkReadEnough && !layerToCome)
             break;
