@@ -14,6 +14,7 @@
 #include "cedict.h"
 #include "hsk.h"
 #include "sentences.h"
+#include "sqlitecolumn.h"
 #include "wordnet.h"
 
 namespace {
@@ -163,16 +164,7 @@ struct Db
     sqlite3 *db = nullptr;
     Db() { sqlite3_open(":memory:", &db); }
     ~Db() { sqlite3_close(db); }
-    QStringList column(const char *sql) const
-    {
-        QStringList values;
-        sqlite3_stmt *stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-        sqlite3_finalize(stmt);
-        return values;
-    }
+    QStringList column(const char *sql) const { return sqliteColumn(db, sql); }
 };
 
 // A synset's words as the search keys them: "Mr." is the title "mr"

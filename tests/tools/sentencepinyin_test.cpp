@@ -8,6 +8,7 @@
 #include "cedict.h"
 #include "sentencepinyin.h"
 #include "sentences.h"
+#include "sqlitecolumn.h"
 
 namespace {
 
@@ -98,16 +99,6 @@ TEST(TextbookSentencePinyin, WordsApartPunctuationInLatinForm)
         EXPECT_EQ(s(textbookSentencePinyin(c.pieces)), c.written) << c.name;
 }
 
-QStringList column(sqlite3 *db, const char *sql)
-{
-    QStringList values;
-    sqlite3_stmt *stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-    sqlite3_finalize(stmt);
-    return values;
-}
 
 // The builder writes both readings of each sentence: the spaced one as
 // before, the textbook one beside it, each word read as the segmenter split it.
@@ -136,9 +127,9 @@ TEST(SentenceTables, WriteTheTextbookPinyinBesideTheSpacedOne)
     QString error;
     EXPECT_TRUE(writeSentenceTables(db, pairs, rows, ranks, dictionarySegmenter(rows, {}, {}), &error))
         << s(error);
-    EXPECT_EQ(column(db, "SELECT pinyin_words FROM sentences ORDER BY english_id"),
+    EXPECT_EQ(sqliteColumn(db, "SELECT pinyin_words FROM sentences ORDER BY english_id"),
               (QStringList{"Wǒ xiǎng xuéxí Zhōngwén.", "“Wǒ qù Xī'ān,” wǒ 说."}));
-    EXPECT_EQ(column(db, "SELECT pinyin FROM sentences ORDER BY english_id"),
+    EXPECT_EQ(sqliteColumn(db, "SELECT pinyin FROM sentences ORDER BY english_id"),
               (QStringList{"wǒ xiǎng xué xí Zhōng wén。", "“ wǒ qù Xī ān，” wǒ 说。"}));
     sqlite3_close(db);
 }
