@@ -81,16 +81,7 @@ HOME=$work/home QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="plumblossom.*.info=true" \
 pid=$!
 
 wait_for "plumblossom.scene: ready"
-# xdotool gives up when a window it is looking at goes away mid-search (a
-# short-lived helper window at start-up), so search again until it answers.
-wid=
-for _ in $(seq 60); do
-    wid=$(xdotool search --onlyvisible --name '^Plum Blossom$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.5
-done
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid"
+focus_window
 xdotool mousemove 590 890
 
 # Settings by keyboard: after the three search kinds, the two HSK lists and the script switch,

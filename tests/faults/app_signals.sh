@@ -39,14 +39,7 @@ for signal in TERM INT; do
         "$program" --words-db "$words_db" >"$log" 2>&1 &
     pid=$!
     wait_for "plumblossom.scene: ready"
-    wid=
-    for _ in $(seq 60); do
-        wid=$(xdotool search --onlyvisible --name '^Plum Blossom$' 2>/dev/null | head -1)
-        [ -n "$wid" ] && break
-        sleep 0.5
-    done
-    [ -n "$wid" ] || fail "no window"
-    xdotool windowfocus --sync "$wid"
+    focus_window
     xdotool type --delay 60 "hao"
     wait_for 'results [1-9][0-9]* for "hao"'
     xdotool key Return
