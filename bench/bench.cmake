@@ -13,7 +13,6 @@ add_executable(plumblossom-bench
     benchcommon.cpp benchcommon.h
     search_bench.cpp
     ranked_search_bench.cpp
-    details_bench.cpp
     startup_bench.cpp
     memory_bench.cpp
     database_bench.cpp

@@ -1,4 +1,4 @@
-// Plum Blossom benchmarks: search and details latency through the engine
+// Plum Blossom benchmarks: search latency through the engine
 // against their bare SQL and a plain text scan, start-up to the first frame,
 // memory over many requests, the database build and fast typing. Prints one
 // summary with the targets; run through tools/run-bench.sh.
@@ -63,7 +63,7 @@ Options parseOptions(int argc, char **argv)
         } else if (arg == "--memory-child") {
             options.memoryChild = true;
         } else if (arg == "--help") {
-            std::printf("usage: plumblossom-bench [--only=search,details,startup,memory,database,typing]\n"
+            std::printf("usage: plumblossom-bench [--only=search,startup,memory,database,typing]\n"
                         "       [--requests=N] [--startup-runs=N] [--verbose] [--benchmark_...]\n");
             std::exit(0);
         }
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     onOtherThread.moveToThread(&otherThread);
     g.onOtherThread = &onOtherThread;
 
-    if (options.wants("search") || options.wants("details")) {
+    if (options.wants("search")) {
         if (!checkRowCounts())
             std::printf("warning: the floor does not reproduce the engine's rows\n");
     }
@@ -152,8 +152,6 @@ int main(int argc, char **argv)
         registerSearchBenchmarks();
     if (options.wants("search"))
         registerCostBenchmarks();
-    if (options.wants("details"))
-        registerDetailsBenchmarks();
     if (options.wants("startup"))
         registerConstructorBenchmark();
 
@@ -171,8 +169,6 @@ int main(int argc, char **argv)
         printCostTable(results);
         printRankedSearch(verdicts);
     }
-    if (options.wants("details"))
-        printDetailsTable(results, verdicts);
     double startupPeakMb = 0;
     if (options.wants("startup"))
         printStartup(results, options, verdicts, &startupPeakMb);

@@ -31,8 +31,7 @@ constexpr double kLeakBytesPerRequest = 8.0;
 
 struct Options
 {
-    std::vector<std::string> sections{"search", "details", "startup", "memory", "database",
-                                      "typing"};
+    std::vector<std::string> sections{"search", "startup", "memory", "database", "typing"};
     int requests = 10000;
     int startupRuns = 5;
     bool verbose = false;
@@ -116,14 +115,12 @@ struct ProbeRun
 // probe also types it into the scene before quitting.
 ProbeRun runApplicationOnce(const QString &home, const QString &typeWord = QString());
 
-// The sections (search_bench.cpp, details_bench.cpp, ...).
+// The sections (search_bench.cpp, startup_bench.cpp, ...).
 void registerSearchBenchmarks();
 void registerCostBenchmarks();
 bool checkRowCounts();
 void printSearchTable(const CollectingReporter &results, Verdicts &verdicts);
 void printCostTable(const CollectingReporter &results);
-void registerDetailsBenchmarks();
-void printDetailsTable(const CollectingReporter &results, Verdicts &verdicts);
 void registerConstructorBenchmark();
 void printStartup(const CollectingReporter &results, const Options &options, Verdicts &verdicts,
                   double *peakRssMb);

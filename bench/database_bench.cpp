@@ -1,4 +1,4 @@
-// Section 5: the word database's size and build time.
+// Section 4: the word database's size and build time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@
 
 void printDatabase()
 {
-    printSection("5. Word database");
+    printSection("4. Word database");
     const QFileInfo db(QStringLiteral(PB_REAL_DB));
     std::printf("words.db: %.1f MB (%lld bytes)\n", db.size() / 1048576.0, db.size());
     QTemporaryDir out;

@@ -1,4 +1,4 @@
-// Section 4: memory over many requests, in a process of its own.
+// Section 3: memory over many requests, in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -98,7 +98,7 @@ int memoryChild(int requests)
 
 void printMemory(const Options &options, Verdicts &verdicts, double startupPeakMb)
 {
-    printSection("4. Memory (engine + models in a process of their own)");
+    printSection("3. Memory (engine + models in a process of their own)");
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--memory-child"),

@@ -1,4 +1,4 @@
-// Section 3: the application's start-up to the first frame, and the engine's constructor.
+// Section 2: the application's start-up to the first frame, and the engine's constructor.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -117,7 +117,7 @@ ProbeRun runApplicationOnce(const QString &home, const QString &typeWord)
 void printStartup(const CollectingReporter &results, const Options &options, Verdicts &verdicts,
                   double *peakRssMb)
 {
-    printSection("3. Start-up");
+    printSection("2. Start-up");
     const double ctor = results.microseconds("startup/engine_ctor");
     if (ctor >= 0)
         std::printf("engine constructor alone (open, prepare 9 statements, start the thread): %.2f ms\n",

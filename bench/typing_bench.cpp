@@ -1,4 +1,4 @@
-// Section 6: typing fast, in the application and with the models alone.
+// Section 5: typing fast, in the application and with the models alone.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -123,7 +123,7 @@ void printBusiestParts(const ProbeRun &run)
 
 void printTyping(Verdicts &verdicts)
 {
-    printSection("6. Typing fast: 20 keystrokes in 1 s, one query each");
+    printSection("5. Typing fast: 20 keystrokes in 1 s, one query each");
     std::printf("Each word typed three times. stall: the longest gap between the ticks of a 1 ms timer\n"
                 "on the GUI thread, best and worst of the three, and the GUI thread's own CPU time in it\n"
                 "(the rest it waited for a core); own work: the most CPU time the GUI thread spent\n"

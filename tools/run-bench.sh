@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the benchmarks in a Release tree and prints the performance table:
-# search and details latency against their bare SQL and a text scan,
+# search latency against its bare SQL and a text scan,
 # start-up to the first frame, memory over 10,000 requests, the database
 # build and fast typing, each with its target; then speech, the stroke
 # animation, handwriting recognition (quality and the wait from pen-up to
@@ -8,7 +8,7 @@
 # reader and text in pictures. The programs that run the real scene end with
 # status 1 if the QML engine warned about it.
 # Usage: tools/run-bench.sh [build-dir] [plumblossom-bench options]
-# (e.g. --only=search,details, --requests=N, --verbose; see bench/README.md)
+# (e.g. --only=search, --requests=N, --verbose; see bench/README.md)
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${1:-build-bench}"

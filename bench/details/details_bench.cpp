@@ -1,26 +1,17 @@
 // The word page's speed: the details engine against its bare statements,
-// the component records it makes, the extras engine (HSK level, frequency
+// the payloads and component records it makes, the extras engine (HSK level, frequency
 // band, example sentences) against its bare statements, and the whole page
 // in the real scene from the tap to the first frame that shows it all.
 // Prints a table with each target marked; run by tools/run-bench.sh.
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlPropertyMap>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-#include <QtQml>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "scenewarnings.h"
@@ -29,13 +20,9 @@
 #include "dictdb.h"
 #include "enginecpu.h"
 #include "floorsql.h"
-#include "history.h"
-#include "qmlapplicationviewer.h"
-#include "searchresult.h"
-#include "settings.h"
-#include "speaker.h"
-#include "strokereader.h"
+#include "payloads.h"
 #include "summary.h"
+#include "tapstopage.h"
 #include "wordextras.h"
 
 namespace {
@@ -120,14 +107,6 @@ private:
     sqlite3_stmt *m_entry = nullptr, *m_level = nullptr, *m_count = nullptr, *m_sentences = nullptr;
 };
 
-// CPU time of the whole process: on a shared machine, what the work itself costs.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 void registerBenchmarks(ExtrasFloor *extrasFloor)
 {
     auto perEntry = [](const char *name, auto body) {
@@ -141,10 +120,10 @@ void registerBenchmarks(ExtrasFloor *extrasFloor)
     perEntry("details/engine", [](benchmark::State &state) {
         double cpu = 0;
         for (auto _ : state) {
-            const double start = cpuMs();
+            const double start = processCpuMs();
             requestDetails(g.engine, g.friendKey);
             drainEngine(g.engine);
-            cpu += cpuMs() - start;
+            cpu += processCpuMs() - start;
             state.PauseTiming();
             drainEngine(g.engine);
             state.ResumeTiming();
@@ -159,10 +138,10 @@ void registerBenchmarks(ExtrasFloor *extrasFloor)
         }
     });
     perEntry("details/floor", [](benchmark::State &state) {
-        const double start = cpuMs();
+        const double start = processCpuMs();
         for (auto _ : state)
             benchmark::DoNotOptimize(g.floor->details(g.friendKey));
-        state.counters["cpu_us"] = benchmark::Counter((cpuMs() - start) * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["cpu_us"] = benchmark::Counter((processCpuMs() - start) * 1e3, benchmark::Counter::kAvgIterations);
     });
     // Two component records (朋, 友) with their five keys, moved to another
     // thread: made at once, or taken from records made ahead (the pool is
@@ -193,6 +172,24 @@ void registerBenchmarks(ExtrasFloor *extrasFloor)
             }
         }
     });
+    // The two JSON payloads the request hands over, built from the
+    // entry's row read once: what the engine adds to its statements besides the records.
+    const std::vector<std::string> row = g.floor->rowTexts(g.friendKey);
+    const auto column = [&row](int index) { return QString::fromStdString(row.at(std::size_t(index))); };
+    perEntry("details/payloads", [english = column(6), alsoWritten = column(7), alsoPronounced = column(8)](
+                                     benchmark::State &state) {
+        const QRegularExpression inlineChinese = makeInlineChinesePattern();
+        const QList<ClassifierItem> items{
+            {QStringLiteral("\u500b"), QStringLiteral("\u4e2a"), QStringLiteral("g\u00e8"), QStringLiteral("4"),
+             QStringLiteral("individual/this/that/size/classifier for people or objects in general")},
+            {QStringLiteral("\u4f4d"), QStringLiteral("\u4f4d"), QStringLiteral("w\u00e8i"), QStringLiteral("4"),
+             QStringLiteral("position/location/classifier for people (honorific)")}};
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(buildExtraInfoPayload(g.friendKey, english, alsoWritten, alsoPronounced,
+                                                           inlineChinese));
+            benchmark::DoNotOptimize(buildClassifiersPayload(items));
+        }
+    });
     perEntry("extras/engine_friend", [](benchmark::State &state) {
         for (auto _ : state)
             extrasRoundTrip(g.friendKey);
@@ -209,209 +206,6 @@ void registerBenchmarks(ExtrasFloor *extrasFloor)
         for (auto _ : state)
             benchmark::DoNotOptimize(extrasFloor->run(g.deKey));
     });
-}
-
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        // Outside a running event loop deleteLater() waits for this: without
-        // it every popped page would live on, bound to the entry, and each
-        // tap would update all the pages before it.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-bool hasVisibleItem(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName && item->isVisible())
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](QQuickItem *child) { return hasVisibleItem(child, objectName); });
-}
-
-// The real scene over the real database: opens an entry as a tap does and
-// times until a frame has been shown with the meanings, measure words,
-// characters, HSK line and sentences all in place. On a shared machine the
-// wall time also holds other programs' turns; the process's CPU time over
-// the same span is what the page itself costs (all its threads together).
-// Opens the history once so its table exists, then fills it to its limit
-// in one transaction, as a learner's history is after some weeks.
-void fillHistory(const QString &settingsPath)
-{
-    { History history(settingsPath); }
-    sqlite3 *db = nullptr;
-    sqlite3_open(settingsPath.toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "ATTACH DATABASE '" PB_REAL_DB "' AS w;"
-                 "INSERT INTO history SELECT rowid, traditional, simplified, pinyin, tone_nums, english, rowid "
-                 "FROM w.words ORDER BY rowid LIMIT 1000;"
-                 "DETACH DATABASE w",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-struct Tap
-{
-    double wallMs = -1; // -1: the complete page was never shown
-    double cpuMs = -1;  // CPU time of the whole process over the same span
-    // The first frame with the headword, pinyin and meanings (the engine's
-    // sections may still be on their way), wall and CPU; -1: never shown.
-    double firstWallMs = -1;
-    double firstCpuMs = -1;
-    double openCpuMs = -1; // CPU time of the tap's own synchronous work
-};
-
-std::vector<Tap> tapToPage(const QList<int> &keys, int rounds)
-{
-    QTemporaryDir home;
-    Settings settings(home.filePath(QStringLiteral("settings.db")));
-    // The page as the application shows it: speaker buttons and stroke order too.
-    Speaker speaker(home.filePath(QStringLiteral("speech")));
-    StrokeReader strokes(QStringLiteral(PB_REAL_DB));
-    // A learner's history, full: each tap records its word.
-    fillHistory(home.filePath(QStringLiteral("settings.db")));
-    History history(home.filePath(QStringLiteral("settings.db")));
-    QmlApplicationViewer view;
-    QQmlContext *context = view.rootContext();
-    context->setContextProperty(QStringLiteral("dict"), g.engine->status());
-    context->setContextProperty(QStringLiteral("searchResults"), g.engine->resultModel());
-    context->setContextProperty(QStringLiteral("componentCharacters"), g.engine->componentCharactersModel());
-    context->setContextProperty(QStringLiteral("settings"), &settings);
-    context->setContextProperty(QStringLiteral("wordExtras"), g.extras->client());
-    context->setContextProperty(QStringLiteral("speech"), &speaker);
-    context->setContextProperty(QStringLiteral("strokeOrder"), &strokes);
-    context->setContextProperty(QStringLiteral("history"), &history);
-    const QString scene = qEnvironmentVariable("PB_BENCH_SCENE", QStringLiteral(PB_BUILD_DIR "/qml/plumblossom/main.qml"));
-    view.setSceneFile(scene);
-    QObject *root = view.rootObject();
-    if (!root)
-        return {};
-    view.showOnScreen();
-    QObject::connect(root, SIGNAL(requestDetailsAsync(int)), g.engine, SLOT(onRequestDetailsAsync(int)),
-                     Qt::QueuedConnection);
-    QObject::connect(g.engine, SIGNAL(extraInfoChanged(QVariant)), root, SLOT(onExtraInfoChanged(QVariant)),
-                     Qt::QueuedConnection);
-    QObject::connect(g.engine, SIGNAL(classifiersChanged(QVariant)), root, SLOT(classifiersChanged(QVariant)),
-                     Qt::QueuedConnection);
-    QObject *stack = root->findChild<QObject *>(QStringLiteral("stack"));
-    QQmlExpression back(qmlContext(root), root, QStringLiteral("stack.pop(null, StackView.Immediate)"));
-
-    auto pageStarted = [&] {
-        auto *page = QQmlProperty::read(stack, QStringLiteral("currentItem")).value<QQuickItem *>();
-        return page && page->objectName() == QLatin1String("detailsPage")
-               && hasVisibleItem(page, QStringLiteral("headword")) && hasVisibleItem(page, QStringLiteral("pinyin"))
-               && hasVisibleItem(page, QStringLiteral("definition"));
-    };
-    auto pageComplete = [&] {
-        auto *page = QQmlProperty::read(stack, QStringLiteral("currentItem")).value<QQuickItem *>();
-        if (!page || page->objectName() != QLatin1String("detailsPage"))
-            return false;
-        const bool oneCharacter = root->property("entry").toMap().value(QStringLiteral("traditional"))
-                                      .toString().size() < 2;
-        return root->property("measureWordsLoaded").toBool()
-               && (oneCharacter || page->property("componentsReady").toBool())
-               && hasVisibleItem(page, QStringLiteral("sentence"));
-    };
-
-    // The page is built in idle time after start-up: a user's first tap comes later.
-    settle(1000);
-    std::vector<Tap> times;
-    for (int round = 0; round < rounds; ++round) {
-        for (int key : keys) {
-            back.evaluate();
-            // Settle: no frame of the previous page is counted.
-            settle(30);
-            const std::vector<std::string> row = g.floor->rowTexts(key);
-            const QVariantMap entry = {{QStringLiteral("wordsKey"), key},
-                     {QStringLiteral("traditional"), QString::fromStdString(row.at(1))},
-                     {QStringLiteral("simplified"), QString::fromStdString(row.at(2))},
-                     {QStringLiteral("pinyin"), QString::fromStdString(row.at(3))},
-                     {QStringLiteral("toneNums"), QString::fromStdString(row.at(10))},
-                     {QStringLiteral("english"), QString::fromStdString(row.at(6))}};
-            QElapsedTimer timer;
-            timer.start();
-            const double cpuStart = cpuMs();
-            bool started = false, complete = false;
-            Tap tap;
-            // The page is looked at once per frame, after the scene's
-            // changes and layouts and before the frame is drawn, and never
-            // in between: the waiting loop sleeps, so the process's CPU time
-            // is the tap's work and not the benchmark's.
-            const auto look = QObject::connect(&view, &QQuickWindow::afterAnimating, &view, [&] {
-                started = started || pageStarted();
-                complete = complete || pageComplete();
-            });
-            const auto swapped = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-                if (started && tap.firstWallMs < 0) {
-                    tap.firstWallMs = double(timer.nsecsElapsed()) / 1e6;
-                    tap.firstCpuMs = cpuMs() - cpuStart;
-                }
-                if (complete && tap.wallMs < 0) {
-                    tap.wallMs = double(timer.nsecsElapsed()) / 1e6;
-                    tap.cpuMs = cpuMs() - cpuStart;
-                }
-            });
-            QMetaObject::invokeMethod(root, "openDetails", Q_ARG(QVariant, QVariant(entry)));
-            tap.openCpuMs = cpuMs() - cpuStart;
-            QTimer limit;
-            limit.setSingleShot(true);
-            limit.start(5000);
-            while (tap.wallMs < 0 && limit.isActive())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QObject::disconnect(look);
-            QObject::disconnect(swapped);
-            // PB_BENCH_TAPS=1: each tap's figures, to see a trend or an outlier.
-            if (qEnvironmentVariableIsSet("PB_BENCH_TAPS"))
-                std::fprintf(stderr, "tap %d: open %.1f first %.1f/%.1f complete %.1f/%.1f\n", key, tap.openCpuMs,
-                             tap.firstWallMs, tap.firstCpuMs, tap.wallMs, tap.cpuMs);
-            times.push_back(tap);
-        }
-    }
-    return times;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct TapFigures
-{
-    std::size_t shown = 0;
-    double wallMedian = -1, wallBest = -1, cpuMedian = -1, cpuBest = -1;
-};
-
-TapFigures figuresOf(const std::vector<Tap> &taps, double Tap::*wallOf, double Tap::*cpuOf)
-{
-    std::vector<double> wall, cpu;
-    for (const Tap &tap : taps) {
-        if (tap.*wallOf >= 0) {
-            wall.push_back(tap.*wallOf);
-            cpu.push_back(tap.*cpuOf);
-        }
-    }
-    TapFigures figures;
-    figures.shown = wall.size();
-    if (!wall.empty()) {
-        figures.wallMedian = median(wall);
-        figures.wallBest = *std::min_element(wall.begin(), wall.end());
-        figures.cpuMedian = median(cpu);
-        figures.cpuBest = *std::min_element(cpu.begin(), cpu.end());
-    }
-    return figures;
-}
-
-void printTapFigures(const char *what, const TapFigures &figures)
-{
-    std::printf("%s %6.1f %6.1f   CPU %6.1f %6.1f   (%zu shown)\n", padded(what, 52).c_str(), figures.wallMedian,
-                figures.wallBest, figures.cpuMedian, figures.cpuBest, figures.shown);
 }
 
 } // namespace
@@ -441,7 +235,7 @@ int main(int argc, char **argv)
     const DetailsCpuSamples cpu = sampleDetailsCpu(&engine, &floor, g.friendKey, kCpuRounds);
 
     // PB_NO_TAPS=1: the engine figures only, without the scene.
-    const std::vector<Tap> taps = qEnvironmentVariableIsSet("PB_NO_TAPS") ? std::vector<Tap>() : tapToPage({g.friendKey, g.deKey, floor.keyOf("\u5b78\u7fd2")}, 7);
+    const std::vector<Tap> taps = qEnvironmentVariableIsSet("PB_NO_TAPS") ? std::vector<Tap>() : tapToPage({&engine, &extras, &floor}, {g.friendKey, g.deKey, floor.keyOf("\u5b78\u7fd2")}, 7);
 
     std::printf("\nWord page (details, HSK level, frequency band, example sentences), us, best of 5\n");
     std::printf("%s\n", std::string(78, '-').c_str());
@@ -465,8 +259,10 @@ int main(int argc, char **argv)
                 "records made ahead afterwards, in idle time, best / median: %.1f / %.1f\n",
                 smallest(cpu.emptyUs), smallest(cpu.refillUs), middle(cpu.refillUs));
     std::printf("the request's way to the engine's thread and back     %9.1f\n", results.microseconds("details/round_trip"));
-    std::printf("component records x2 (and deleted): made at once %.1f, made ahead %.1f\n",
-                results.microseconds("records/made"), results.microseconds("records/pooled"));
+    std::printf("both JSON payloads built %.1f; component records x2 (and deleted): made at once %.1f, "
+                "made ahead %.1f\n",
+                results.microseconds("details/payloads"), results.microseconds("records/made"),
+                results.microseconds("records/pooled"));
     const double extrasFriend = results.microseconds("extras/engine_friend");
     const double extrasDe = results.microseconds("extras/engine_de");
     std::printf("extras engine \u670b\u53cb %.1f (floor %.1f); \u7684, most sentences, %.1f (floor %.1f)\n",
@@ -479,7 +275,7 @@ int main(int argc, char **argv)
         openCpu.push_back(tap.openCpuMs);
     std::printf("tap to page (\u670b\u53cb, \u7684, \u5b66\u4e60; %zu taps), ms: median wall, best wall, median CPU, best CPU\n",
                 taps.size());
-    std::printf("  the tap's own work (no frame yet)                             CPU %6.1f\n", median(openCpu));
+    std::printf("  the tap's own work (no frame yet)                             CPU %6.1f\n", middle(openCpu));
     printTapFigures("  first frame: headword, pinyin, meanings", first);
     printTapFigures("  complete: + measure words, characters, sentences", complete);
     std::printf("%s\n", std::string(78, '-').c_str());

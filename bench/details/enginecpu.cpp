@@ -67,6 +67,13 @@ DetailsCpuSamples sampleDetailsCpu(DictDb *engine, FloorDb *floor, int wordsKey,
     return samples;
 }
 
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double smallest(const std::vector<double> &values)
 {
     return values.empty() ? -1 : *std::min_element(values.begin(), values.end());

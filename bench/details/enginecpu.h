@@ -24,6 +24,9 @@ struct DetailsCpuSamples
 // `rounds` requests for `wordsKey`, each alternating with the floor.
 DetailsCpuSamples sampleDetailsCpu(DictDb *engine, FloorDb *floor, int wordsKey, int rounds);
 
+// CPU time of the whole process, ms: on a shared machine, what the work itself costs.
+double processCpuMs();
+
 double smallest(const std::vector<double> &values);
 double middle(std::vector<double> values);
 
