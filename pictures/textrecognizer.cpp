@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characterboxes.h"
+#include "columnrows.h"
 #include "readingchoice.h"
 #include "pictureprep.h"
 #include "tesseractlibrary.h"
@@ -288,7 +289,31 @@ struct Attempt
     bool vertical;
     int segmentation;
     const QList<TextStrip> *strips = nullptr; // each line of the picture read alone
+    bool columnsAsRows = false; // the strips are columns, each read as a row
 };
+
+// A column read as a row: its characters with boxes on the column's ink.
+RecognizedLine columnLine(const RecognizedPage &read, const ColumnAsRow &row, const QTransform &toSource)
+{
+    RecognizedLine column;
+    double confidence = 0;
+    int characters = 0;
+    for (const RecognizedBlock &block : read.blocks) {
+        for (const RecognizedLine &line : block.lines) {
+            column.text += line.text;
+            for (const QRect &box : line.boxes) {
+                const QRect onColumn = box.isNull() ? QRect()
+                                                    : toSource.mapRect(row.characters.at(row.slotAt(box.center().x())));
+                column.boxes.append(onColumn);
+                column.box |= onColumn;
+            }
+            confidence += double(line.confidence) * line.text.size();
+            characters += int(line.text.size());
+        }
+    }
+    column.confidence = characters > 0 ? float(confidence / characters) : 0.f;
+    return column;
+}
 
 int segmentationFor(bool vertical)
 {
@@ -488,6 +513,31 @@ RecognizedPage TextRecognizer::recognizeStrips(Engine *engine, const QImage &gre
     return page;
 }
 
+RecognizedPage TextRecognizer::recognizeColumnsAsRows(Engine *engine, const QImage &grey,
+                                                      const QTransform &toSource, const QList<TextStrip> &strips,
+                                                      const RecognitionOptions &options)
+{
+    RecognizedPage page;
+    page.vertical = true;
+    const int threshold = otsuThreshold(grey);
+    for (const TextStrip &strip : strips) {
+        const ColumnAsRow row = columnAsRow(grey, threshold, strip.rect);
+        if (row.image.isNull())
+            continue;
+        const RecognizedPage read = recognizePrepared(engine, row.image, QTransform(), options);
+        if (read.cancelled || !read.error.isEmpty())
+            return read;
+        const RecognizedLine column = columnLine(read, row, toSource);
+        if (column.text.isEmpty())
+            continue;
+        if (page.blocks.isEmpty() || strip.paragraphStart)
+            page.blocks.append(RecognizedBlock());
+        page.blocks.last().lines.append(column);
+        page.blocks.last().box |= column.box;
+    }
+    return page;
+}
+
 RecognizedPage TextRecognizer::recognize(const QImage &picture, const RecognitionOptions &options)
 {
     RecognizedPage page;
@@ -503,10 +553,14 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
                           || (options.layout == TextLayout::Auto && prepared.columns);
     // The usual reading first; when the engine is unsure of it, other ways of
     // reading the same picture, and the surest reading wins.
-    std::vector<Attempt> attempts = {{&prepared, vertical, segmentationFor(vertical)}};
+    std::vector<Attempt> attempts;
     // Line by line: columns with the vertical model; rows as single lines.
     const QList<TextStrip> strips =
         textStrips(prepared.image, otsuThreshold(prepared.image), vertical ? Qt::Vertical : Qt::Horizontal);
+    // Columns are best read as rows, by the surer horizontal model.
+    if (!strips.isEmpty() && vertical)
+        attempts.push_back({&prepared, false, TesseractLibrary::SingleLine, &strips, true});
+    attempts.push_back({&prepared, vertical, segmentationFor(vertical)});
     if (!strips.isEmpty() && vertical)
         attempts.push_back({&prepared, true, segmentationFor(true), &strips});
     // Light letters on a dark ground are most often captions over a picture,
@@ -547,7 +601,9 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         if (!engine)
             continue;
         RecognizedPage reading =
-            attempt.strips
+            attempt.columnsAsRows
+                ? recognizeColumnsAsRows(engine, attempt.prepared->image, attempt.prepared->toSource, *attempt.strips, options)
+            : attempt.strips
                 ? recognizeStrips(engine, attempt.prepared->image, attempt.prepared->toSource, *attempt.strips, options)
                 : recognizePrepared(engine, attempt.prepared->image, attempt.prepared->toSource, options);
         if (reading.cancelled)

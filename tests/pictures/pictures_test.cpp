@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "columnrows.h"
 #include "picturefile.h"
 #include "pictureprep.h"
 #include "picturerender.h"
@@ -111,6 +112,34 @@ TEST(PicturePreparation, MapsBoxesBackOntoTheSourcePicture)
     EXPECT_GE(whole.bottom(), source.height() - 2);
 }
 
+TEST(PicturePreparation, LaysAColumnOutAsARow)
+{
+    // 二 and 三 have gaps across them, 一 is a thin line: each is still one slot.
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("二三一天\n我想学习");
+    recipe.pixelSize = 30;
+    recipe.vertical = true;
+    const QImage grey = renderPicture(recipe).convertToFormat(QImage::Format_Grayscale8);
+    const int threshold = otsuThreshold(grey);
+    const int margin = recipe.pixelSize * 2, lineGap = int(recipe.pixelSize * 1.6);
+    // The first (right-hand) column, as the renderer places it.
+    const QRect column(grey.width() - margin - lineGap, 0, lineGap, grey.height());
+    const ColumnAsRow row = columnAsRow(grey, threshold, column);
+    ASSERT_FALSE(row.image.isNull());
+    ASSERT_EQ(row.characters.size(), 4);
+    for (int i = 0; i < row.characters.size(); ++i) {
+        EXPECT_TRUE(column.contains(row.characters.at(i))) << i;
+        if (i > 0) {
+            EXPECT_GT(row.characters.at(i).top(), row.characters.at(i - 1).bottom()) << "top to bottom: " << i;
+        }
+        EXPECT_EQ(row.slotAt(row.slotStarts.at(i) + row.slotWidth / 2), i);
+    }
+    // Side by side: the row is as high as one character, four wide.
+    EXPECT_LT(row.image.height(), recipe.pixelSize * 5 / 2);
+    EXPECT_GT(row.image.width(), recipe.pixelSize * 4);
+    EXPECT_TRUE(columnAsRow(grey, threshold, QRect(0, 0, margin / 2, margin / 2)).image.isNull()) << "no ink";
+}
+
 TEST(TextRecognition, ReadsEachKindOfPicture)
 {
     SKIP_WITHOUT_TESSERACT();
@@ -183,6 +212,29 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
     }
     EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
     EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
+}
+
+// The vertical model alone reads only some columns, in some fonts none.
+TEST(TextRecognition, ColumnsReadInEveryFont)
+{
+    SKIP_WITHOUT_TESSERACT();
+    const QString families[] = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
+                                QStringLiteral("LXGW WenKai")};
+    TextRecognizer recognizer;
+    RecognitionOptions options;
+    options.wordCost = tinyCost;
+    for (const QString &family : families) {
+        PictureRecipe recipe;
+        recipe.text = QStringLiteral("今天天气\n很好我想\n学习中文");
+        recipe.family = family;
+        recipe.pixelSize = 28;
+        recipe.vertical = true;
+        const RecognizedPage page = recognizer.recognize(renderPicture(recipe), options);
+        EXPECT_TRUE(page.vertical) << qPrintable(family);
+        EXPECT_GE(characterAccuracy(recipe.text, page.text()), 0.9) << qPrintable(family) << ": "
+                                                                    << qPrintable(page.text());
+    }
 }
 
 TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
