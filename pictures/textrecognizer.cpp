@@ -315,6 +315,15 @@ RecognizedLine columnLine(const RecognizedPage &read, const ColumnAsRow &row, co
     return column;
 }
 
+// Whether most strips are clearly taller than wide, as columns of text are.
+bool standTall(const QList<TextStrip> &strips)
+{
+    int tall = 0;
+    for (const TextStrip &strip : strips)
+        tall += strip.rect.height() * 2 >= strip.rect.width() * 3 ? 1 : 0;
+    return tall * 2 > strips.size();
+}
+
 int segmentationFor(bool vertical)
 {
     return vertical ? TesseractLibrary::VerticalBlock : TesseractLibrary::AutoSegmentation;
@@ -557,8 +566,9 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
     // Line by line: columns with the vertical model; rows as single lines.
     const QList<TextStrip> strips =
         textStrips(prepared.image, otsuThreshold(prepared.image), vertical ? Qt::Vertical : Qt::Horizontal);
-    // Columns are best read as rows, by the surer horizontal model.
-    if (!strips.isEmpty() && vertical)
+    // Columns are best read as rows, by the surer horizontal model; but
+    // strips no taller than wide are a row's characters taken for columns.
+    if (!strips.isEmpty() && vertical && standTall(strips))
         attempts.push_back({&prepared, false, TesseractLibrary::SingleLine, &strips, true});
     attempts.push_back({&prepared, vertical, segmentationFor(vertical)});
     if (!strips.isEmpty() && vertical)

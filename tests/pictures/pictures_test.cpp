@@ -112,6 +112,39 @@ TEST(PicturePreparation, MapsBoxesBackOntoTheSourcePicture)
     EXPECT_GE(whole.bottom(), source.height() - 2);
 }
 
+// A serif's horizontal strokes are hairlines that a caption's dark outline
+// all but covers: the captions' layer must keep them. The same line drawn
+// plainly, black on white, shows where the letters' ink is.
+TEST(PicturePreparation, CaptionLayerKeepsASerifsHairlines)
+{
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("三言两语，我们一起去看电影吧");
+    recipe.family = QStringLiteral("Noto Serif CJK SC");
+    recipe.pixelSize = 32;
+    const QImage letters = renderPicture(recipe).convertToFormat(QImage::Format_Grayscale8);
+    recipe.subtitle = true;
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        recipe.seed = seed;
+        const PreparedPicture layer = prepareLightestLayer(renderPicture(recipe));
+        ASSERT_FALSE(layer.image.isNull());
+        const QTransform toLayer = layer.toSource.inverted();
+        qint64 ink = 0, kept = 0;
+        for (int y = 0; y < letters.height(); ++y) {
+            for (int x = 0; x < letters.width(); ++x) {
+                if (letters.constScanLine(y)[x] >= 96)
+                    continue;
+                const QPoint at = toLayer.map(QPoint(x, y));
+                if (!layer.image.rect().contains(at))
+                    continue;
+                ++ink;
+                kept += layer.image.constScanLine(at.y())[at.x()] < 128 ? 1 : 0;
+            }
+        }
+        ASSERT_GT(ink, 0);
+        EXPECT_GE(double(kept) / ink, 0.85) << "seed " << seed;
+    }
+}
+
 TEST(PicturePreparation, LaysAColumnOutAsARow)
 {
     // 二 and 三 have gaps across them, 一 is a thin line: each is still one slot.
