@@ -566,12 +566,13 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
     // Line by line: columns with the vertical model; rows as single lines.
     const QList<TextStrip> strips =
         textStrips(prepared.image, otsuThreshold(prepared.image), vertical ? Qt::Vertical : Qt::Horizontal);
-    // Columns are best read as rows, by the surer horizontal model; but
-    // strips no taller than wide are a row's characters taken for columns.
-    if (!strips.isEmpty() && vertical && standTall(strips))
+    // Columns are best read as rows, by the surer horizontal model. Strips
+    // no taller than wide are a row's characters taken for columns.
+    const bool columnStrips = !strips.isEmpty() && vertical && standTall(strips);
+    if (columnStrips)
         attempts.push_back({&prepared, false, TesseractLibrary::SingleLine, &strips, true});
     attempts.push_back({&prepared, vertical, segmentationFor(vertical)});
-    if (!strips.isEmpty() && vertical)
+    if (columnStrips)
         attempts.push_back({&prepared, true, segmentationFor(true), &strips});
     // Light letters on a dark ground are most often captions over a picture,
     // whose lightest layer alone is the letters: that reading comes next,
