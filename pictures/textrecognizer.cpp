@@ -31,6 +31,8 @@ constexpr double kSenseEnough = 0.7;
 constexpr double kStripRetryScales[] = {1.5, 0.7};
 // ... and leaves no column or line of ink unread.
 constexpr double kInkReadEnough = 0.85;
+// The weight of a reading of rows when the picture's ink stands in columns.
+constexpr double kAcrossColumnsWeight = 0.9;
 
 const TesseractLibrary &tess()
 {
@@ -621,8 +623,12 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
             return reading;
         const ReadingWorth worth =
             worthOf(reading, attempt.prepared->image, attempt.prepared->toSource, options.wordCost);
-        if (reading.error.isEmpty() && worth.score() > bestScore) {
-            bestScore = worth.score();
+        // Where the picture plainly stands in columns, a reading of rows
+        // across them reads the same characters in the wrong order, and
+        // makes almost as much sense: it wins only when clearly better.
+        const double score = worth.score() * (columnStrips && !reading.vertical ? kAcrossColumnsWeight : 1.0);
+        if (reading.error.isEmpty() && score > bestScore) {
+            bestScore = score;
             page = reading;
         }
         // A sure reading of a few characters ends the search; one or two

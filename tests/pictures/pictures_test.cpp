@@ -255,18 +255,26 @@ TEST(TextRecognition, ColumnsReadInEveryFont)
                                 QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
                                 QStringLiteral("LXGW WenKai")};
     TextRecognizer recognizer;
+    // No dictionary: every reading makes sense, and the engine's confidence decides.
     RecognitionOptions options;
-    options.wordCost = tinyCost;
-    for (const QString &family : families) {
-        PictureRecipe recipe;
-        recipe.text = QStringLiteral("今天天气\n很好我想\n学习中文");
-        recipe.family = family;
-        recipe.pixelSize = 28;
-        recipe.vertical = true;
-        const RecognizedPage page = recognizer.recognize(renderPicture(recipe), options);
-        EXPECT_TRUE(page.vertical) << qPrintable(family);
-        EXPECT_GE(characterAccuracy(recipe.text, page.text()), 0.9) << qPrintable(family) << ": "
-                                                                    << qPrintable(page.text());
+    // Two columns read across as rows give the same characters, in the
+    // wrong order, that make as much sense.
+    const QString texts[] = {QStringLiteral("今天天气\n很好我想\n学习中文"), QStringLiteral("我想学习\n中文很好"),
+                             QStringLiteral("时间过得\n多快呀。"), QStringLiteral("她看着我\n的眼睛。")};
+    for (const QString &text : texts) {
+        for (const QString &family : families) {
+            PictureRecipe recipe;
+            recipe.text = text;
+            recipe.family = family;
+            recipe.pixelSize = 28;
+            recipe.vertical = true;
+            const RecognizedPage page = recognizer.recognize(renderPicture(recipe), options);
+            EXPECT_TRUE(page.vertical) << qPrintable(family);
+            // One character misread in eight at most; a column missed or
+            // read across is half of them.
+            EXPECT_GE(characterAccuracy(recipe.text, page.text()), 0.85) << qPrintable(family) << ": "
+                                                                         << qPrintable(page.text());
+        }
     }
 }
 
