@@ -160,6 +160,15 @@ std::vector<int> alignInOrder(const std::vector<double> &centres, const std::vec
 
 } // namespace
 
+std::vector<CellSpan> characterCells(const QImage &grey, int threshold, const QRect &strip, bool vertical,
+                                     int size)
+{
+    std::vector<CellSpan> out;
+    for (const Span &cell : cellsOf(inkRuns(grey, threshold, strip, vertical), size))
+        out.push_back({cell.from, cell.to});
+    return out;
+}
+
 void refineCharacterBoxes(const QImage &grey, int threshold, const QString &text, const QRect &line,
                           bool vertical, QList<QRect> *boxes)
 {

@@ -256,6 +256,78 @@ QImage brightTextOnly(const QImage &prepared);
 
 namespace {
 
+// How far across a hairline its outline may lie, as a share of the text's height.
+constexpr int kHairlineReachShare = 8;
+// An outline is this much darker (in the letters' sense: lighter here) than
+// the stroke it rims, as a share of the letters' span from fill to outline.
+constexpr double kOutlineContrast = 0.45;
+
+// Whether `at` has pixels at least `darker` above it within `reach` on both
+// sides, across (dx, dy): a thin stroke between the two edges of its outline.
+bool betweenOutlines(const QImage &grey, QPoint at, int dx, int dy, int reach, int darker)
+{
+    const int v = grey.constScanLine(at.y())[at.x()];
+    bool sides[2] = {false, false};
+    for (int side = 0; side < 2; ++side) {
+        const int sign = side == 0 ? 1 : -1;
+        for (int d = 1; d <= reach && !sides[side]; ++d) {
+            const int x = at.x() + sign * d * dx, y = at.y() + sign * d * dy;
+            if (x < 0 || y < 0 || x >= grey.width() || y >= grey.height())
+                break;
+            sides[side] = grey.constScanLine(y)[x] >= v + darker;
+        }
+    }
+    return sides[0] && sides[1];
+}
+
+// A serif's hairlines are so thin that their outline covers most of them:
+// what is left is greyer than the fill, often no lighter than the ground.
+// They are told from the ground by lying between the two edges of their
+// outline and joining the sure fill, from which they are grown.
+void addHairlines(const QImage &prepared, int threshold, int overall, QImage *mask)
+{
+    const int height = medianRunLength(prepared, threshold, Qt::Horizontal);
+    if (height <= 0)
+        return;
+    const int reach = std::clamp(height / kHairlineReachShare, 2, 12);
+    const int darker = std::max(16, int(kOutlineContrast * (255 - threshold)));
+    const int w = prepared.width(), h = prepared.height();
+    std::vector<uchar> seen(size_t(w) * h, 0);
+    std::vector<QPoint> todo;
+    for (int y = 0; y < h; ++y) {
+        const uchar *in = prepared.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (in[x] < threshold) {
+                seen[size_t(y) * w + x] = 1;
+                todo.emplace_back(x, y);
+            }
+        }
+    }
+    while (!todo.empty()) {
+        const QPoint at = todo.back();
+        todo.pop_back();
+        static const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const QPoint &step : steps) {
+            const QPoint next = at + step;
+            if (next.x() < 0 || next.y() < 0 || next.x() >= w || next.y() >= h)
+                continue;
+            uchar &mark = seen[size_t(next.y()) * w + next.x()];
+            if (mark || prepared.constScanLine(next.y())[next.x()] >= overall)
+                continue;
+            mark = 1;
+            if (!betweenOutlines(prepared, next, 0, 1, reach, darker)
+                && !betweenOutlines(prepared, next, 1, 0, reach, darker))
+                continue;
+            mask->scanLine(next.y())[next.x()] = 0;
+            todo.push_back(next);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Levels and sizes a grey picture of dark text on light for the engine.
 void levelAndScale(QImage grey, int threshold, PreparedPicture *prepared)
 {
@@ -361,5 +433,6 @@ QImage brightTextOnly(const QImage &prepared)
                      : uchar(255 * (v - threshold + soft) / (2 * soft));
         }
     }
+    addHairlines(prepared, threshold, overall, &mask);
     return mask;
 }

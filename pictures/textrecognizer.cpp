@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "characterboxes.h"
+#include "columnrows.h"
+#include "engineresult.h"
 #include "readingchoice.h"
 #include "pictureprep.h"
 #include "tesseractlibrary.h"
@@ -30,6 +31,8 @@ constexpr double kSenseEnough = 0.7;
 constexpr double kStripRetryScales[] = {1.5, 0.7};
 // ... and leaves no column or line of ink unread.
 constexpr double kInkReadEnough = 0.85;
+// The weight of a reading of rows when the picture's ink stands in columns.
+constexpr double kAcrossColumnsWeight = 0.9;
 
 const TesseractLibrary &tess()
 {
@@ -73,13 +76,6 @@ bool hasModel(const QString &name)
     return false;
 }
 
-bool isChinese(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x3400 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff) || c.isSurrogate()
-        || (u >= 0x3000 && u <= 0x303f) || (u >= 0xff00 && u <= 0xffef);
-}
-
 struct MonitorContext
 {
     const RecognitionOptions *options = nullptr;
@@ -100,195 +96,46 @@ bool progressed(TessMonitor *monitor, int, int, int, int)
     return true;
 }
 
-// Reads the engine's result symbol by symbol: blocks and lines as it found
-// them, each character placed on the line's own ink, boxes mapped back onto
-// the source picture.
-class ResultReader
-{
-public:
-    ResultReader(TessIter *iterator, const QImage &grey, const QTransform &toSource, bool vertical)
-        : m_iterator(iterator), m_grey(grey), m_toSource(toSource), m_vertical(vertical) {}
-
-    RecognizedPage read()
-    {
-        RecognizedPage page;
-        if (!m_iterator)
-            return page;
-        do {
-            const TessPageIter *position = tess().pageIterator(m_iterator);
-            if (tess().isAtBeginningOf(position, TesseractLibrary::Block) || page.blocks.isEmpty())
-                page.blocks.append(RecognizedBlock());
-            RecognizedBlock &block = page.blocks.last();
-            if (tess().isAtBeginningOf(position, TesseractLibrary::TextLine) || block.lines.isEmpty()) {
-                block.lines.append(RecognizedLine());
-                m_symbols.push_back(0);
-                m_lineBoxes.push_back(boxAt(position, TesseractLibrary::TextLine));
-            }
-            const bool wordStart = tess().isAtBeginningOf(position, TesseractLibrary::Word);
-            appendSymbol(&block.lines.last(), position, wordStart);
-        } while (tess().next(m_iterator, TesseractLibrary::Symbol));
-        finish(&page);
-        return page;
-    }
-
-private:
-    void appendSymbol(RecognizedLine *line, const TessPageIter *position, bool wordStart)
-    {
-        char *utf8 = tess().text(m_iterator, TesseractLibrary::Symbol);
-        if (!utf8)
-            return;
-        const QString symbol = QString::fromUtf8(utf8).trimmed();
-        tess().deleteText(utf8);
-        if (symbol.isEmpty())
-            return;
-        const QRect box = boxAt(position, TesseractLibrary::Symbol);
-        // Latin words keep their space; Chinese is written without.
-        if (wordStart && !line->text.isEmpty() && !isChinese(line->text.back())
-            && !isChinese(symbol.front())) {
-            line->text += QLatin1Char(' ');
-            line->boxes.append(QRect());
-        }
-        line->text += symbol;
-        for (int i = 0; i < symbol.size(); ++i)
-            line->boxes.append(box);
-        line->box |= box;
-        // The sum for now; finish() makes it the mean.
-        line->confidence += tess().confidence(m_iterator, TesseractLibrary::Symbol);
-        ++m_symbols.back();
-    }
-
-    static QRect boxAt(const TessPageIter *position, int level)
-    {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        tess().boundingBox(position, level, &left, &top, &right, &bottom);
-        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    }
-
-    // The vertical model gives its symbols no breadth (left and right at 0)
-    // and lengths that miss most of the column: such a line is the line box
-    // the engine gives, and its characters are found in its ink.
-    static void useEngineLine(RecognizedLine *line, const QRect &engineLine)
-    {
-        if (!engineLine.isValid())
-            return;
-        bool degenerate = false;
-        for (QRect &box : line->boxes) {
-            if (!box.isNull() && box.width() <= 1) {
-                box = QRect(engineLine.left(), box.top(), engineLine.width(), std::max(1, box.height()));
-                degenerate = true;
-            }
-        }
-        if (degenerate)
-            line->box = engineLine;
-    }
-
-    void finish(RecognizedPage *page)
-    {
-        const int threshold = otsuThreshold(m_grey);
-        size_t n = 0;
-        for (RecognizedBlock &block : page->blocks) {
-            for (RecognizedLine &line : block.lines) {
-                useEngineLine(&line, m_lineBoxes[n]);
-                const int symbols = m_symbols[n++];
-                line.confidence = symbols > 0 ? line.confidence / symbols : 0;
-                joinChineseCharacters(&line);
-                refineCharacterBoxes(m_grey, threshold, line.text, line.box, m_vertical, &line.boxes);
-                for (QRect &box : line.boxes) {
-                    if (!box.isNull())
-                        box = m_toSource.mapRect(box);
-                }
-                line.box = m_toSource.mapRect(line.box);
-                block.box |= line.box;
-            }
-            block.lines.removeIf([](const RecognizedLine &line) { return line.text.isEmpty(); });
-        }
-        page->blocks.removeIf([](const RecognizedBlock &block) { return block.lines.isEmpty(); });
-    }
-
-    TessIter *m_iterator;
-    const QImage &m_grey;
-    QTransform m_toSource;
-    bool m_vertical;
-    std::vector<int> m_symbols; // per line, in order
-    std::vector<QRect> m_lineBoxes; // the engine's, per line
-};
-
-// Blocks of rows read top to bottom. The engine reads a page's blocks column
-// by column, which is right for an article but not for a chat, whose bubbles
-// sit left and right in turn: blocks whose heights overlap form a band (the
-// columns of an article, side by side) and keep the engine's order; bands go
-// top to bottom.
-void orderBlocksTopToBottom(RecognizedPage *page)
-{
-    const int n = int(page->blocks.size());
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return page->blocks.at(a).box.top() < page->blocks.at(b).box.top();
-    });
-    // Bands over the blocks sorted by top; each band's blocks in the engine's order.
-    QList<RecognizedBlock> ordered;
-    for (int i = 0; i < n;) {
-        int bottom = page->blocks.at(order[i]).box.bottom();
-        int j = i + 1;
-        while (j < n && page->blocks.at(order[j]).box.top() < bottom) {
-            bottom = std::max(bottom, page->blocks.at(order[j]).box.bottom());
-            ++j;
-        }
-        std::vector<int> band(order.begin() + i, order.begin() + j);
-        std::sort(band.begin(), band.end());
-        for (int k : band)
-            ordered.append(page->blocks.at(k));
-        i = j;
-    }
-    page->blocks = ordered;
-}
-
-// Two lines cannot be written in one place: where the engine reads the same
-// ink twice (a part of a line again as a line of its own), the line with
-// fewer characters goes.
-void dropLinesReadTwice(RecognizedPage *page)
-{
-    struct Place
-    {
-        int block;
-        int line;
-    };
-    std::vector<Place> places;
-    for (int b = 0; b < page->blocks.size(); ++b) {
-        for (int l = 0; l < page->blocks.at(b).lines.size(); ++l)
-            places.push_back({b, l});
-    }
-    const auto lineAt = [page](const Place &p) -> RecognizedLine & { return page->blocks[p.block].lines[p.line]; };
-    const auto area = [](const QRect &r) { return qint64(r.width()) * r.height(); };
-    std::vector<bool> dropped(places.size(), false);
-    for (size_t i = 0; i < places.size(); ++i) {
-        for (size_t j = i + 1; j < places.size() && !dropped[i]; ++j) {
-            if (dropped[j])
-                continue;
-            const QRect a = lineAt(places[i]).box, b = lineAt(places[j]).box;
-            const qint64 overlap = area(a & b);
-            if (overlap * 2 <= std::min(area(a), area(b)))
-                continue;
-            const bool dropFirst = lineAt(places[i]).text.size() < lineAt(places[j]).text.size();
-            dropped[dropFirst ? i : j] = true;
-        }
-    }
-    for (size_t i = places.size(); i-- > 0;) {
-        if (dropped[i])
-            page->blocks[places[i].block].lines.removeAt(places[i].line);
-    }
-    page->blocks.removeIf([](const RecognizedBlock &block) { return block.lines.isEmpty(); });
-}
-
 struct Attempt
 {
     const PreparedPicture *prepared;
     bool vertical;
     int segmentation;
     const QList<TextStrip> *strips = nullptr; // each line of the picture read alone
+    bool columnsAsRows = false; // the strips are columns, each read as a row
 };
+
+// A column read as a row: its characters with boxes on the column's ink.
+RecognizedLine columnLine(const RecognizedPage &read, const ColumnAsRow &row, const QTransform &toSource)
+{
+    RecognizedLine column;
+    double confidence = 0;
+    int characters = 0;
+    for (const RecognizedBlock &block : read.blocks) {
+        for (const RecognizedLine &line : block.lines) {
+            column.text += line.text;
+            for (const QRect &box : line.boxes) {
+                const QRect onColumn = box.isNull() ? QRect()
+                                                    : toSource.mapRect(row.characters.at(row.slotAt(box.center().x())));
+                column.boxes.append(onColumn);
+                column.box |= onColumn;
+            }
+            confidence += double(line.confidence) * line.text.size();
+            characters += int(line.text.size());
+        }
+    }
+    column.confidence = characters > 0 ? float(confidence / characters) : 0.f;
+    return column;
+}
+
+// Whether most strips are clearly taller than wide, as columns of text are.
+bool standTall(const QList<TextStrip> &strips)
+{
+    int tall = 0;
+    for (const TextStrip &strip : strips)
+        tall += strip.rect.height() * 2 >= strip.rect.width() * 3 ? 1 : 0;
+    return tall * 2 > strips.size();
+}
 
 int segmentationFor(bool vertical)
 {
@@ -318,7 +165,7 @@ QString RecognizedPage::paragraphs() const
             const QString text = line.text.trimmed();
             if (text.isEmpty())
                 continue;
-            if (!paragraph.isEmpty() && !isChinese(paragraph.back()) && !isChinese(text.front()))
+            if (!paragraph.isEmpty() && !isChineseText(paragraph.back()) && !isChineseText(text.front()))
                 paragraph += QLatin1Char(' ');
             paragraph += text;
         }
@@ -337,7 +184,7 @@ void joinChineseCharacters(RecognizedLine *line)
 {
     for (int i = line->text.size() - 2; i > 0; --i) {
         if (line->text.at(i).isSpace()
-            && (isChinese(line->text.at(i - 1)) || isChinese(line->text.at(i + 1)))) {
+            && (isChineseText(line->text.at(i - 1)) || isChineseText(line->text.at(i + 1)))) {
             line->text.remove(i, 1);
             line->boxes.removeAt(i);
         }
@@ -348,7 +195,7 @@ void joinChineseCharacters(RecognizedLine *line)
     static const QString wide = QStringLiteral("，！？：；");
     for (int i = 1; i < line->text.size(); ++i) {
         const int mark = ascii.indexOf(line->text.at(i));
-        if (mark >= 0 && isChinese(line->text.at(i - 1)))
+        if (mark >= 0 && isChineseText(line->text.at(i - 1)))
             line->text[i] = wide.at(mark);
     }
 }
@@ -437,7 +284,7 @@ RecognizedPage TextRecognizer::recognizePrepared(Engine *engine, const QImage &g
         return page;
     }
     TessIter *iterator = tess().iterator(engine->api);
-    page = ResultReader(iterator, grey, toSource, engine->vertical).read();
+    page = readEngineResult(iterator, grey, toSource, engine->vertical);
     dropLinesReadTwice(&page);
     page.vertical = engine->vertical;
     if (!page.vertical)
@@ -488,6 +335,31 @@ RecognizedPage TextRecognizer::recognizeStrips(Engine *engine, const QImage &gre
     return page;
 }
 
+RecognizedPage TextRecognizer::recognizeColumnsAsRows(Engine *engine, const QImage &grey,
+                                                      const QTransform &toSource, const QList<TextStrip> &strips,
+                                                      const RecognitionOptions &options)
+{
+    RecognizedPage page;
+    page.vertical = true;
+    const int threshold = otsuThreshold(grey);
+    for (const TextStrip &strip : strips) {
+        const ColumnAsRow row = columnAsRow(grey, threshold, strip.rect);
+        if (row.image.isNull())
+            continue;
+        const RecognizedPage read = recognizePrepared(engine, row.image, QTransform(), options);
+        if (read.cancelled || !read.error.isEmpty())
+            return read;
+        const RecognizedLine column = columnLine(read, row, toSource);
+        if (column.text.isEmpty())
+            continue;
+        if (page.blocks.isEmpty() || strip.paragraphStart)
+            page.blocks.append(RecognizedBlock());
+        page.blocks.last().lines.append(column);
+        page.blocks.last().box |= column.box;
+    }
+    return page;
+}
+
 RecognizedPage TextRecognizer::recognize(const QImage &picture, const RecognitionOptions &options)
 {
     RecognizedPage page;
@@ -503,11 +375,17 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
                           || (options.layout == TextLayout::Auto && prepared.columns);
     // The usual reading first; when the engine is unsure of it, other ways of
     // reading the same picture, and the surest reading wins.
-    std::vector<Attempt> attempts = {{&prepared, vertical, segmentationFor(vertical)}};
+    std::vector<Attempt> attempts;
     // Line by line: columns with the vertical model; rows as single lines.
     const QList<TextStrip> strips =
         textStrips(prepared.image, otsuThreshold(prepared.image), vertical ? Qt::Vertical : Qt::Horizontal);
-    if (!strips.isEmpty() && vertical)
+    // Columns are best read as rows, by the surer horizontal model. Strips
+    // no taller than wide are a row's characters taken for columns.
+    const bool columnStrips = !strips.isEmpty() && vertical && standTall(strips);
+    if (columnStrips)
+        attempts.push_back({&prepared, false, TesseractLibrary::SingleLine, &strips, true});
+    attempts.push_back({&prepared, vertical, segmentationFor(vertical)});
+    if (columnStrips)
         attempts.push_back({&prepared, true, segmentationFor(true), &strips});
     // Light letters on a dark ground are most often captions over a picture,
     // whose lightest layer alone is the letters: that reading comes next,
@@ -547,15 +425,21 @@ RecognizedPage TextRecognizer::recognize(const QImage &picture, const Recognitio
         if (!engine)
             continue;
         RecognizedPage reading =
-            attempt.strips
+            attempt.columnsAsRows
+                ? recognizeColumnsAsRows(engine, attempt.prepared->image, attempt.prepared->toSource, *attempt.strips, options)
+            : attempt.strips
                 ? recognizeStrips(engine, attempt.prepared->image, attempt.prepared->toSource, *attempt.strips, options)
                 : recognizePrepared(engine, attempt.prepared->image, attempt.prepared->toSource, options);
         if (reading.cancelled)
             return reading;
         const ReadingWorth worth =
             worthOf(reading, attempt.prepared->image, attempt.prepared->toSource, options.wordCost);
-        if (reading.error.isEmpty() && worth.score() > bestScore) {
-            bestScore = worth.score();
+        // Where the picture plainly stands in columns, a reading of rows
+        // across them reads the same characters in the wrong order, and
+        // makes almost as much sense: it wins only when clearly better.
+        const double score = worth.score() * (columnStrips && !reading.vertical ? kAcrossColumnsWeight : 1.0);
+        if (reading.error.isEmpty() && score > bestScore) {
+            bestScore = score;
             page = reading;
         }
         // A sure reading of a few characters ends the search; one or two

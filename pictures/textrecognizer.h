@@ -88,6 +88,10 @@ private:
     // paragraph's start.
     RecognizedPage recognizeStrips(Engine *engine, const QImage &grey, const QTransform &toSource,
                                    const QList<TextStrip> &strips, const RecognitionOptions &options);
+    // Each column strip laid out as a row (see columnAsRow()) and read by
+    // `engine`, a horizontal one; boxes go back onto the columns.
+    RecognizedPage recognizeColumnsAsRows(Engine *engine, const QImage &grey, const QTransform &toSource,
+                                          const QList<TextStrip> &strips, const RecognitionOptions &options);
     RecognizedPage recognizePrepared(Engine *engine, const QImage &grey, const QTransform &toSource,
                                      const RecognitionOptions &options);
     QList<Engine *> m_engines;

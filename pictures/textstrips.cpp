@@ -79,6 +79,18 @@ Run inkAlong(const QImage &grey, int threshold, const Run &line, bool columns)
     return {std::max(0, first), std::max(0, last)};
 }
 
+// The median gap between neighbouring lines; 0 with one line.
+int usualGap(const std::vector<Run> &lines)
+{
+    std::vector<int> gaps;
+    for (size_t i = 1; i < lines.size(); ++i)
+        gaps.push_back(lines[i].from - lines[i - 1].to);
+    if (gaps.empty())
+        return 0;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 } // namespace
 
 QList<TextStrip> textStrips(const QImage &grey, int threshold, Qt::Orientation lines)
@@ -90,6 +102,7 @@ QList<TextStrip> textStrips(const QImage &grey, int threshold, Qt::Orientation l
     std::vector<Run> found = joinedIntoLines(inkedRuns(grey, threshold, lines), &typical);
     if (found.empty() || (columns && found.size() < 2))
         return {};
+    const int usual = usualGap(found); // before the columns are turned right to left
     if (columns)
         std::reverse(found.begin(), found.end());
     QList<TextStrip> strips;
@@ -102,7 +115,8 @@ QList<TextStrip> textStrips(const QImage &grey, int threshold, Qt::Orientation l
                                    : QRect(QPoint(along.from - margin, line.from - margin),
                                            QPoint(along.to + margin, line.to + margin));
         const int gap = previousEnd < 0 ? 0 : columns ? previousEnd - line.to : line.from - previousEnd;
-        strips.append({rect & grey.rect(), previousEnd >= 0 && gap > typical * 3 / 5});
+        // A paragraph's gap is wider than a line's own and than most gaps.
+        strips.append({rect & grey.rect(), previousEnd >= 0 && gap > typical * 3 / 5 && gap * 2 > usual * 3});
         previousEnd = columns ? line.from : line.to;
     }
     return strips;

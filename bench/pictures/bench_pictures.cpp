@@ -1,7 +1,9 @@
 // Text recognition in pictures: character accuracy per kind of picture, on
 // sentences of the word database rendered as learners meet them, and the
 // time from picture to words on a phone screenshot.
-//   plumblossom-bench-pictures [--sentences N] [--slice K]
+//   plumblossom-bench-pictures [--sentences N] [--slice K] [--kind WORD]
+// --kind measures only the kinds whose name holds WORD (and skips the
+// screenshot unless WORD is "screenshot").
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,6 +35,8 @@ QTextStream &out()
 // Which slice of the sentences (id % 97); another slice checks that a
 // figure holds beyond the sentences it was measured on.
 int g_slice = 13;
+// Only the kinds whose name holds this; empty: every kind.
+QString g_kind;
 
 QStringList sampleSentences(int count, int shortest = 8, int longest = 22)
 {
@@ -100,6 +104,8 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const Wo
 {
     out() << "kind\tpictures\tcharacter accuracy\tmedian ms\n";
     for (const Kind &kind : kinds()) {
+        if (!QString::fromUtf8(kind.name).contains(g_kind))
+            continue;
         double sum = 0;
         std::vector<qint64> times;
         for (int i = 0; i < sentences.size(); ++i) {
@@ -114,6 +120,9 @@ void accuracy(TextRecognizer &recognizer, const QStringList &sentences, const Wo
             times.push_back(timer.elapsed());
             const double a = characterAccuracy(expectedText(recipe), page.text());
             sum += a;
+            // PB_MISS_DIR keeps each missed picture, to look at.
+            if (a < 0.8 && qEnvironmentVariableIsSet("PB_MISS_DIR"))
+                picture.save(QStringLiteral("%1/%2-%3.png").arg(qEnvironmentVariable("PB_MISS_DIR")).arg(kind.name[0]).arg(i));
             if (a < 0.8 && qEnvironmentVariableIsSet("PB_SHOW_MISSES"))
                 out() << "  miss " << a << " " << recipe.family << " " << recipe.pixelSize << ": " << expectedText(recipe) << " -> " << page.text().replace('\n', ' ') << '\n';
         }
@@ -221,6 +230,9 @@ int main(int argc, char **argv)
     const int slice = args.indexOf(QStringLiteral("--slice"));
     if (slice >= 0 && slice + 1 < args.size())
         g_slice = args.at(slice + 1).toInt() % 97;
+    const int kind = args.indexOf(QStringLiteral("--kind"));
+    if (kind >= 0 && kind + 1 < args.size())
+        g_kind = args.at(kind + 1);
     QString reason;
     if (!TextRecognizer::available(&reason)) {
         out() << "pictures: skipped: " << reason << '\n';
@@ -234,6 +246,7 @@ int main(int argc, char **argv)
     const WordCost cost = [&lexicon](QStringView word) { return lexicon.cost(word); };
     accuracy(recognizer, sentences, cost);
     // A chat's messages run longer than the single sentences above.
-    screenshot(recognizer, sampleSentences(count, 14, 40), cost);
+    if (g_kind.isEmpty() || g_kind == QLatin1String("screenshot"))
+        screenshot(recognizer, sampleSentences(count, 14, 40), cost);
     return 0;
 }

@@ -51,14 +51,28 @@ ToolBar {
         }
 
         Label {
+            id: pageTitle
             objectName: "pageTitle"
+            // The room left by the buttons, whatever the title: the text
+            // chosen for it must not move them.
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Layout.leftMargin: 4
-            text: bar.page ? bar.page.title : ""
+            // A page's shortTitle, where it has one, when its title has no room.
+            readonly property string fullTitle: bar.page ? bar.page.title : ""
+            readonly property string shortTitle: bar.page && bar.page.shortTitle !== undefined
+                                                 ? bar.page.shortTitle : ""
+            text: shortTitle.length > 0 && fullTitleSize.advanceWidth > width ? shortTitle : fullTitle
             color: "white"
             font.pixelSize: 19
             font.weight: Font.Medium
             elide: Label.ElideRight
+
+            TextMetrics {
+                id: fullTitleSize
+                font: pageTitle.font
+                text: pageTitle.fullTitle
+            }
         }
 
         TipButton {

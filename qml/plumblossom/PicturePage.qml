@@ -12,6 +12,8 @@ Page {
 
     objectName: "picturePage"
     title: qsTr("Text in a picture")
+    // For a narrow window's toolbar.
+    readonly property string shortTitle: qsTr("Picture")
 
     property var app
     readonly property var reading: typeof pictures !== "undefined" ? pictures : null

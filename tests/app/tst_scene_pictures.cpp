@@ -21,6 +21,7 @@ private slots:
     void tappedBoxOpensTheWordCard();
     void readAsTextOpensTheReader();
     void withoutTesseractThePageSaysWhy();
+    void pageFitsANarrowWindow();
     // With PB_SCREENSHOT_DIR: the README's picture, over the real database.
     void documentationScreenshot();
 
@@ -157,6 +158,34 @@ void TestScenePictures::withoutTesseractThePageSaysWhy()
     QVERIFY2(why->property("text").toString().contains(QStringLiteral("libtesseract5")),
              qPrintable(why->property("text").toString()));
     QVERIFY(!h.item(QStringLiteral("openPictureButton")));
+}
+
+void TestScenePictures::pageFitsANarrowWindow()
+{
+    if (!tesseractInstalled())
+        QSKIP("Tesseract's Chinese model is not installed");
+    QVERIFY(startWith(QStringLiteral(PB_FIXTURE_DB)));
+    // The phone-sized window every toolbar button still shows in.
+    const int width = 480;
+    h.view->resize(width, 800);
+    QQuickItem *title = h.item(QStringLiteral("pageTitle"));
+    QVERIFY(title);
+    QTRY_VERIFY2(!title->property("truncated").toBool(), qPrintable(title->property("text").toString()));
+    QVERIFY(!title->property("text").toString().isEmpty());
+    // The title ends before the buttons beside it begin.
+    const qreal titleEnd = title->mapToScene(QPointF(title->property("contentWidth").toReal(), 0)).x();
+    for (const char *name : {"hskButton", "readerButton", "historyButton", "picturesButton", "settingsButton"}) {
+        QQuickItem *button = h.item(QLatin1String(name));
+        if (!button)
+            continue;
+        QVERIFY2(button->mapToScene(QPointF(0, 0)).x() >= titleEnd, name);
+    }
+    // The page's own buttons stay inside the window.
+    for (const char *name : {"openPictureButton", "pastePictureButton", "verticalSwitch", "readAsTextButton"}) {
+        QQuickItem *item = h.item(QLatin1String(name));
+        QVERIFY2(item, name);
+        QVERIFY2(item->mapToScene(QPointF(item->width(), 0)).x() <= width, name);
+    }
 }
 
 void TestScenePictures::documentationScreenshot()

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "columnrows.h"
 #include "picturefile.h"
 #include "pictureprep.h"
 #include "picturerender.h"
@@ -111,6 +112,67 @@ TEST(PicturePreparation, MapsBoxesBackOntoTheSourcePicture)
     EXPECT_GE(whole.bottom(), source.height() - 2);
 }
 
+// A serif's horizontal strokes are hairlines that a caption's dark outline
+// all but covers: the captions' layer must keep them. The same line drawn
+// plainly, black on white, shows where the letters' ink is.
+TEST(PicturePreparation, CaptionLayerKeepsASerifsHairlines)
+{
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("三言两语，我们一起去看电影吧");
+    recipe.family = QStringLiteral("Noto Serif CJK SC");
+    recipe.pixelSize = 32;
+    const QImage letters = renderPicture(recipe).convertToFormat(QImage::Format_Grayscale8);
+    recipe.subtitle = true;
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        recipe.seed = seed;
+        const PreparedPicture layer = prepareLightestLayer(renderPicture(recipe));
+        ASSERT_FALSE(layer.image.isNull());
+        const QTransform toLayer = layer.toSource.inverted();
+        qint64 ink = 0, kept = 0;
+        for (int y = 0; y < letters.height(); ++y) {
+            for (int x = 0; x < letters.width(); ++x) {
+                if (letters.constScanLine(y)[x] >= 96)
+                    continue;
+                const QPoint at = toLayer.map(QPoint(x, y));
+                if (!layer.image.rect().contains(at))
+                    continue;
+                ++ink;
+                kept += layer.image.constScanLine(at.y())[at.x()] < 128 ? 1 : 0;
+            }
+        }
+        ASSERT_GT(ink, 0);
+        EXPECT_GE(double(kept) / ink, 0.85) << "seed " << seed;
+    }
+}
+
+TEST(PicturePreparation, LaysAColumnOutAsARow)
+{
+    // 二 and 三 have gaps across them, 一 is a thin line: each is still one slot.
+    PictureRecipe recipe;
+    recipe.text = QStringLiteral("二三一天\n我想学习");
+    recipe.pixelSize = 30;
+    recipe.vertical = true;
+    const QImage grey = renderPicture(recipe).convertToFormat(QImage::Format_Grayscale8);
+    const int threshold = otsuThreshold(grey);
+    const int margin = recipe.pixelSize * 2, lineGap = int(recipe.pixelSize * 1.6);
+    // The first (right-hand) column, as the renderer places it.
+    const QRect column(grey.width() - margin - lineGap, 0, lineGap, grey.height());
+    const ColumnAsRow row = columnAsRow(grey, threshold, column);
+    ASSERT_FALSE(row.image.isNull());
+    ASSERT_EQ(row.characters.size(), 4);
+    for (int i = 0; i < row.characters.size(); ++i) {
+        EXPECT_TRUE(column.contains(row.characters.at(i))) << i;
+        if (i > 0) {
+            EXPECT_GT(row.characters.at(i).top(), row.characters.at(i - 1).bottom()) << "top to bottom: " << i;
+        }
+        EXPECT_EQ(row.slotAt(row.slotStarts.at(i) + row.slotWidth / 2), i);
+    }
+    // Side by side: the row is as high as one character, four wide.
+    EXPECT_LT(row.image.height(), recipe.pixelSize * 5 / 2);
+    EXPECT_GT(row.image.width(), recipe.pixelSize * 4);
+    EXPECT_TRUE(columnAsRow(grey, threshold, QRect(0, 0, margin / 2, margin / 2)).image.isNull()) << "no ink";
+}
+
 TEST(TextRecognition, ReadsEachKindOfPicture)
 {
     SKIP_WITHOUT_TESSERACT();
@@ -183,6 +245,37 @@ TEST(TextRecognition, ColumnsReadRightToLeftAndWordsGetBoxes)
     }
     EXPECT_TRUE(found.contains(QStringLiteral("学习"))) << qPrintable(found.join(' '));
     EXPECT_TRUE(found.contains(QStringLiteral("天气"))) << qPrintable(found.join(' '));
+}
+
+// The vertical model alone reads only some columns, in some fonts none.
+TEST(TextRecognition, ColumnsReadInEveryFont)
+{
+    SKIP_WITHOUT_TESSERACT();
+    const QString families[] = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
+                                QStringLiteral("LXGW WenKai")};
+    TextRecognizer recognizer;
+    // No dictionary: every reading makes sense, and the engine's confidence decides.
+    RecognitionOptions options;
+    // Two columns read across as rows give the same characters, in the
+    // wrong order, that make as much sense.
+    const QString texts[] = {QStringLiteral("今天天气\n很好我想\n学习中文"), QStringLiteral("我想学习\n中文很好"),
+                             QStringLiteral("时间过得\n多快呀。"), QStringLiteral("她看着我\n的眼睛。")};
+    for (const QString &text : texts) {
+        for (const QString &family : families) {
+            PictureRecipe recipe;
+            recipe.text = text;
+            recipe.family = family;
+            recipe.pixelSize = 28;
+            recipe.vertical = true;
+            const RecognizedPage page = recognizer.recognize(renderPicture(recipe), options);
+            EXPECT_TRUE(page.vertical) << qPrintable(family);
+            // One character misread in eight at most; a column missed or
+            // read across is half of them.
+            EXPECT_GE(characterAccuracy(recipe.text, page.text()), 0.85) << qPrintable(family) << ": "
+                                                                         << qPrintable(page.text());
+        }
+    }
 }
 
 TEST(TextRecognition, EachCharacterIsBoxedWhereItIsDrawn)
