@@ -775,6 +775,16 @@ TEST(JudgedSet, ForgivingEnglish)
     EXPECT_GE(scores.automatic.top1Share(), 0.0);
 }
 
+// How learners mix what they type on the Chinese side: characters with
+// pinyin, full-width forms, capitals, both scripts, measure words in pinyin.
+TEST(JudgedSet, ChineseInput)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_CHINESE_INPUT);
+    ASSERT_GE(judged.size(), 80);
+    judgeSet("Chinese input set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
+}
+
 TEST(JudgedSet, ForgivingSpelling)
 {
     const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
