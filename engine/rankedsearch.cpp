@@ -11,6 +11,7 @@
 #include "englishforms.h"
 #include "pinyinsearch.h"
 #include "rankedresult.h"
+#include "scriptmix.h"
 #include "searchtext.h"
 #include "segmenter.h"
 #include "sqlitetext.h"
@@ -36,6 +37,12 @@ constexpr double kPhraseSlip = 0.5;
 constexpr qint64 kLoneSyllableFactor = 3;
 // Nouns read for a measure word, to order by where they list it.
 constexpr int kMeasureWordCandidates = 400;
+// Spellings of a text mixing both scripts tried, and entries per character
+// read for its simplified forms.
+constexpr int kMixedScriptSpellings = 8;
+constexpr int kCharacterEntries = 8;
+// Entries of one reading looked at for its measure words.
+constexpr int kMeasureWordReadings = 60;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
 
@@ -237,6 +244,31 @@ void RankedSearch::searchCharacters(const QString &characters, int limit, Collec
     }
 }
 
+QStringList RankedSearch::simplifiedFormsOf(const QString &character)
+{
+    Collector entries;
+    lookUpExact(int(KeyKind::Headword), character, 0, MatchKind::Characters, kCharacterEntries, &entries);
+    QStringList forms;
+    for (const SearchHit &hit : std::as_const(entries.hits)) {
+        const QString simplified = headwordOf(hit.wordsKey, false);
+        if ((simplified == character || headwordOf(hit.wordsKey, true) == character)
+            && !forms.contains(simplified))
+            forms.append(simplified);
+    }
+    return forms;
+}
+
+bool RankedSearch::searchMixedScripts(const QString &characters, int limit, Collector *out)
+{
+    const int known = int(out->hits.size());
+    const auto formsOf = [this](const QString &character) { return simplifiedFormsOf(character); };
+    for (const QString &spelling : simplifiedSpellings(characters, formsOf, kMixedScriptSpellings)) {
+        if (spelling != characters)
+            lookUpExact(int(KeyKind::Headword), spelling, 0, MatchKind::Characters, limit, out);
+    }
+    return out->hits.size() > known;
+}
+
 void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
 {
     if (measureWord.isEmpty())
@@ -281,6 +313,32 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     if (rc != SQLITE_DONE)
         qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
     sqlite3_reset(m_classifiers);
+}
+
+QStringList RankedSearch::measureWordsRead(const QString &reading)
+{
+    Collector found;
+    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found);
+    QStringList words;
+    for (const SearchHit &hit : found.best(kMeasureWordReadings)) {
+        // Only entries read as typed; a fuzzy or half-typed reading is another word.
+        if (hit.weight >= kKeyTierSpan)
+            break;
+        const QString simplified = headwordOf(hit.wordsKey, false);
+        if (simplified.size() == 1 && !words.contains(simplified)
+            && someNounTakes(headwordOf(hit.wordsKey, true)))
+            words.append(simplified);
+    }
+    return words;
+}
+
+bool RankedSearch::someNounTakes(const QString &traditional)
+{
+    bindText(m_classifiers, 1, QLatin1Char('"') + QString(traditional).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    sqlite3_bind_int(m_classifiers, 2, 1);
+    const bool listed = sqlite3_step(m_classifiers) == SQLITE_ROW;
+    sqlite3_reset(m_classifiers);
+    return listed;
 }
 
 void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *out)
@@ -512,13 +570,18 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
         // Nothing written so, nor starting so: a sentence, read word by word.
         const bool wholeMatches = std::any_of(out.hits.cbegin(), out.hits.cend(),
                                               [](const SearchHit &hit) { return hit.weight < kContains; });
-        if (!wholeMatches && plan.characters.size() > 1) {
+        if (!wholeMatches && plan.characters.size() > 1
+            && !searchMixedScripts(plan.characters, limit, &out)) {
             const QList<SearchHit> words = splitSentence(plan.characters);
             if (!words.isEmpty())
                 return words.mid(0, limit);
         }
     }
     searchMeasureWord(plan.measureWord, &out);
+    if (!plan.measureWordReading.isEmpty()) {
+        for (const QString &measureWord : measureWordsRead(plan.measureWordReading))
+            searchMeasureWord(measureWord, &out);
+    }
     searchEnglish(plan, limit, &out);
     // Several English words no sense matches: an example sentence's words.
     if (plan.englishWords.size() > 1

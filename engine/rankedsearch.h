@@ -90,7 +90,15 @@ private:
     void lookUpFullText(sqlite3_stmt *stmt, const QString &expression, qint64 offset,
                         MatchKind matchKind, int limit, Collector *out);
     void searchCharacters(const QString &characters, int limit, Collector *out);
+    // Entries written as the text's simplified spelling, when it mixes
+    // both scripts ("学習": 学习); whether any is.
+    bool searchMixedScripts(const QString &characters, int limit, Collector *out);
+    QStringList simplifiedFormsOf(const QString &character);
     void searchMeasureWord(const QString &measureWord, Collector *out);
+    // The measure words that read as the pinyin, tones as typed ("tiao": 条).
+    QStringList measureWordsRead(const QString &reading);
+    // Whether some entry lists the character (traditional) as its measure word.
+    bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.

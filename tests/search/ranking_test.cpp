@@ -137,6 +137,10 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         // Fuzzy pinyin stays pinyin beside English.
         {"zhonguo", Auto, "", "", "zhonguo", "zhonguo", "", false},
         {"phone", Auto, "", "", "phone", "", "", false},
+        // Full-width forms read as the ordinary ones.
+        {"ｎｉｈａｏ", Chinese, "", "", "", "nihao", "", false},
+        {"中　国", Auto, "中国", "", "", "", "", false},
+        {"ＣＬ：本", Auto, "", "本", "", "", "", false},
     };
     for (const PlanCase &c : cases) {
         const QueryPlan plan = planQuery(QString::fromUtf8(c.text), c.mode);
@@ -148,6 +152,10 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         EXPECT_EQ(plan.markedPinyin, QString::fromUtf8(c.marked));
         EXPECT_EQ(plan.pinyinLastPartial, c.partial);
     }
+    // A measure word in pinyin; letters that are no pinyin stay a query of their own.
+    EXPECT_EQ(planQuery(QStringLiteral("CL:zhang1"), Auto).measureWordReading, QStringLiteral("zhang1"));
+    EXPECT_EQ(planQuery(QStringLiteral("cl: tiao"), Chinese).measureWordReading, QStringLiteral("tiao"));
+    EXPECT_TRUE(planQuery(QStringLiteral("cl:book"), Auto).measureWordReading.isEmpty());
 }
 
 TEST(SearchText, SensesAndSyllables)
@@ -434,9 +442,13 @@ TEST(Ranking, ForgivingPinyin)
         {"xuesen", Auto, {"学生 xué sheng pinyin"}},
         // A neutral syllable typed in its full tone.
         {"xie4 xie4", Chinese, {"谢谢 xiè xie pinyin"}},
-        // A text that reads exactly stays exact, the fuzzy readings after.
-        {"laosi", Chinese, {"老死 lǎo sǐ pinyin"}},
+        // A text that reads exactly stays exact, the fuzzy readings after...
         {"san1", Chinese, {"三 sān pinyin"}},
+        {"si", Chinese, {"死 sǐ pinyin|四 sì pinyin"}},
+        // ...unless it is a rare word of several syllables and a far
+        // commoner one is a confusion away.
+        {"laosi", Chinese, {"老师 lǎo shī pinyin"}},
+        {"lihao", Chinese, {"你好 nǐ hǎo pinyin"}},
         {"ma1", Chinese, {"妈 mā pinyin"}},
         // An English word keeps its meaning first.
         {"tin", Auto, {"锡 xī english"}},
@@ -444,6 +456,17 @@ TEST(Ranking, ForgivingPinyin)
         {"CL:条", Auto, {"路 lù measure word"}},
         {"CL:张", Auto, {"床 chuáng measure word"}},
         {"CL:位", Auto, {"先生 xiān sheng measure word"}},
+        // A measure word in pinyin, tones as typed: 张, not 章 or 涨.
+        {"CL:zhang1", Auto, {"床 chuáng measure word"}},
+        {"cl:ben", Chinese, {"书 shū measure word"}},
+        {"CL:jian4", Chinese, {"事 shì measure word|衣服 yī fu measure word"}},
+        // Full-width letters, digits and colon, as a Chinese keyboard sends them.
+        {"ｎｉｈａｏ", Auto, {"你好 nǐ hǎo pinyin"}},
+        {"ｎｉ３ｈａｏ３", Chinese, {"你好 nǐ hǎo pinyin"}},
+        {"ＣＬ：本", Auto, {"书 shū measure word"}},
+        // Both scripts in one word.
+        {"学習", Auto, {"学习 xué xí characters"}},
+        {"電脑", Chinese, {"电脑 diàn nǎo characters"}},
     };
     for (const RankCase &c : firsts) {
         SCOPED_TRACE(c.query);
@@ -452,9 +475,12 @@ TEST(Ranking, ForgivingPinyin)
         EXPECT_TRUE(accepted.contains(rows.value(0))) << qPrintable(rows.join(QLatin1String(" | ")));
     }
 
-    // The fuzzy reading comes, but after the exact one.
+    // The exact reading still comes, after the commoner fuzzy one.
     const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
-    EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    EXPECT_GT(laosi.indexOf(QStringLiteral("老死 lǎo sǐ pinyin")), 0) << qPrintable(laosi.join(" | "));
+    // One syllable keeps every exact reading before the fuzzy ones.
+    const QStringList si = dictionary.rows(QStringLiteral("si"), Chinese, 200);
+    EXPECT_GT(si.indexOf(QStringLiteral("是 shì pinyin")), si.indexOf(QStringLiteral("四 sì pinyin")));
     const QStringList san = dictionary.rows(QStringLiteral("san"), Chinese, 200);
     EXPECT_GT(san.indexOf(QStringLiteral("山 shān pinyin")), san.indexOf(QStringLiteral("伞 sǎn pinyin")));
     // Syllables typed apart are no one syllable: 先 comes after the words
