@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "countednouns.h"
 #include "englishforms.h"
 #include "pinyinsearch.h"
 #include "rankedresult.h"
@@ -43,6 +44,9 @@ constexpr int kMixedScriptSpellings = 8;
 constexpr int kCharacterEntries = 8;
 // Entries of one reading looked at for its measure words.
 constexpr int kMeasureWordReadings = 60;
+// How much commoner a noun counts when it means what the measure word's own
+// definition says it counts (间 "classifier for rooms": 房间 "room").
+constexpr double kNamedNounFactor = 8;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
 
@@ -219,6 +223,16 @@ QString RankedSearch::headwordOf(int wordsKey, bool traditional)
     return form;
 }
 
+QString RankedSearch::englishOf(int wordsKey)
+{
+    sqlite3_bind_int(m_row, 1, wordsKey);
+    QString english;
+    if (sqlite3_step(m_row) == SQLITE_ROW)
+        english = columnText(m_row, 5);
+    sqlite3_reset(m_row);
+    return english;
+}
+
 int RankedSearch::headwordRank(const QString &word)
 {
     Collector found;
@@ -276,12 +290,15 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     // Entries list their measure words in traditional form: take the forms
     // of every entry written so in either script.
     QStringList forms{measureWord};
+    QStringList things;
     Collector entries;
     lookUpExact(int(KeyKind::Headword), measureWord, 0, MatchKind::Characters, 20, &entries);
     for (const SearchHit &hit : std::as_const(entries.hits)) {
         const QString traditional = headwordOf(hit.wordsKey, true);
         if (!forms.contains(traditional))
             forms.append(traditional);
+        if (traditional == measureWord || headwordOf(hit.wordsKey, false) == measureWord)
+            things += thingsCounted(englishOf(hit.wordsKey));
     }
     QStringList quoted;
     for (const QString &form : std::as_const(forms))
@@ -305,7 +322,10 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         // this one first or after a measure word of its own (牛: 条, 头).
         const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
         const qint64 tier = takesGeFirst ? kStartsWith : 0;
-        const double fit = (1 + 2 * place) * measureWordFit(listed.size(), columnText(m_classifiers, 3));
+        const QString english = columnText(m_classifiers, 3);
+        double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
+        if (meansOneOf(english, things))
+            fit /= kNamedNounFactor;
         const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
                   tier + std::min(weight, kKeyTierSpan - 1)});
@@ -326,10 +346,27 @@ QStringList RankedSearch::measureWordsRead(const QString &reading)
             break;
         const QString simplified = headwordOf(hit.wordsKey, false);
         if (simplified.size() == 1 && !words.contains(simplified)
-            && someNounTakes(headwordOf(hit.wordsKey, true)))
+            && isMeasureWordReading(hit.wordsKey, simplified))
             words.append(simplified);
     }
     return words;
+}
+
+// 件 jiàn is one, 间 jiàn ("gap") is not, though 间 jiān is: the reading
+// itself is called a classifier; a character none of whose readings is
+// (双 "pair") is one when nouns name it as theirs.
+bool RankedSearch::isMeasureWordReading(int wordsKey, const QString &character)
+{
+    const auto calledClassifier = [this](int key) { return englishOf(key).contains(QLatin1String("classifier")); };
+    if (calledClassifier(wordsKey))
+        return true;
+    Collector readings;
+    lookUpExact(int(KeyKind::Headword), character, 0, MatchKind::Characters, kCharacterEntries, &readings);
+    for (const SearchHit &hit : std::as_const(readings.hits)) {
+        if (headwordOf(hit.wordsKey, false) == character && calledClassifier(hit.wordsKey))
+            return false;
+    }
+    return someNounTakes(headwordOf(wordsKey, true));
 }
 
 bool RankedSearch::someNounTakes(const QString &traditional)

@@ -97,6 +97,8 @@ private:
     void searchMeasureWord(const QString &measureWord, Collector *out);
     // The measure words that read as the pinyin, tones as typed ("tiao": 条).
     QStringList measureWordsRead(const QString &reading);
+    // Whether the entry, a reading of the character, is a measure word.
+    bool isMeasureWordReading(int wordsKey, const QString &character);
     // Whether some entry lists the character (traditional) as its measure word.
     bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
@@ -115,6 +117,7 @@ private:
     QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
     QString headwordOf(int wordsKey, bool traditional);
+    QString englishOf(int wordsKey);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
 
     sqlite3 *m_db;

@@ -456,6 +456,9 @@ TEST(Ranking, ForgivingPinyin)
         {"CL:条", Auto, {"路 lù measure word"}},
         {"CL:张", Auto, {"床 chuáng measure word"}},
         {"CL:位", Auto, {"先生 xiān sheng measure word"}},
+        // The nouns its own definition names ("classifier for pigs or livestock").
+        {"CL:头", Chinese, {"猪 zhū measure word"}},
+        {"CL:块", Chinese, {"蛋糕 dàn gāo measure word|肥皂 féi zào measure word"}},
         // A measure word in pinyin, tones as typed: 张, not 章 or 涨.
         {"CL:zhang1", Auto, {"床 chuáng measure word"}},
         {"cl:ben", Chinese, {"书 shū measure word"}},
@@ -488,6 +491,11 @@ TEST(Ranking, ForgivingPinyin)
     const QStringList xian = dictionary.rows(QStringLiteral("xi'an"), Chinese, 200);
     EXPECT_TRUE(xian.mid(0, 3).contains(QStringLiteral("西安 Xī ān pinyin")));
     EXPECT_FALSE(xian.mid(0, 20).contains(QStringLiteral("先 xiān pinyin")));
+    // 件 jiàn is a measure word, 间 jiàn ("gap") is not: no rooms under CL:jian4.
+    const QStringList jian4 = dictionary.rows(QStringLiteral("CL:jian4"), Chinese, 20);
+    EXPECT_FALSE(jian4.contains(QStringLiteral("房间 fáng jiān measure word"))) << qPrintable(jian4.join(" | "));
+    // 双 is called no classifier, but nouns take it.
+    EXPECT_TRUE(dictionary.rows(QStringLiteral("CL:shuang1"), Chinese, 10).contains(QStringLiteral("鞋 xié measure word")));
     // A noun that names 个 first drops under 位.
     const QStringList wei = dictionary.rows(QStringLiteral("CL:位"), Auto, 200);
     EXPECT_GT(wei.indexOf(QStringLiteral("人 rén measure word")), 5) << qPrintable(wei.mid(0, 8).join(" | "));
