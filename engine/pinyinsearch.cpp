@@ -10,6 +10,7 @@
 
 #include "fuzzypinyin.h"
 #include "pinyinphrase.h"
+#include "segmenter.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -38,12 +39,10 @@ constexpr qint64 kNameBoost = 4;
 // Readings kept between searches.
 constexpr int kCachedReadings = 4096;
 
-// A word's cost in a phrase: frequency falls about as 1/rank, so log(rank)
-// stands for -log(frequency); the constant makes each extra word cost
-// something (as in the character sentences).
+// A word's cost in a phrase, as in the character sentences.
 double wordCost(qint64 rank)
 {
-    return 3.0 + std::log(double(std::max<qint64>(rank, 1)));
+    return costFromRank(rank);
 }
 
 } // namespace

@@ -648,11 +648,9 @@ std::optional<SearchHit> RankedSearch::bestMatch(const QString &text, SearchMode
 
 QList<SearchHit> RankedSearch::splitSentence(const QString &characters)
 {
-    // Frequency falls about as 1/rank, so log(rank) stands for -log(frequency);
-    // the constant makes each extra piece cost something.
     auto cost = [this](QStringView word) -> double {
         const int rank = headwordRank(word.toString());
-        return rank > 0 ? 3.0 + std::log(double(rank)) : -1.0;
+        return rank > 0 ? costFromRank(rank) : -1.0;
     };
     QList<SearchHit> words;
     for (const Segment &segment : segmentText(characters, cost)) {

@@ -512,6 +512,9 @@ TEST(Ranking, ForgivingPinyin)
          {"我 wǒ sentence", "想 xiǎng sentence", "学习 xué xí sentence", "中文 Zhōng wén sentence"}},
         {"ta1 shi4 lao3shi1", {"他 tā sentence", "是 shì sentence", "老师 lǎo shī sentence"}},
         {"xiexie ni", {"谢谢 xiè xie sentence", "你 nǐ sentence"}},
+        // A common word is not split into two commoner characters (你 好).
+        {"ni3hao3ma5?", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        {"你好吗", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
