@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "fuzzypinyin.h"
 #include "pinyinphrase.h"
@@ -34,6 +35,9 @@ constexpr int kPhraseCandidates = 8;
 // Readings tried per character of a mixed text, and keys per text.
 constexpr int kCharacterReadings = 4;
 constexpr int kMixedKeys = 32;
+// The most syllables a mixed text is split into words over, and per word.
+constexpr int kMostMixedPhrasePlaces = 16;
+constexpr int kMostMixedWordPlaces = 6;
 // How much commoner a name counts when the text is capitalised.
 constexpr qint64 kNameBoost = 4;
 // Readings kept between searches.
@@ -276,9 +280,20 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
         std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); });
     if (!flushLetters() || !typedSome || noCharacters)
         return {};
+    QList<SearchHit> hits = entriesWrittenAndRead(characters, keys, std::max(limit, kFuzzyEntries));
+    if (hits.isEmpty())
+        return mixedPhraseWords(characters, keys);
+    if (hits.size() > limit)
+        hits.resize(limit);
+    return hits;
+}
+
+QList<SearchHit> PinyinSearch::entriesWrittenAndRead(const QStringList &characters,
+                                                     const QList<QStringList> &keys, int limit)
+{
     // Every way to read the characters, joined with the typed syllables.
     QStringList whole{QString()};
-    for (const QStringList &choices : std::as_const(keys)) {
+    for (const QStringList &choices : keys) {
         QStringList longer;
         for (const QString &start : std::as_const(whole)) {
             for (const QString &choice : choices) {
@@ -290,13 +305,51 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
     }
     QList<SearchHit> hits;
     for (const QString &key : std::as_const(whole)) {
-        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, std::max(limit, kFuzzyEntries))) {
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, limit)) {
             if (writtenWith(found.wordsKey, characters))
                 hits.append({found.wordsKey, MatchKind::Characters, found.weight});
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
-    if (hits.size() > limit)
-        hits.resize(limit);
+    return hits;
+}
+
+QList<SearchHit> PinyinSearch::mixedPhraseWords(const QStringList &characters, const QList<QStringList> &keys)
+{
+    const int places = int(keys.size());
+    if (places > kMostMixedPhrasePlaces)
+        return {};
+    // The cheapest split into words over the places (one per syllable), as
+    // for a phrase of pinyin alone.
+    constexpr double unreached = std::numeric_limits<double>::infinity();
+    QList<double> best(places + 1, unreached);
+    QList<int> from(places + 1, -1), entry(places + 1, -1);
+    best[0] = 0;
+    for (int end = 1; end <= places; ++end) {
+        for (int start = std::max(0, end - kMostMixedWordPlaces); start < end; ++start) {
+            if (best[start] == unreached)
+                continue;
+            const QList<SearchHit> found =
+                entriesWrittenAndRead(characters.mid(start, end - start), keys.mid(start, end - start), kPhraseCandidates);
+            if (found.isEmpty())
+                continue;
+            const double cost = best[start] + wordCost(found.first().weight);
+            if (cost < best[end]) {
+                best[end] = cost;
+                from[end] = start;
+                entry[end] = found.first().wordsKey;
+            }
+        }
+    }
+    if (best[places] == unreached)
+        return {};
+    QList<int> words;
+    for (int end = places; end > 0; end = from[end])
+        words.prepend(entry[end]);
+    if (words.size() < 2)
+        return {};
+    QList<SearchHit> hits;
+    for (int wordsKey : std::as_const(words))
+        hits.append({wordsKey, MatchKind::SentenceWord, qint64(hits.size())});
     return hits;
 }

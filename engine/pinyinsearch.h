@@ -56,8 +56,9 @@ public:
 
     // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
     // character, not the other): entries written with those characters where
-    // they stand and read as the pinyin elsewhere, best first. Empty when the
-    // text is not such a mix.
+    // they stand and read as the pinyin elsewhere, best first. When no entry
+    // is, the words it splits into ("ni好ma": 你好 吗, MatchKind::SentenceWord).
+    // Empty when the text is not such a mix.
     QList<SearchHit> mixedMatches(const QString &text, int limit);
 
 private:
@@ -73,6 +74,11 @@ private:
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
     QStringList readingsOfCharacter(const QString &character);
     bool writtenWith(int wordsKey, const QStringList &characters);
+    // Entries written with the characters (empty: any) and read as one of
+    // the keys at each place, best first.
+    QList<SearchHit> entriesWrittenAndRead(const QStringList &characters, const QList<QStringList> &keys,
+                                           int limit);
+    QList<SearchHit> mixedPhraseWords(const QStringList &characters, const QList<QStringList> &keys);
 
     sqlite3 *m_db;
     bool m_available = false;

@@ -515,6 +515,9 @@ TEST(Ranking, ForgivingPinyin)
         // A common word is not split into two commoner characters (你 好).
         {"ni3hao3ma5?", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
         {"你好吗", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        // Characters mixed with pinyin that no one entry is: its words.
+        {"ni好ma", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        {"我shi学生", {"我 wǒ sentence", "是 shì sentence", "学生 xué sheng sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
