@@ -11,6 +11,7 @@
 
 #include "fuzzypinyin.h"
 #include "pinyinphrase.h"
+#include "scriptmix.h"
 #include "segmenter.h"
 #include "sqlitetext.h"
 
@@ -292,17 +293,7 @@ QList<SearchHit> PinyinSearch::entriesWrittenAndRead(const QStringList &characte
                                                      const QList<QStringList> &keys, int limit)
 {
     // Every way to read the characters, joined with the typed syllables.
-    QStringList whole{QString()};
-    for (const QStringList &choices : keys) {
-        QStringList longer;
-        for (const QString &start : std::as_const(whole)) {
-            for (const QString &choice : choices) {
-                if (longer.size() < kMixedKeys)
-                    longer.append(start + choice);
-            }
-        }
-        whole = longer;
-    }
+    const QStringList whole = joinedChoices(keys, kMixedKeys);
     QList<SearchHit> hits;
     for (const QString &key : std::as_const(whole)) {
         for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, limit)) {

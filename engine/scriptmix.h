@@ -10,6 +10,10 @@
 // entry is written so, but one is written in the simplified forms of its
 // characters.
 
+// Every text made of one choice per place, in order, the first places'
+// first choices first; at most `most`. One empty text for no places.
+QStringList joinedChoices(const QList<QStringList> &choices, int most);
+
 // The simplified forms of one character: itself when it is simplified,
 // the simplified entries that write it so in traditional (髮 -> 发), or
 // several (乾 -> 干, 乾).

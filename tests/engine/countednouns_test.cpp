@@ -45,6 +45,16 @@ TEST(CountedNouns, NounMeaningOneOfTheThings)
     EXPECT_FALSE(meansOneOf(QStringLiteral("room"), {}));
 }
 
+TEST(ScriptMix, JoinedChoices)
+{
+    const QList<QStringList> choices{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("x")},
+                                     {QStringLiteral("1"), QStringLiteral("2")}};
+    EXPECT_EQ(joinedChoices(choices, 8),
+              (QStringList{QStringLiteral("ax1"), QStringLiteral("ax2"), QStringLiteral("bx1"), QStringLiteral("bx2")}));
+    EXPECT_EQ(joinedChoices(choices, 3).size(), 3);
+    EXPECT_EQ(joinedChoices({}, 8), QStringList{QString()});
+}
+
 TEST(ScriptMix, SimplifiedSpellings)
 {
     // 學 -> 学, 習 -> 习, 乾 -> 干 or 乾, 学 itself.
