@@ -108,7 +108,7 @@ QueryPlan planQuery(const QString &text, SearchMode mode)
     // Full-width letters, digits, colon and space (ｎｉｈａｏ, CL：张, 中　国)
     // are what a Chinese keyboard left switched on sends: read them as the
     // ordinary ones.
-    const QString query = boundedQuery(text).normalized(QString::NormalizationForm_KC).simplified();
+    const QString query = boundedQuery(boundedQuery(text).normalized(QString::NormalizationForm_KC)).simplified();
     if (query.isEmpty())
         return plan;
 
