@@ -63,6 +63,7 @@ const RankedCase kCases[] = {
     {"both scripts \"图書馆\"", "图書馆", SearchMode::Auto},
     {"mixed \"中guo\"", "中guo", SearchMode::Auto},
     {"mixed phrase \"ni好ma\"", "ni好ma", SearchMode::Auto},
+    {"measure word asked in English \"measure word for book\"", "measure word for book", SearchMode::Auto},
     {"long mixed phrase", "wo明天yao去tu书guan借liang本shu", SearchMode::Auto},
 };
 

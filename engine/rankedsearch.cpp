@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -47,6 +48,11 @@ constexpr int kMeasureWordReadings = 60;
 // How much commoner a noun counts when it means what the measure word's own
 // definition says it counts (间 "classifier for rooms": 房间 "room").
 constexpr double kNamedNounFactor = 8;
+// Nouns meaning the thing a "measure word for" query names, and the
+// measure words each gives.
+constexpr int kNounsOfThing = 5;
+constexpr int kMeasureWordsPerNoun = 3;
+constexpr qint64 kNounsAlike = 4;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
 
@@ -156,6 +162,12 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     // Made by a builder with WordNet; without it, spelling rules alone.
     if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
         m_forms = nullptr;
+    // A noun's measure words: CC-CEDICT's (traditional), else the HSK list's
+    // (simplified), when the database has that list.
+    if (!prepare("SELECT w.classifiers, coalesce(i.measure_words, '') FROM words w LEFT JOIN hsk_word_info i "
+                 "ON i.word_rowid = w.rowid WHERE w.rowid = ?1", &m_measureWordsOf)
+        && !prepare("SELECT classifiers, '' FROM words WHERE rowid = ?1", &m_measureWordsOf))
+        m_measureWordsOf = nullptr;
     // Sentences are ordered shortest Chinese first.
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
@@ -164,7 +176,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms,
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_measureWordsOf, m_forms,
                                m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
@@ -376,6 +388,62 @@ bool RankedSearch::someNounTakes(const QString &traditional)
     const bool listed = sqlite3_step(m_classifiers) == SQLITE_ROW;
     sqlite3_reset(m_classifiers);
     return listed;
+}
+
+QStringList RankedSearch::measureWordsOf(int wordsKey, bool *traditional)
+{
+    QStringList listed;
+    *traditional = true;
+    if (!m_measureWordsOf)
+        return listed;
+    sqlite3_bind_int(m_measureWordsOf, 1, wordsKey);
+    if (sqlite3_step(m_measureWordsOf) == SQLITE_ROW) {
+        listed = columnText(m_measureWordsOf, 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (listed.isEmpty()) {
+            *traditional = false;
+            for (const QString &word : columnText(m_measureWordsOf, 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                listed.append(word.trimmed());
+        }
+    }
+    sqlite3_reset(m_measureWordsOf);
+    return listed;
+}
+
+bool RankedSearch::searchMeasureWordFor(const QueryPlan &plan, Collector *out)
+{
+    static const QRegularExpression asked(QStringLiteral(
+        "^(?:the )?(?:measure words?|classifiers?|mw|cl) (?:for|of) (?:an? |the )?(.+)$"));
+    const QRegularExpressionMatch m = asked.match(plan.english);
+    if (!m.hasMatch())
+        return false;
+    // The nouns whose sense is the thing, in its form or its dictionary form ("horses").
+    const QString thing = m.captured(1);
+    Collector nouns;
+    for (const QString &form : QStringList{thing} + dictionaryForms(thing, irregularForms(thing)))
+        lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, kNounsOfThing, &nouns);
+    const QList<SearchHit> commonest = nouns.best(kNounsOfThing);
+    // Each noun's measure words in the order it lists them, the commonest
+    // noun's first. Only nouns about as common as the commonest speak for the
+    // thing: 动物 "animal" names none, and 生命 "life; animal" is no animal's.
+    qint64 order = 0;
+    for (const SearchHit &noun : commonest) {
+        if (noun.weight >= kKeyTierSpan || noun.weight > kNounsAlike * std::max<qint64>(commonest.first().weight, 1))
+            break;
+        bool traditional = true;
+        const QStringList listed = measureWordsOf(noun.wordsKey, &traditional);
+        for (int place = 0; place < std::min<int>(int(listed.size()), kMeasureWordsPerNoun); ++place) {
+            Collector entries;
+            lookUpExact(int(KeyKind::Headword), listed.at(place), 0, MatchKind::MeasureWord, 8, &entries);
+            for (const SearchHit &entry : std::as_const(entries.hits)) {
+                if (headwordOf(entry.wordsKey, traditional) == listed.at(place)
+                    && isMeasureWordReading(entry.wordsKey, headwordOf(entry.wordsKey, false))) {
+                    out->add({entry.wordsKey, MatchKind::MeasureWord, order++});
+                    break;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *out)
@@ -619,6 +687,7 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
         for (const QString &measureWord : measureWordsRead(plan.measureWordReading))
             searchMeasureWord(measureWord, &out);
     }
+    searchMeasureWordFor(plan, &out);
     searchEnglish(plan, limit, &out);
     // Several English words no sense matches: an example sentence's words.
     if (plan.englishWords.size() > 1

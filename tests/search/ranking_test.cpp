@@ -463,6 +463,12 @@ TEST(Ranking, ForgivingPinyin)
         {"CL:zhang1", Auto, {"床 chuáng measure word"}},
         {"cl:ben", Chinese, {"书 shū measure word"}},
         {"CL:jian4", Chinese, {"事 shì measure word|衣服 yī fu measure word"}},
+        // Asked in English: the measure words the nouns meaning that thing
+        // name first, from the HSK list where the dictionary gives none (动物).
+        {"measure word for book", Auto, {"本 běn measure word"}},
+        {"classifier for horses", Auto, {"匹 pǐ measure word"}},
+        {"mw for paper", Auto, {"张 zhāng measure word"}},
+        {"classifier for animals", Auto, {"只 zhī measure word"}},
         // Full-width letters, digits and colon, as a Chinese keyboard sends them.
         {"ｎｉｈａｏ", Auto, {"你好 nǐ hǎo pinyin"}},
         {"ｎｉ３ｈａｏ３", Chinese, {"你好 nǐ hǎo pinyin"}},
