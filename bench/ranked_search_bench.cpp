@@ -56,6 +56,15 @@ const RankedCase kCases[] = {
     {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
     {"synonym \"glasses\"", "glasses", SearchMode::Auto},
     {"english sentence \"how are you?\"", "how are you?", SearchMode::Auto},
+    {"measure word in pinyin \"CL:zhang1\"", "CL:zhang1", SearchMode::Auto},
+    {"measure word in pinyin \"CL:tiao\"", "CL:tiao", SearchMode::Auto},
+    {"measure word's own nouns \"CL:块\"", "CL:块", SearchMode::Auto},
+    {"full-width \"ｎｉｈａｏ\"", "ｎｉｈａｏ", SearchMode::Auto},
+    {"both scripts \"图書馆\"", "图書馆", SearchMode::Auto},
+    {"mixed \"中guo\"", "中guo", SearchMode::Auto},
+    {"mixed phrase \"ni好ma\"", "ni好ma", SearchMode::Auto},
+    {"measure word asked in English \"measure word for book\"", "measure word for book", SearchMode::Auto},
+    {"long mixed phrase", "wo明天yao去tu书guan借liang本shu", SearchMode::Auto},
 };
 
 double engineMs(DictDb *engine, const QString &query, SearchMode mode)

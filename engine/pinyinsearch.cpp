@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "fuzzypinyin.h"
 #include "pinyinphrase.h"
+#include "scriptmix.h"
+#include "segmenter.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -22,21 +25,29 @@ constexpr int kFuzzyEntries = 40;
 constexpr int kAllEntries = RankedSearch::kListLimit;
 // How much rarer each confusion makes an entry count.
 constexpr qint64 kConfusionFactor = 4;
+// A word of several syllables typed with a confusion is seldom the rare
+// word its letters spell exactly ("laosi": 老师, not 老死; "lihao": 你好, not
+// 利好): input methods with fuzzy pinyin list such words by how common they
+// are. So a fuzzy reading this much rarer again than its confusions make it
+// ranks among the exact ones; otherwise, and for one syllable, where the
+// learner may well mean just that sound ("si": 四, not 是), after them.
+constexpr qint64 kFuzzyAmongExactFactor = 2;
 constexpr int kPhraseCandidates = 8;
 // Readings tried per character of a mixed text, and keys per text.
 constexpr int kCharacterReadings = 4;
 constexpr int kMixedKeys = 32;
+// The most syllables a mixed text is split into words over, and per word.
+constexpr int kMostMixedPhrasePlaces = 16;
+constexpr int kMostMixedWordPlaces = 6;
 // How much commoner a name counts when the text is capitalised.
 constexpr qint64 kNameBoost = 4;
 // Readings kept between searches.
 constexpr int kCachedReadings = 4096;
 
-// A word's cost in a phrase: frequency falls about as 1/rank, so log(rank)
-// stands for -log(frequency); the constant makes each extra word cost
-// something (as in the character sentences).
+// A word's cost in a phrase, as in the character sentences.
 double wordCost(qint64 rank)
 {
-    return 3.0 + std::log(double(std::max<qint64>(rank, 1)));
+    return costFromRank(rank);
 }
 
 } // namespace
@@ -139,6 +150,7 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
         qint64 factor = 1;
         for (int i = 0; i < fuzzy.confusions; ++i)
             factor *= kConfusionFactor;
+        const bool amongExact = exactFound && readPinyin(reading.key()).syllables.size() > 1;
         for (const Found &entry : found) {
             // Confused and read otherwise too ("xi'an" as xiang): not what was meant.
             if (reading.saysMoreThanKey() && !fits(entry.wordsKey, reading))
@@ -146,7 +158,10 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
             qint64 rank = entry.weight * factor;
             if (reading.capitalised && readingOf(entry.wordsKey).properNoun)
                 rank = std::max<qint64>(1, rank / kNameBoost);
-            hits.append({entry.wordsKey, MatchKind::Pinyin, tier + std::min(rank, kKeyTierSpan - 1)});
+            qint64 weight = tier + std::min(rank, kKeyTierSpan - 1);
+            if (amongExact)
+                weight = std::min(weight, rank * kFuzzyAmongExactFactor);
+            hits.append({entry.wordsKey, MatchKind::Pinyin, weight});
         }
     }
     return hits;
@@ -266,27 +281,66 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
         std::all_of(characters.cbegin(), characters.cend(), [](const QString &c) { return c.isEmpty(); });
     if (!flushLetters() || !typedSome || noCharacters)
         return {};
+    QList<SearchHit> hits = entriesWrittenAndRead(characters, keys, std::max(limit, kFuzzyEntries));
+    if (hits.isEmpty())
+        return mixedPhraseWords(characters, keys);
+    if (hits.size() > limit)
+        hits.resize(limit);
+    return hits;
+}
+
+QList<SearchHit> PinyinSearch::entriesWrittenAndRead(const QStringList &characters,
+                                                     const QList<QStringList> &keys, int limit)
+{
     // Every way to read the characters, joined with the typed syllables.
-    QStringList whole{QString()};
-    for (const QStringList &choices : std::as_const(keys)) {
-        QStringList longer;
-        for (const QString &start : std::as_const(whole)) {
-            for (const QString &choice : choices) {
-                if (longer.size() < kMixedKeys)
-                    longer.append(start + choice);
-            }
-        }
-        whole = longer;
-    }
+    const QStringList whole = joinedChoices(keys, kMixedKeys);
     QList<SearchHit> hits;
     for (const QString &key : std::as_const(whole)) {
-        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, std::max(limit, kFuzzyEntries))) {
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, key, limit)) {
             if (writtenWith(found.wordsKey, characters))
                 hits.append({found.wordsKey, MatchKind::Characters, found.weight});
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
-    if (hits.size() > limit)
-        hits.resize(limit);
+    return hits;
+}
+
+QList<SearchHit> PinyinSearch::mixedPhraseWords(const QStringList &characters, const QList<QStringList> &keys)
+{
+    const int places = int(keys.size());
+    if (places > kMostMixedPhrasePlaces)
+        return {};
+    // The cheapest split into words over the places (one per syllable), as
+    // for a phrase of pinyin alone.
+    constexpr double unreached = std::numeric_limits<double>::infinity();
+    QList<double> best(places + 1, unreached);
+    QList<int> from(places + 1, -1), entry(places + 1, -1);
+    best[0] = 0;
+    for (int end = 1; end <= places; ++end) {
+        for (int start = std::max(0, end - kMostMixedWordPlaces); start < end; ++start) {
+            if (best[start] == unreached)
+                continue;
+            const QList<SearchHit> found =
+                entriesWrittenAndRead(characters.mid(start, end - start), keys.mid(start, end - start), kPhraseCandidates);
+            if (found.isEmpty())
+                continue;
+            const double cost = best[start] + wordCost(found.first().weight);
+            if (cost < best[end]) {
+                best[end] = cost;
+                from[end] = start;
+                entry[end] = found.first().wordsKey;
+            }
+        }
+    }
+    if (best[places] == unreached)
+        return {};
+    QList<int> words;
+    for (int end = places; end > 0; end = from[end])
+        words.prepend(entry[end]);
+    if (words.size() < 2)
+        return {};
+    QList<SearchHit> hits;
+    for (int wordsKey : std::as_const(words))
+        hits.append({wordsKey, MatchKind::SentenceWord, qint64(hits.size())});
     return hits;
 }

@@ -14,9 +14,10 @@ struct sqlite3_stmt;
 
 // Tiers the pinyin search adds to the ranked search's weights, each
 // confusion counting as if the entry were that much rarer. A reading with
-// confusions comes after every entry that reads as typed: beside the words
-// still being typed when some entry does ("laosi": 老死, then 老师 among the
-// words starting so), else before English words that merely mention the text
+// confusions comes after the entries that read as typed, unless it is a
+// word of several syllables far commoner than they are ("laosi": 老师 before
+// 老死): beside the words still being typed when some entry reads as typed,
+// else before English words that merely mention the text
 // ("xuesen": 学生 before 钱学森 "Qian Xuesen"). An entry whose letters match
 // but not the syllables or tones the learner typed ("xi'an": 先) comes last.
 constexpr qint64 kFuzzyBesideExactTier = 4 * kKeyTierSpan;
@@ -43,8 +44,9 @@ public:
     // as a commoner word.
     void weighByReading(QList<SearchHit> *hits, const TypedPinyin &typed);
 
-    // Entries that read as the text with confusions ("zhonguo": 中国), at
-    // weighed in kFuzzyBesideExactTier or kFuzzyAloneTier; none that also
+    // Entries that read as the text with confusions ("zhonguo": 中国),
+    // weighed in kFuzzyBesideExactTier (or among the exact readings, when
+    // far commoner) or kFuzzyAloneTier; none that also
     // misreads the syllables or tones typed.
     QList<SearchHit> fuzzyMatches(const TypedPinyin &typed, bool exactFound);
 
@@ -54,8 +56,9 @@ public:
 
     // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
     // character, not the other): entries written with those characters where
-    // they stand and read as the pinyin elsewhere, best first. Empty when the
-    // text is not such a mix.
+    // they stand and read as the pinyin elsewhere, best first. When no entry
+    // is, the words it splits into ("ni好ma": 你好 吗, MatchKind::SentenceWord).
+    // Empty when the text is not such a mix.
     QList<SearchHit> mixedMatches(const QString &text, int limit);
 
 private:
@@ -71,6 +74,11 @@ private:
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
     QStringList readingsOfCharacter(const QString &character);
     bool writtenWith(int wordsKey, const QStringList &characters);
+    // Entries written with the characters (empty: any) and read as one of
+    // the keys at each place, best first.
+    QList<SearchHit> entriesWrittenAndRead(const QStringList &characters, const QList<QStringList> &keys,
+                                           int limit);
+    QList<SearchHit> mixedPhraseWords(const QStringList &characters, const QList<QStringList> &keys);
 
     sqlite3 *m_db;
     bool m_available = false;

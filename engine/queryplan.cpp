@@ -105,19 +105,33 @@ QString boundedQuery(const QString &text)
 QueryPlan planQuery(const QString &text, SearchMode mode)
 {
     QueryPlan plan;
-    const QString query = boundedQuery(text).simplified();
+    // Full-width letters, digits, colon and space (ｎｉｈａｏ, CL：张, 中　国)
+    // are what a Chinese keyboard left switched on sends: read them as the
+    // ordinary ones.
+    const QString query = boundedQuery(boundedQuery(text).normalized(QString::NormalizationForm_KC)).simplified();
     if (query.isEmpty())
         return plan;
 
+    static const QRegularExpression measure(QStringLiteral("^cl\\s*[:：]\\s*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = measure.match(query);
     if (hasChinese(query)) {
-        static const QRegularExpression measure(QStringLiteral("^cl\\s*[:：]\\s*"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = measure.match(query);
         if (m.hasMatch())
             plan.measureWord = chineseOnly(query.mid(m.capturedLength()));
         else
             plan.characters = chineseOnly(query);
         return plan;
+    }
+
+    // A measure word typed in pinyin ("CL:zhang1", "cl:tiao"): learners
+    // who know how it sounds but not how it is written.
+    if (m.hasMatch()) {
+        QueryPlan reading;
+        planPinyin(query.mid(m.capturedLength()), &reading);
+        if (reading.pinyinIsSyllables && !reading.pinyinLastPartial) {
+            plan.measureWordReading = query.mid(m.capturedLength());
+            return plan;
+        }
     }
 
     const bool tones = hasTones(query);

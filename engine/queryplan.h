@@ -16,6 +16,7 @@ struct QueryPlan
 {
     QString characters;     // Chinese characters, looked up as headwords
     QString measureWord;    // "CL:个" -> "个"
+    QString measureWordReading; // "CL:zhang1" -> "zhang1": the measure word in pinyin
     QString english;        // normalised as the builder normalises senses
     QStringList englishWords;
     QString tonelessPinyin; // "zhongg"
@@ -27,7 +28,8 @@ struct QueryPlan
 
     bool isEmpty() const
     {
-        return characters.isEmpty() && measureWord.isEmpty() && english.isEmpty()
+        return characters.isEmpty() && measureWord.isEmpty() && measureWordReading.isEmpty()
+               && english.isEmpty()
                && englishWords.isEmpty() && tonelessPinyin.isEmpty() && markedPinyin.isEmpty();
     }
 };
@@ -39,7 +41,8 @@ constexpr int kMaxQueryLength = 256;
 // The text cut to kMaxQueryLength UTF-16 units, never inside a surrogate pair.
 QString boundedQuery(const QString &text);
 
-// Reads a query as typed (bounded first). Auto detects characters, measure words, pinyin in
+// Reads a query as typed (bounded first, full-width forms read as the
+// ordinary ones). Auto detects characters, measure words, pinyin in
 // any notation and English; English and Chinese force the kind (characters
 // and measure words are still read as such: they can mean nothing else).
 QueryPlan planQuery(const QString &text, SearchMode mode);

@@ -10,7 +10,9 @@
 
 #include "englishforms.h"
 #include "pinyinsearch.h"
+#include "rankedcollector.h"
 #include "rankedresult.h"
+#include "scriptmix.h"
 #include "searchtext.h"
 #include "segmenter.h"
 #include "sqlitetext.h"
@@ -34,11 +36,10 @@ constexpr int kCorrectionWindow = 20;
 constexpr double kPhraseSlip = 0.5;
 // How much less a lone toneless syllable counts beside an English meaning.
 constexpr qint64 kLoneSyllableFactor = 3;
-// Nouns read for a measure word, to order by where they list it.
-constexpr int kMeasureWordCandidates = 400;
-// 个, as entries list it (traditional).
-const QString kGeneralMeasureWord = QStringLiteral("個");
-
+// Spellings of a text mixing both scripts tried, and entries per character
+// read for its simplified forms.
+constexpr int kMixedScriptSpellings = 8;
+constexpr int kCharacterEntries = 8;
 // The smallest text greater than every text that starts with `prefix`.
 QString prefixEnd(const QString &prefix)
 {
@@ -59,27 +60,6 @@ QString quotedWords(const QStringList &words, bool lastIsPrefix)
     return parts.join(QLatin1Char(' '));
 }
 
-// How much a measure word's noun is pushed down the list (besides where the
-// entry lists it): by how many
-// measure words it takes (a tree takes 棵 alone, a vegetable several), and
-// by the verb senses the entry also has, whose uses its frequency counts
-// too: most when it is first a verb (报道 "to report"), and by each verb
-// sense after the noun (带 "belt", then "to wear", "to carry", "to bring"…).
-double measureWordFit(qsizetype listed, const QString &english)
-{
-    constexpr double perVerbSense = 0.25;
-    double fit = std::sqrt(double(std::max<qsizetype>(listed, 1)));
-    if (english.startsWith(QLatin1String("to "))) {
-        fit *= 8;
-    } else {
-        const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        fit *= 1 + perVerbSense * double(std::count_if(definitions.cbegin(), definitions.cend(), [](const QString &d) {
-                   return d.startsWith(QLatin1String("to "));
-               }));
-    }
-    return fit;
-}
-
 } // namespace
 
 QString matchKindName(MatchKind kind)
@@ -93,34 +73,6 @@ QString matchKindName(MatchKind kind)
     }
     return QString();
 }
-
-// The best hit per entry, in the order first found.
-struct RankedSearch::Collector
-{
-    QHash<int, int> index; // wordsKey -> position in hits
-    QList<SearchHit> hits;
-
-    void add(const SearchHit &hit)
-    {
-        const auto it = index.constFind(hit.wordsKey);
-        if (it == index.constEnd()) {
-            index.insert(hit.wordsKey, int(hits.size()));
-            hits.append(hit);
-        } else if (hit.weight < hits[*it].weight) {
-            hits[*it] = hit;
-        }
-    }
-
-    QList<SearchHit> best(int limit) const
-    {
-        QList<SearchHit> sorted = hits;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const SearchHit &a, const SearchHit &b) { return a.weight < b.weight; });
-        if (sorted.size() > limit)
-            sorted.resize(limit);
-        return sorted;
-    }
-};
 
 RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 {
@@ -145,6 +97,12 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     // Made by a builder with WordNet; without it, spelling rules alone.
     if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
         m_forms = nullptr;
+    // A noun's measure words: CC-CEDICT's (traditional), else the HSK list's
+    // (simplified), when the database has that list.
+    if (!prepare("SELECT w.classifiers, coalesce(i.measure_words, '') FROM words w LEFT JOIN hsk_word_info i "
+                 "ON i.word_rowid = w.rowid WHERE w.rowid = ?1", &m_measureWordsOf)
+        && !prepare("SELECT classifiers, '' FROM words WHERE rowid = ?1", &m_measureWordsOf))
+        m_measureWordsOf = nullptr;
     // Sentences are ordered shortest Chinese first.
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
@@ -153,7 +111,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms,
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_measureWordsOf, m_forms,
                                m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
@@ -212,6 +170,16 @@ QString RankedSearch::headwordOf(int wordsKey, bool traditional)
     return form;
 }
 
+QString RankedSearch::englishOf(int wordsKey)
+{
+    sqlite3_bind_int(m_row, 1, wordsKey);
+    QString english;
+    if (sqlite3_step(m_row) == SQLITE_ROW)
+        english = columnText(m_row, 5);
+    sqlite3_reset(m_row);
+    return english;
+}
+
 int RankedSearch::headwordRank(const QString &word)
 {
     Collector found;
@@ -237,50 +205,29 @@ void RankedSearch::searchCharacters(const QString &characters, int limit, Collec
     }
 }
 
-void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
+QStringList RankedSearch::simplifiedFormsOf(const QString &character)
 {
-    if (measureWord.isEmpty())
-        return;
-    // Entries list their measure words in traditional form: take the forms
-    // of every entry written so in either script.
-    QStringList forms{measureWord};
     Collector entries;
-    lookUpExact(int(KeyKind::Headword), measureWord, 0, MatchKind::Characters, 20, &entries);
+    lookUpExact(int(KeyKind::Headword), character, 0, MatchKind::Characters, kCharacterEntries, &entries);
+    QStringList forms;
     for (const SearchHit &hit : std::as_const(entries.hits)) {
-        const QString traditional = headwordOf(hit.wordsKey, true);
-        if (!forms.contains(traditional))
-            forms.append(traditional);
+        const QString simplified = headwordOf(hit.wordsKey, false);
+        if ((simplified == character || headwordOf(hit.wordsKey, true) == character)
+            && !forms.contains(simplified))
+            forms.append(simplified);
     }
-    QStringList quoted;
-    for (const QString &form : std::as_const(forms))
-        quoted.append(QLatin1Char('"') + QString(form).remove(QLatin1Char('"')) + QLatin1Char('"'));
-    // The nouns that name this measure word first are the ones it is for
-    // (棵 trees before vegetables that may also take it).
-    const QString expression = quoted.join(QStringLiteral(" OR "));
-    bindText(m_classifiers, 1, expression);
-    sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
-    int rc;
-    while ((rc = sqlite3_step(m_classifiers)) == SQLITE_ROW) {
-        const QStringList listed = columnText(m_classifiers, 2).split(QLatin1Char(','));
-        int place = int(listed.size());
-        for (const QString &form : std::as_const(forms)) {
-            const int at = int(listed.indexOf(form));
-            if (at >= 0)
-                place = std::min(place, at);
-        }
-        // A noun that names it after 个, the measure word of any noun (人: 个,
-        // then 位), usually takes 个: it comes after every noun that names
-        // this one first or after a measure word of its own (牛: 条, 头).
-        const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
-        const qint64 tier = takesGeFirst ? kStartsWith : 0;
-        const double fit = (1 + 2 * place) * measureWordFit(listed.size(), columnText(m_classifiers, 3));
-        const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
-        out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
-                  tier + std::min(weight, kKeyTierSpan - 1)});
+    return forms;
+}
+
+bool RankedSearch::searchMixedScripts(const QString &characters, int limit, Collector *out)
+{
+    const int known = int(out->hits.size());
+    const auto formsOf = [this](const QString &character) { return simplifiedFormsOf(character); };
+    for (const QString &spelling : simplifiedSpellings(characters, formsOf, kMixedScriptSpellings)) {
+        if (spelling != characters)
+            lookUpExact(int(KeyKind::Headword), spelling, 0, MatchKind::Characters, limit, out);
     }
-    if (rc != SQLITE_DONE)
-        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
-    sqlite3_reset(m_classifiers);
+    return out->hits.size() > known;
 }
 
 void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *out)
@@ -512,13 +459,19 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
         // Nothing written so, nor starting so: a sentence, read word by word.
         const bool wholeMatches = std::any_of(out.hits.cbegin(), out.hits.cend(),
                                               [](const SearchHit &hit) { return hit.weight < kContains; });
-        if (!wholeMatches && plan.characters.size() > 1) {
+        if (!wholeMatches && plan.characters.size() > 1
+            && !searchMixedScripts(plan.characters, limit, &out)) {
             const QList<SearchHit> words = splitSentence(plan.characters);
             if (!words.isEmpty())
                 return words.mid(0, limit);
         }
     }
     searchMeasureWord(plan.measureWord, &out);
+    if (!plan.measureWordReading.isEmpty()) {
+        for (const QString &measureWord : measureWordsRead(plan.measureWordReading))
+            searchMeasureWord(measureWord, &out);
+    }
+    searchMeasureWordFor(plan, &out);
     searchEnglish(plan, limit, &out);
     // Several English words no sense matches: an example sentence's words.
     if (plan.englishWords.size() > 1
@@ -548,11 +501,9 @@ std::optional<SearchHit> RankedSearch::bestMatch(const QString &text, SearchMode
 
 QList<SearchHit> RankedSearch::splitSentence(const QString &characters)
 {
-    // Frequency falls about as 1/rank, so log(rank) stands for -log(frequency);
-    // the constant makes each extra piece cost something.
     auto cost = [this](QStringView word) -> double {
         const int rank = headwordRank(word.toString());
-        return rank > 0 ? 3.0 + std::log(double(rank)) : -1.0;
+        return rank > 0 ? costFromRank(rank) : -1.0;
     };
     QList<SearchHit> words;
     for (const Segment &segment : segmentText(characters, cost)) {

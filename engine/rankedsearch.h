@@ -90,7 +90,23 @@ private:
     void lookUpFullText(sqlite3_stmt *stmt, const QString &expression, qint64 offset,
                         MatchKind matchKind, int limit, Collector *out);
     void searchCharacters(const QString &characters, int limit, Collector *out);
+    // Entries written as the text's simplified spelling, when it mixes
+    // both scripts ("学習": 学习); whether any is.
+    bool searchMixedScripts(const QString &characters, int limit, Collector *out);
+    QStringList simplifiedFormsOf(const QString &character);
     void searchMeasureWord(const QString &measureWord, Collector *out);
+    // "measure word for book", "classifier for horses": the measure words the
+    // nouns meaning that thing name first (本, 匹); whether the text asked so.
+    bool searchMeasureWordFor(const QueryPlan &plan, Collector *out);
+    // The noun's measure words in its order, in traditional form (CC-CEDICT's)
+    // or simplified (the HSK list's, for a noun CC-CEDICT gives none).
+    QStringList measureWordsOf(int wordsKey, bool *traditional);
+    // The measure words that read as the pinyin, tones as typed ("tiao": 条).
+    QStringList measureWordsRead(const QString &reading);
+    // Whether the entry, a reading of the character, is a measure word.
+    bool isMeasureWordReading(int wordsKey, const QString &character);
+    // Whether some entry lists the character (traditional) as its measure word.
+    bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.
@@ -107,6 +123,7 @@ private:
     QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
     QString headwordOf(int wordsKey, bool traditional);
+    QString englishOf(int wordsKey);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
 
     sqlite3 *m_db;
@@ -117,6 +134,7 @@ private:
     sqlite3_stmt *m_englishText = nullptr;
     sqlite3_stmt *m_classifiers = nullptr;
     sqlite3_stmt *m_row = nullptr;
+    sqlite3_stmt *m_measureWordsOf = nullptr; // null: "measure word for" is off
     std::unique_ptr<PinyinSearch> m_pinyin;
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table

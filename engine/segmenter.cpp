@@ -22,6 +22,11 @@ std::vector<int> codePointBoundaries(QStringView text)
 
 } // namespace
 
+double costFromRank(long long rank)
+{
+    return kRankPieceCost + std::log(double(std::max(rank, 1LL)));
+}
+
 double costFromFrequency(double count, double total)
 {
     return -std::log(std::max(count, 1.0) / std::max(total, 1.0));

@@ -27,6 +27,16 @@ using WordCost = std::function<double(QStringView word)>;
 // a known word always beats a stray character.
 constexpr double kUnknownCharacterCost = 40.0;
 
+// What one piece of a split costs on top of -log of its frequency: the
+// word lists count 你 and 好 far more often than 你好, and without a price
+// per piece two common characters would beat the word they make.
+constexpr double kRankPieceCost = 4.5;
+
+// A word's cost from its frequency rank (1 = commonest; frequency falls
+// about as 1/rank, so log(rank) stands for -log(frequency)), with
+// kRankPieceCost on top.
+double costFromRank(long long rank);
+
 // -log of a word's share of all counted words; a word seen 0 times costs as
 // much as one seen once. `total` is the sum of all counts (at least 1).
 double costFromFrequency(double count, double total);

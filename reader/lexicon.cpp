@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "segmenter.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -42,7 +43,7 @@ QString LexiconEntry::firstMeaning() const
 
 double rankCost(int rank)
 {
-    return 3.0 + std::log(double(std::max(rank, 1)));
+    return costFromRank(rank);
 }
 
 Lexicon::Lexicon(const QString &wordsDbPath) : m_path(wordsDbPath)

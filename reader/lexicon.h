@@ -73,9 +73,8 @@ private:
     QString m_error;
 };
 
-// The segmenter's cost of a word of frequency rank `rank`: frequency falls
-// about as 1/rank, so log(rank) stands for -log(frequency), and the constant
-// makes each extra piece cost something (the search splits sentences so too).
+// The segmenter's cost of a word of frequency rank `rank` (costFromRank:
+// the search splits sentences so too).
 double rankCost(int rank);
 
 #endif // READER_LEXICON_H

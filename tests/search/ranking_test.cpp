@@ -137,6 +137,10 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         // Fuzzy pinyin stays pinyin beside English.
         {"zhonguo", Auto, "", "", "zhonguo", "zhonguo", "", false},
         {"phone", Auto, "", "", "phone", "", "", false},
+        // Full-width forms read as the ordinary ones.
+        {"ｎｉｈａｏ", Chinese, "", "", "", "nihao", "", false},
+        {"中　国", Auto, "中国", "", "", "", "", false},
+        {"ＣＬ：本", Auto, "", "本", "", "", "", false},
     };
     for (const PlanCase &c : cases) {
         const QueryPlan plan = planQuery(QString::fromUtf8(c.text), c.mode);
@@ -148,6 +152,10 @@ TEST(PlanQuery, ReadsEveryKindOfText)
         EXPECT_EQ(plan.markedPinyin, QString::fromUtf8(c.marked));
         EXPECT_EQ(plan.pinyinLastPartial, c.partial);
     }
+    // A measure word in pinyin; letters that are no pinyin stay a query of their own.
+    EXPECT_EQ(planQuery(QStringLiteral("CL:zhang1"), Auto).measureWordReading, QStringLiteral("zhang1"));
+    EXPECT_EQ(planQuery(QStringLiteral("cl: tiao"), Chinese).measureWordReading, QStringLiteral("tiao"));
+    EXPECT_TRUE(planQuery(QStringLiteral("cl:book"), Auto).measureWordReading.isEmpty());
 }
 
 TEST(SearchText, SensesAndSyllables)
@@ -434,9 +442,13 @@ TEST(Ranking, ForgivingPinyin)
         {"xuesen", Auto, {"学生 xué sheng pinyin"}},
         // A neutral syllable typed in its full tone.
         {"xie4 xie4", Chinese, {"谢谢 xiè xie pinyin"}},
-        // A text that reads exactly stays exact, the fuzzy readings after.
-        {"laosi", Chinese, {"老死 lǎo sǐ pinyin"}},
+        // A text that reads exactly stays exact, the fuzzy readings after...
         {"san1", Chinese, {"三 sān pinyin"}},
+        {"si", Chinese, {"死 sǐ pinyin|四 sì pinyin"}},
+        // ...unless it is a rare word of several syllables and a far
+        // commoner one is a confusion away.
+        {"laosi", Chinese, {"老师 lǎo shī pinyin"}},
+        {"lihao", Chinese, {"你好 nǐ hǎo pinyin"}},
         {"ma1", Chinese, {"妈 mā pinyin"}},
         // An English word keeps its meaning first.
         {"tin", Auto, {"锡 xī english"}},
@@ -444,6 +456,26 @@ TEST(Ranking, ForgivingPinyin)
         {"CL:条", Auto, {"路 lù measure word"}},
         {"CL:张", Auto, {"床 chuáng measure word"}},
         {"CL:位", Auto, {"先生 xiān sheng measure word"}},
+        // The nouns its own definition names ("classifier for pigs or livestock").
+        {"CL:头", Chinese, {"猪 zhū measure word"}},
+        {"CL:块", Chinese, {"蛋糕 dàn gāo measure word|肥皂 féi zào measure word"}},
+        // A measure word in pinyin, tones as typed: 张, not 章 or 涨.
+        {"CL:zhang1", Auto, {"床 chuáng measure word"}},
+        {"cl:ben", Chinese, {"书 shū measure word"}},
+        {"CL:jian4", Chinese, {"事 shì measure word|衣服 yī fu measure word"}},
+        // Asked in English: the measure words the nouns meaning that thing
+        // name first, from the HSK list where the dictionary gives none (动物).
+        {"measure word for book", Auto, {"本 běn measure word"}},
+        {"classifier for horses", Auto, {"匹 pǐ measure word"}},
+        {"mw for paper", Auto, {"张 zhāng measure word"}},
+        {"classifier for animals", Auto, {"只 zhī measure word"}},
+        // Full-width letters, digits and colon, as a Chinese keyboard sends them.
+        {"ｎｉｈａｏ", Auto, {"你好 nǐ hǎo pinyin"}},
+        {"ｎｉ３ｈａｏ３", Chinese, {"你好 nǐ hǎo pinyin"}},
+        {"ＣＬ：本", Auto, {"书 shū measure word"}},
+        // Both scripts in one word.
+        {"学習", Auto, {"学习 xué xí characters"}},
+        {"電脑", Chinese, {"电脑 diàn nǎo characters"}},
     };
     for (const RankCase &c : firsts) {
         SCOPED_TRACE(c.query);
@@ -452,9 +484,12 @@ TEST(Ranking, ForgivingPinyin)
         EXPECT_TRUE(accepted.contains(rows.value(0))) << qPrintable(rows.join(QLatin1String(" | ")));
     }
 
-    // The fuzzy reading comes, but after the exact one.
+    // The exact reading still comes, after the commoner fuzzy one.
     const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
-    EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    EXPECT_GT(laosi.indexOf(QStringLiteral("老死 lǎo sǐ pinyin")), 0) << qPrintable(laosi.join(" | "));
+    // One syllable keeps every exact reading before the fuzzy ones.
+    const QStringList si = dictionary.rows(QStringLiteral("si"), Chinese, 200);
+    EXPECT_GT(si.indexOf(QStringLiteral("是 shì pinyin")), si.indexOf(QStringLiteral("四 sì pinyin")));
     const QStringList san = dictionary.rows(QStringLiteral("san"), Chinese, 200);
     EXPECT_GT(san.indexOf(QStringLiteral("山 shān pinyin")), san.indexOf(QStringLiteral("伞 sǎn pinyin")));
     // Syllables typed apart are no one syllable: 先 comes after the words
@@ -462,6 +497,11 @@ TEST(Ranking, ForgivingPinyin)
     const QStringList xian = dictionary.rows(QStringLiteral("xi'an"), Chinese, 200);
     EXPECT_TRUE(xian.mid(0, 3).contains(QStringLiteral("西安 Xī ān pinyin")));
     EXPECT_FALSE(xian.mid(0, 20).contains(QStringLiteral("先 xiān pinyin")));
+    // 件 jiàn is a measure word, 间 jiàn ("gap") is not: no rooms under CL:jian4.
+    const QStringList jian4 = dictionary.rows(QStringLiteral("CL:jian4"), Chinese, 20);
+    EXPECT_FALSE(jian4.contains(QStringLiteral("房间 fáng jiān measure word"))) << qPrintable(jian4.join(" | "));
+    // 双 is called no classifier, but nouns take it.
+    EXPECT_TRUE(dictionary.rows(QStringLiteral("CL:shuang1"), Chinese, 10).contains(QStringLiteral("鞋 xié measure word")));
     // A noun that names 个 first drops under 位.
     const QStringList wei = dictionary.rows(QStringLiteral("CL:位"), Auto, 200);
     EXPECT_GT(wei.indexOf(QStringLiteral("人 rén measure word")), 5) << qPrintable(wei.mid(0, 8).join(" | "));
@@ -478,6 +518,12 @@ TEST(Ranking, ForgivingPinyin)
          {"我 wǒ sentence", "想 xiǎng sentence", "学习 xué xí sentence", "中文 Zhōng wén sentence"}},
         {"ta1 shi4 lao3shi1", {"他 tā sentence", "是 shì sentence", "老师 lǎo shī sentence"}},
         {"xiexie ni", {"谢谢 xiè xie sentence", "你 nǐ sentence"}},
+        // A common word is not split into two commoner characters (你 好).
+        {"ni3hao3ma5?", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        {"你好吗", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        // Characters mixed with pinyin that no one entry is: its words.
+        {"ni好ma", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
+        {"我shi学生", {"我 wǒ sentence", "是 shì sentence", "学生 xué sheng sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
@@ -773,6 +819,16 @@ TEST(JudgedSet, ForgivingEnglish)
     EXPECT_GE(scores.chosen.top1Share(), 0.0);
     EXPECT_GE(scores.chosen.top3Share(), 0.0);
     EXPECT_GE(scores.automatic.top1Share(), 0.0);
+}
+
+// How learners mix what they type on the Chinese side: characters with
+// pinyin, full-width forms, capitals, both scripts, measure words in pinyin.
+TEST(JudgedSet, ChineseInput)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_CHINESE_INPUT);
+    ASSERT_GE(judged.size(), 80);
+    judgeSet("Chinese input set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
 }
 
 TEST(JudgedSet, ForgivingSpelling)

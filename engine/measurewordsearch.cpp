@@ -1,0 +1,213 @@
+// The measure-word paths of the ranked search: "CL:" and a measure word in
+// characters or pinyin, and a measure word asked for in English.
+#include "rankedsearch.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "countednouns.h"
+#include "englishforms.h"
+#include "pinyinsearch.h"
+#include "rankedcollector.h"
+#include "searchtext.h"
+#include "sqlitetext.h"
+
+namespace {
+
+// Nouns read for a measure word, to order by where they list it.
+constexpr int kMeasureWordCandidates = 400;
+// Entries of one reading looked at for its measure words.
+constexpr int kMeasureWordReadings = 60;
+// How much commoner a noun counts when it means what the measure word's own
+// definition says it counts (间 "classifier for rooms": 房间 "room").
+constexpr double kNamedNounFactor = 8;
+// Nouns meaning the thing a "measure word for" query names, and the
+// measure words each gives.
+constexpr int kNounsOfThing = 5;
+constexpr int kMeasureWordsPerNoun = 3;
+constexpr qint64 kNounsAlike = 4;
+// 个, as entries list it (traditional).
+const QString kGeneralMeasureWord = QStringLiteral("個");
+// Nouns that name it after 个 come after every noun that names it first.
+constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
+// Entries read for the readings of one character.
+constexpr int kReadingsOfCharacter = 8;
+
+// How much a measure word's noun is pushed down the list (besides where the
+// entry lists it): by how many
+// measure words it takes (a tree takes 棵 alone, a vegetable several), and
+// by the verb senses the entry also has, whose uses its frequency counts
+// too: most when it is first a verb (报道 "to report"), and by each verb
+// sense after the noun (带 "belt", then "to wear", "to carry", "to bring"…).
+double measureWordFit(qsizetype listed, const QString &english)
+{
+    constexpr double perVerbSense = 0.25;
+    double fit = std::sqrt(double(std::max<qsizetype>(listed, 1)));
+    if (english.startsWith(QLatin1String("to "))) {
+        fit *= 8;
+    } else {
+        const QStringList definitions = english.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        fit *= 1 + perVerbSense * double(std::count_if(definitions.cbegin(), definitions.cend(), [](const QString &d) {
+                   return d.startsWith(QLatin1String("to "));
+               }));
+    }
+    return fit;
+}
+
+} // namespace
+
+void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
+{
+    if (measureWord.isEmpty())
+        return;
+    // Entries list their measure words in traditional form: take the forms
+    // of every entry written so in either script.
+    QStringList forms{measureWord};
+    QStringList things;
+    Collector entries;
+    lookUpExact(int(KeyKind::Headword), measureWord, 0, MatchKind::Characters, 20, &entries);
+    for (const SearchHit &hit : std::as_const(entries.hits)) {
+        const QString traditional = headwordOf(hit.wordsKey, true);
+        if (!forms.contains(traditional))
+            forms.append(traditional);
+        if (traditional == measureWord || headwordOf(hit.wordsKey, false) == measureWord)
+            things += thingsCounted(englishOf(hit.wordsKey));
+    }
+    QStringList quoted;
+    for (const QString &form : std::as_const(forms))
+        quoted.append(QLatin1Char('"') + QString(form).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    // The nouns that name this measure word first are the ones it is for
+    // (棵 trees before vegetables that may also take it).
+    const QString expression = quoted.join(QStringLiteral(" OR "));
+    bindText(m_classifiers, 1, expression);
+    sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
+    int rc;
+    while ((rc = sqlite3_step(m_classifiers)) == SQLITE_ROW) {
+        const QStringList listed = columnText(m_classifiers, 2).split(QLatin1Char(','));
+        int place = int(listed.size());
+        for (const QString &form : std::as_const(forms)) {
+            const int at = int(listed.indexOf(form));
+            if (at >= 0)
+                place = std::min(place, at);
+        }
+        // A noun that names it after 个, the measure word of any noun (人: 个,
+        // then 位), usually takes 个: it comes after every noun that names
+        // this one first or after a measure word of its own (牛: 条, 头).
+        const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
+        const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
+        const QString english = columnText(m_classifiers, 3);
+        double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
+        if (meansOneOf(english, things))
+            fit /= kNamedNounFactor;
+        const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
+        out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
+                  tier + std::min(weight, kKeyTierSpan - 1)});
+    }
+    if (rc != SQLITE_DONE)
+        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
+    sqlite3_reset(m_classifiers);
+}
+
+QStringList RankedSearch::measureWordsRead(const QString &reading)
+{
+    Collector found;
+    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found);
+    QStringList words;
+    for (const SearchHit &hit : found.best(kMeasureWordReadings)) {
+        // Only entries read as typed; a fuzzy or half-typed reading is another word.
+        if (hit.weight >= kKeyTierSpan)
+            break;
+        const QString simplified = headwordOf(hit.wordsKey, false);
+        if (simplified.size() == 1 && !words.contains(simplified)
+            && isMeasureWordReading(hit.wordsKey, simplified))
+            words.append(simplified);
+    }
+    return words;
+}
+
+// 件 jiàn is one, 间 jiàn ("gap") is not, though 间 jiān is: the reading
+// itself is called a classifier; a character none of whose readings is
+// (双 "pair") is one when nouns name it as theirs.
+bool RankedSearch::isMeasureWordReading(int wordsKey, const QString &character)
+{
+    const auto calledClassifier = [this](int key) { return englishOf(key).contains(QLatin1String("classifier")); };
+    if (calledClassifier(wordsKey))
+        return true;
+    Collector readings;
+    lookUpExact(int(KeyKind::Headword), character, 0, MatchKind::Characters, kReadingsOfCharacter, &readings);
+    for (const SearchHit &hit : std::as_const(readings.hits)) {
+        if (headwordOf(hit.wordsKey, false) == character && calledClassifier(hit.wordsKey))
+            return false;
+    }
+    return someNounTakes(headwordOf(wordsKey, true));
+}
+
+bool RankedSearch::someNounTakes(const QString &traditional)
+{
+    bindText(m_classifiers, 1, QLatin1Char('"') + QString(traditional).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    sqlite3_bind_int(m_classifiers, 2, 1);
+    const bool listed = sqlite3_step(m_classifiers) == SQLITE_ROW;
+    sqlite3_reset(m_classifiers);
+    return listed;
+}
+
+QStringList RankedSearch::measureWordsOf(int wordsKey, bool *traditional)
+{
+    QStringList listed;
+    *traditional = true;
+    if (!m_measureWordsOf)
+        return listed;
+    sqlite3_bind_int(m_measureWordsOf, 1, wordsKey);
+    if (sqlite3_step(m_measureWordsOf) == SQLITE_ROW) {
+        listed = columnText(m_measureWordsOf, 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (listed.isEmpty()) {
+            *traditional = false;
+            for (const QString &word : columnText(m_measureWordsOf, 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                listed.append(word.trimmed());
+        }
+    }
+    sqlite3_reset(m_measureWordsOf);
+    return listed;
+}
+
+bool RankedSearch::searchMeasureWordFor(const QueryPlan &plan, Collector *out)
+{
+    static const QRegularExpression asked(QStringLiteral(
+        "^(?:the )?(?:measure words?|classifiers?|mw|cl) (?:for|of) (?:an? |the )?(.+)$"));
+    const QRegularExpressionMatch m = asked.match(plan.english);
+    if (!m.hasMatch())
+        return false;
+    // The nouns whose sense is the thing, in its form or its dictionary form ("horses").
+    const QString thing = m.captured(1);
+    Collector nouns;
+    for (const QString &form : QStringList{thing} + dictionaryForms(thing, irregularForms(thing)))
+        lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, kNounsOfThing, &nouns);
+    const QList<SearchHit> commonest = nouns.best(kNounsOfThing);
+    // Each noun's measure words in the order it lists them, the commonest
+    // noun's first. Only nouns about as common as the commonest speak for the
+    // thing: 动物 "animal" names none, and 生命 "life; animal" is no animal's.
+    qint64 order = 0;
+    for (const SearchHit &noun : commonest) {
+        if (noun.weight >= kKeyTierSpan || noun.weight > kNounsAlike * std::max<qint64>(commonest.first().weight, 1))
+            break;
+        bool traditional = true;
+        const QStringList listed = measureWordsOf(noun.wordsKey, &traditional);
+        for (int place = 0; place < std::min<int>(int(listed.size()), kMeasureWordsPerNoun); ++place) {
+            Collector entries;
+            lookUpExact(int(KeyKind::Headword), listed.at(place), 0, MatchKind::MeasureWord, 8, &entries);
+            for (const SearchHit &entry : std::as_const(entries.hits)) {
+                if (headwordOf(entry.wordsKey, traditional) == listed.at(place)
+                    && isMeasureWordReading(entry.wordsKey, headwordOf(entry.wordsKey, false))) {
+                    out->add({entry.wordsKey, MatchKind::MeasureWord, order++});
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
