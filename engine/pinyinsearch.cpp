@@ -25,13 +25,6 @@ constexpr int kFuzzyEntries = 40;
 constexpr int kAllEntries = RankedSearch::kListLimit;
 // How much rarer each confusion makes an entry count.
 constexpr qint64 kConfusionFactor = 4;
-// A word of several syllables typed with a confusion is seldom the rare
-// word its letters spell exactly ("laosi": 老师, not 老死; "lihao": 你好, not
-// 利好): input methods with fuzzy pinyin list such words by how common they
-// are. So a fuzzy reading this much rarer again than its confusions make it
-// ranks among the exact ones; otherwise, and for one syllable, where the
-// learner may well mean just that sound ("si": 四, not 是), after them.
-constexpr qint64 kFuzzyAmongExactFactor = 2;
 constexpr int kPhraseCandidates = 8;
 // Readings tried per character of a mixed text, and keys per text.
 constexpr int kCharacterReadings = 4;
@@ -150,7 +143,6 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
         qint64 factor = 1;
         for (int i = 0; i < fuzzy.confusions; ++i)
             factor *= kConfusionFactor;
-        const bool amongExact = exactFound && readPinyin(reading.key()).syllables.size() > 1;
         for (const Found &entry : found) {
             // Confused and read otherwise too ("xi'an" as xiang): not what was meant.
             if (reading.saysMoreThanKey() && !fits(entry.wordsKey, reading))
@@ -159,8 +151,6 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
             if (reading.capitalised && readingOf(entry.wordsKey).properNoun)
                 rank = std::max<qint64>(1, rank / kNameBoost);
             qint64 weight = tier + std::min(rank, kKeyTierSpan - 1);
-            if (amongExact)
-                weight = std::min(weight, rank * kFuzzyAmongExactFactor);
             hits.append({entry.wordsKey, MatchKind::Pinyin, weight});
         }
     }

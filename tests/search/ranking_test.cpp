@@ -442,13 +442,11 @@ TEST(Ranking, ForgivingPinyin)
         {"xuesen", Auto, {"学生 xué sheng pinyin"}},
         // A neutral syllable typed in its full tone.
         {"xie4 xie4", Chinese, {"谢谢 xiè xie pinyin"}},
-        // A text that reads exactly stays exact, the fuzzy readings after...
+        // A text that reads exactly stays exact, the fuzzy readings after,
+        // however common they are.
         {"san1", Chinese, {"三 sān pinyin"}},
         {"si", Chinese, {"死 sǐ pinyin|四 sì pinyin"}},
-        // ...unless it is a rare word of several syllables and a far
-        // commoner one is a confusion away.
-        {"laosi", Chinese, {"老师 lǎo shī pinyin"}},
-        {"lihao", Chinese, {"你好 nǐ hǎo pinyin"}},
+        {"laosi", Chinese, {"老死 lǎo sǐ pinyin"}},
         {"ma1", Chinese, {"妈 mā pinyin"}},
         // An English word keeps its meaning first.
         {"tin", Auto, {"锡 xī english"}},
@@ -484,10 +482,10 @@ TEST(Ranking, ForgivingPinyin)
         EXPECT_TRUE(accepted.contains(rows.value(0))) << qPrintable(rows.join(QLatin1String(" | ")));
     }
 
-    // The exact reading still comes, after the commoner fuzzy one.
+    // The fuzzy reading comes, but after the exact one.
     const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
-    EXPECT_GT(laosi.indexOf(QStringLiteral("老死 lǎo sǐ pinyin")), 0) << qPrintable(laosi.join(" | "));
-    // One syllable keeps every exact reading before the fuzzy ones.
+    EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    // Every exact reading before the fuzzy ones, however common.
     const QStringList si = dictionary.rows(QStringLiteral("si"), Chinese, 200);
     EXPECT_GT(si.indexOf(QStringLiteral("是 shì pinyin")), si.indexOf(QStringLiteral("四 sì pinyin")));
     const QStringList san = dictionary.rows(QStringLiteral("san"), Chinese, 200);
