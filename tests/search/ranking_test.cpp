@@ -783,4 +783,13 @@ TEST(JudgedSet, ForgivingSpelling)
     std::printf("  target: every misspelling in the top 3\n");
 }
 
+// Learner misspellings by kind of slip, British spellings among them.
+TEST(JudgedSet, Misspellings)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MISSPELLINGS);
+    ASSERT_GE(judged.size(), 60);
+    judgeSet("Misspellings set", judged);
+    std::printf("  target: every misspelling in the top 3\n");
+}
+
 } // namespace
