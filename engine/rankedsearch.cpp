@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "britishspelling.h"
 #include "englishforms.h"
 #include "pinyinsearch.h"
 #include "rankedresult.h"
@@ -283,10 +284,56 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     sqlite3_reset(m_classifiers);
 }
 
+// British spellings find what the dictionary writes the American way, as
+// the same words.
 void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *out)
 {
     if (plan.englishWords.isEmpty())
         return;
+    searchEnglishWords(plan, limit, out);
+    QueryPlan american = plan;
+    for (QString &word : american.englishWords)
+        word = americanSpelling(word);
+    if (american.englishWords == plan.englishWords)
+        return;
+    american.english = american.englishWords.join(QLatin1Char(' '));
+    searchEnglishWords(american, limit, out);
+}
+
+QString RankedSearch::americanSpelling(const QString &word)
+{
+    // How much commoner the American spelling must be to stand for a word
+    // the dictionary also writes ("theatre"): "acre" is no "acer".
+    constexpr int kCommoner = 4;
+    const QStringList candidates = americanSpellings(word);
+    if (candidates.isEmpty() || !m_spelling.available())
+        return word;
+    const int typed = vocabularyRank(word);
+    QString best = word;
+    int bestRank = 0;
+    for (const QString &candidate : candidates) {
+        const int rank = vocabularyRank(candidate);
+        if (rank > 0 && (typed == 0 || qint64(rank) * kCommoner < typed) && (bestRank == 0 || rank < bestRank)) {
+            best = candidate;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+int RankedSearch::vocabularyRank(const QString &word)
+{
+    int best = m_spelling.rank(word);
+    for (const QString &form : dictionaryForms(word, irregularForms(word))) {
+        const int rank = m_spelling.rank(form);
+        if (rank > 0 && (best == 0 || rank < best))
+            best = rank;
+    }
+    return best;
+}
+
+void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
+{
     const int english = int(KeyKind::English);
     lookUpExact(english, plan.english, 0, MatchKind::English, limit, out);
     if (plan.englishWords.size() > 1) {
@@ -496,7 +543,7 @@ bool RankedSearch::foundOnlyAsMisspeltForm(const QueryPlan &plan)
         return false;
     const QString &word = plan.englishWords.constFirst();
     return m_speller.available() && !m_spelling.knows(word) && !m_spelling.isOtherEnglishWord(word)
-        && irregularForms(word).isEmpty() && !m_speller.accepts(word);
+        && irregularForms(word).isEmpty() && !m_speller.accepts(word) && americanSpelling(word) == word;
 }
 
 QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)

@@ -92,6 +92,12 @@ private:
     void searchCharacters(const QString &characters, int limit, Collector *out);
     void searchMeasureWord(const QString &measureWord, Collector *out);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
+    void searchEnglishWords(const QueryPlan &plan, int limit, Collector *out);
+    // The word as American writes it ("colours" -> "colors") when the
+    // dictionary knows that spelling better, else the word itself.
+    QString americanSpelling(const QString &word);
+    // The best rank of the word or of a dictionary form of it; 0: none.
+    int vocabularyRank(const QString &word);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);

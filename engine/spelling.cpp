@@ -10,8 +10,10 @@
 namespace {
 
 // How much commoner a candidate one edit further must be to win: an edit
-// costs as much as this factor of frequency. "coffe": coffee over coffer.
-const double kEditCost = std::log(40.0);
+// costs as much as this factor of frequency ("coffe": coffee over coffer),
+// so a near word beats a far one unless it is very rare ("theif": thief,
+// not "this").
+const double kEditCost = std::log(500.0);
 // Words shorter than this are not corrected: too many words lie near them.
 constexpr int kShortestCorrected = 3;
 
@@ -41,12 +43,37 @@ bool isSpellingVowel(char16_t c)
 }
 
 // The cost of writing `typed` where `meant` is: a vowel for another is
-// the commonest slip of a learner ("seperate").
+// the commonest slip of a learner ("seperate"), a letter that sounds the
+// same nearly as common.
 int substitutionCost(char16_t typed, char16_t meant)
 {
     if (typed == meant)
         return 0;
-    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kHalf : kWhole;
+    if (isSpellingVowel(typed) && isSpellingVowel(meant))
+        return kHalf;
+    // Letters that sound alike: "pensil", "offise", "sircle", "musik".
+    const auto either = [typed, meant](char16_t a, char16_t b) {
+        return (typed == a && meant == b) || (typed == b && meant == a);
+    };
+    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') ? kHalf : kWhole;
+}
+
+// Letters English writes but does not sound, which learners leave out:
+// "nife" (knife), "gost" (ghost), "onest" (honest), "autum" (autumn),
+// "lisen" (listen), "anser" (answer), "sissors" (scissors), "chiken" (chicken).
+bool isSilentLetter(char16_t letter, char16_t before, char16_t after)
+{
+    switch (letter) {
+    case u'k': return after == u'n';
+    case u'g': return after == u'n' || after == u'h';
+    case u'w': return after == u'r' || (before == u's' && after != 0);
+    case u'h': return before == 0 || before == u'g' || before == u'w' || before == u'c' || before == u'r';
+    case u'b': return before == u'm' || after == u't';
+    case u'n': return before == u'm' && after == 0;
+    case u't': return before == u's' && (after == u'e' || after == u'l');
+    case u'c': return after == u'k' || (before == u's' && (after == u'e' || after == u'i' || after == u'y'));
+    default: return false;
+    }
 }
 
 // The cost of a letter one word has and the other lacks, `neighbour`
@@ -55,6 +82,13 @@ int substitutionCost(char16_t typed, char16_t meant)
 int gapCost(char16_t letter, char16_t neighbour)
 {
     return letter == neighbour || isSpellingVowel(letter) ? kHalf : kWhole;
+}
+
+// The cost of a letter the meant word has and the typed one lacks: as
+// above, and a silent letter is cheap too.
+int missingCost(char16_t letter, char16_t before, char16_t after)
+{
+    return isSilentLetter(letter, before, after) ? kHalf : gapCost(letter, before);
 }
 
 } // namespace
@@ -74,7 +108,7 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     int *before = rows[0], *previous = rows[1], *current = rows[2];
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[j] = previous[j - 1] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : 0);
+        previous[j] = previous[j - 1] + missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0);
     for (int i = 1; i <= n; ++i) {
         const char16_t letter = typed[i - 1];
         const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
@@ -84,11 +118,13 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
         for (int j = 1; j <= m; ++j) {
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
-            int value = std::min({previous[j] + extra, current[j - 1] + gapCost(wanted, meantBefore),
+            const char16_t meantAfter = j < m ? meant[j] : 0;
+            int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
                                   previous[j - 1] + substitutionCost(letter, wanted)});
-            // Two letters swapped; two vowels swapped ("wierd") is cheap.
+            // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
+            // a slip of the keyboard as of the ear.
             if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)
-                value = std::min(value, before[j - 2] + substitutionCost(letter, wanted));
+                value = std::min(value, before[j - 2] + kHalf);
             // "f" for "ph" ("elefant") and "ph" for "f".
             if (letter == u'f' && meantBefore == u'p' && wanted == u'h')
                 value = std::min(value, previous[j - 2] + kHalf);
@@ -146,6 +182,12 @@ bool SpellingCorrector::knows(const QString &word)
 {
     load();
     return m_ranks.value(word, -1) >= 0;
+}
+
+int SpellingCorrector::rank(const QString &word)
+{
+    load();
+    return std::max(m_ranks.value(word, 0), 0);
 }
 
 bool SpellingCorrector::isOtherEnglishWord(const QString &word)

@@ -33,6 +33,9 @@ public:
 
     // Whether the word occurs in the dictionary's English at all.
     bool knows(const QString &word);
+    // How common the commonest entry the word means is (1 = commonest),
+    // or 0 when no entry's sense uses it.
+    int rank(const QString &word);
     // Whether it is an English word the dictionary has no entry for
     // ("fridge"): not a misspelling either.
     bool isOtherEnglishWord(const QString &word);

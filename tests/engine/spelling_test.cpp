@@ -28,7 +28,24 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"cat", "cut", 0.5},
         {"cat", "cab", 1.0},
         {"recieve", "receive", 0.5},
-        {"teh", "the", 1.0}, // two consonants swapped
+        {"teh", "the", 0.5}, // two neighbours swapped
+        {"sitser", "sister", 0.5},
+        {"hosue", "house", 0.5},
+        {"aminal", "animal", 2.0}, // two letters apart swapped: two changes
+        {"nife", "knife", 0.5}, // a silent letter left out
+        {"gost", "ghost", 0.5},
+        {"onest", "honest", 0.5},
+        {"autum", "autumn", 0.5},
+        {"lisen", "listen", 0.5},
+        {"dauter", "daughter", 1.0},
+        {"sissors", "scissors", 0.5},
+        {"chiken", "chicken", 0.5},
+        {"nife", "wife", 1.0}, // a sounded letter changed
+        {"ost", "most", 1.0}, // a sounded letter left out
+        {"pensil", "pencil", 0.5}, // letters that sound alike
+        {"musik", "music", 0.5},
+        {"sircle", "circle", 0.5},
+        {"pensil", "pental", 1.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " -> " + c.meant);
