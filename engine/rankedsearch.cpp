@@ -146,6 +146,8 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     // Made by a builder with WordNet; without it, spelling rules alone.
     if (!prepare("SELECT lemma FROM english_forms WHERE form = ?1 ORDER BY place", &m_forms))
         m_forms = nullptr;
+    if (!prepare("SELECT 1 FROM english_forms WHERE lemma = ?1 LIMIT 1", &m_lemmaForms))
+        m_lemmaForms = nullptr;
     // Sentences are ordered shortest Chinese first.
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
@@ -155,7 +157,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 RankedSearch::~RankedSearch()
 {
     for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms,
-                               m_sentenceEnglish})
+                               m_lemmaForms, m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
 
@@ -302,9 +304,6 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
 
 QString RankedSearch::americanSpelling(const QString &word)
 {
-    // How much commoner the American spelling must be to stand for a word
-    // the dictionary also writes ("theatre"): "acre" is no "acer".
-    constexpr int kCommoner = 4;
     const QStringList candidates = americanSpellings(word);
     if (candidates.isEmpty() || !m_spelling.available())
         return word;
@@ -313,7 +312,9 @@ QString RankedSearch::americanSpelling(const QString &word)
     int bestRank = 0;
     for (const QString &candidate : candidates) {
         const int rank = vocabularyRank(candidate);
-        if (rank > 0 && (typed == 0 || qint64(rank) * kCommoner < typed) && (bestRank == 0 || rank < bestRank)) {
+        // A word the dictionary also writes ("theatre") takes the American
+        // spelling only when that is commoner: "acre" is no "acer".
+        if (rank > 0 && (typed == 0 || rank < typed) && (bestRank == 0 || rank < bestRank)) {
             best = candidate;
             bestRank = rank;
         }
@@ -543,7 +544,37 @@ bool RankedSearch::foundOnlyAsMisspeltForm(const QueryPlan &plan)
         return false;
     const QString &word = plan.englishWords.constFirst();
     return m_speller.available() && !m_spelling.knows(word) && !m_spelling.isOtherEnglishWord(word)
-        && irregularForms(word).isEmpty() && !m_speller.accepts(word) && americanSpelling(word) == word;
+        && irregularForms(word).isEmpty() && !m_speller.accepts(word) && americanSpelling(word) == word
+        && !isOverRegularForm(word);
+}
+
+bool RankedSearch::isOverRegularForm(const QString &word)
+{
+    constexpr int kShortestLemma = 2; // "goed"
+    for (const char *ending : {"ed", "es", "s"}) {
+        const QString suffix = QString::fromLatin1(ending);
+        if (!word.endsWith(suffix) || word.size() - suffix.size() < kShortestLemma)
+            continue;
+        const QString lemma = word.chopped(suffix.size());
+        if (m_spelling.rank(lemma) <= 0)
+            continue;
+        // "try" writes "tried", "baby" "babies".
+        const bool consonantY = lemma.size() >= 2 && lemma.endsWith(QLatin1Char('y'))
+            && !QStringLiteral("aeiou").contains(lemma.at(lemma.size() - 2));
+        if (consonantY || hasIrregularForm(lemma))
+            return true;
+    }
+    return false;
+}
+
+bool RankedSearch::hasIrregularForm(const QString &lemma)
+{
+    if (!m_lemmaForms)
+        return false;
+    bindText(m_lemmaForms, 1, lemma);
+    const bool found = sqlite3_step(m_lemmaForms) == SQLITE_ROW;
+    sqlite3_reset(m_lemmaForms);
+    return found;
 }
 
 QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)

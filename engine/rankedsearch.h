@@ -112,6 +112,10 @@ private:
     // The query with its misspelt words corrected, or empty when none is.
     QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
+    // "teached", "buyed", "tryed", "babys": a word's regular ending put on
+    // a word that takes another, as learners do; the word is what they mean.
+    bool isOverRegularForm(const QString &word);
+    bool hasIrregularForm(const QString &lemma);
     QString headwordOf(int wordsKey, bool traditional);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
 
@@ -125,6 +129,7 @@ private:
     sqlite3_stmt *m_row = nullptr;
     std::unique_ptr<PinyinSearch> m_pinyin;
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
+    sqlite3_stmt *m_lemmaForms = nullptr; // the same table by lemma
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
     EnglishSpeller m_speller;
