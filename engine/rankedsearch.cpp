@@ -148,6 +148,8 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
         m_forms = nullptr;
     if (!prepare("SELECT 1 FROM english_forms WHERE lemma = ?1 LIMIT 1", &m_lemmaForms))
         m_lemmaForms = nullptr;
+    if (!prepare("SELECT 1 FROM hsk_entries WHERE word_rowid = ?1", &m_learnersWord))
+        m_learnersWord = nullptr;
     // Sentences are ordered shortest Chinese first.
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
@@ -157,7 +159,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 RankedSearch::~RankedSearch()
 {
     for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_forms,
-                               m_lemmaForms, m_sentenceEnglish})
+                               m_lemmaForms, m_learnersWord, m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
 
@@ -470,11 +472,12 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     // Enough rows to tell a good match from completions of a half-typed word.
     const QList<SearchHit> hits = searchAsTyped(text, mode, std::max(limit, kCorrectionWindow));
     if (spelling == Spelling::Correct && mode != SearchMode::Chinese && m_spelling.available()) {
-        const QString corrected = correctedSpelling(text, mode, hits);
+        bool typedCounts = true;
+        const QString corrected = correctedSpelling(text, mode, hits, &typedCounts);
         if (!corrected.isEmpty()) {
             const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
             // A correction is only taken for a better English match than the words typed had.
-            const qint64 typedBest = hits.isEmpty() || hits.first().kind != MatchKind::English
+            const qint64 typedBest = !typedCounts || hits.isEmpty() || hits.first().kind != MatchKind::English
                 ? kAllWords
                 : std::min(hits.first().weight, kAllWords);
             if (!better.isEmpty() && better.first().weight < typedBest) {
@@ -487,7 +490,7 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
 }
 
 QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
-                                        const QList<SearchHit> &hits)
+                                        const QList<SearchHit> &hits, bool *typedCounts)
 {
     // Good matches are never second-guessed: a sense, a headword, a reading
     // (even one still being typed: "zhongg").
@@ -504,8 +507,11 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     }
     if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
         return QString();
-    if (!hits.isEmpty() && hits.first().weight < kAllWords && !foundOnlyAsMisspeltForm(plan))
-        return QString();
+    if (!hits.isEmpty() && hits.first().weight < kAllWords) {
+        if (!foundOnlyAsMisspeltForm(plan))
+            return commonerNeighbour(plan, hits);
+        *typedCounts = false;
+    }
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
     for (const SearchHit &hit : hits) {
@@ -519,6 +525,10 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     for (QString &word : words) {
         // A word the English uses is wrong only when one letter off.
         const bool known = m_spelling.knows(word);
+        // A word of English the dictionary has no sense of ("fridge", the
+        // genus "anser") is only taken for a slip of a far commoner one.
+        if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
+            return commonerNeighbour(plan, hits);
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
@@ -532,6 +542,41 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
         changed = true;
     }
     return changed ? words.join(QLatin1Char(' ')) : QString();
+}
+
+QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
+{
+    // Its best entry is none a learner learns, and a word a slip away is
+    // commoner and finds one first ("calender": 砑 "to calender"; calendar: 日历).
+    // Rarer than this, a word is one few learners look up ("chin" is not).
+    constexpr int kRareRank = 20000;
+    constexpr int kLooked = 1;
+    if (plan.englishWords.size() != 1 || !m_learnersWord)
+        return QString();
+    const QString &word = plan.englishWords.constFirst();
+    const int typedRank = vocabularyRank(word);
+    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
+        return QString();
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1);
+    if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
+        return QString();
+    if (typedRank > 0 && m_spelling.rank(candidate.word) >= typedRank)
+        return QString();
+    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1) ? candidate.word : QString();
+}
+
+bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)
+{
+    if (!m_learnersWord)
+        return false;
+    for (int i = 0; i < std::min<int>(count, int(hits.size())); ++i) {
+        sqlite3_bind_int(m_learnersWord, 1, hits.at(i).wordsKey);
+        const bool listed = sqlite3_step(m_learnersWord) == SQLITE_ROW;
+        sqlite3_reset(m_learnersWord);
+        if (listed)
+            return true;
+    }
+    return false;
 }
 
 // "techer" read as "tech" + "-er" finds "high tech": a form the spelling

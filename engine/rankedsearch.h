@@ -110,7 +110,15 @@ private:
     QString sentenceWithEnglish(const QStringList &englishWords);
     QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
     // The query with its misspelt words corrected, or empty when none is.
-    QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    // `typedCounts` is set false when the query's own matches are no
+    // match at all (a misspelt word read as a form of another).
+    QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits,
+                              bool *typedCounts);
+    // A rare real word a slip away from a far commoner one a learner means
+    // ("wether": weather), or empty.
+    QString commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
+    // Whether one of the first `count` hits is on the learners' word lists.
+    bool hasLearnersWord(const QList<SearchHit> &hits, int count);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
     // "teached", "buyed", "tryed", "babys": a word's regular ending put on
     // a word that takes another, as learners do; the word is what they mean.
@@ -130,6 +138,7 @@ private:
     std::unique_ptr<PinyinSearch> m_pinyin;
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
     sqlite3_stmt *m_lemmaForms = nullptr; // the same table by lemma
+    sqlite3_stmt *m_learnersWord = nullptr; // null: no hsk_entries table
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
     EnglishSpeller m_speller;
