@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <QtAlgorithms>
 #include <cmath>
 
 #include "sqlitetext.h"
@@ -91,6 +92,32 @@ int missingCost(char16_t letter, char16_t before, char16_t after)
     return isSilentLetter(letter, before, after) ? kHalf : gapCost(letter, before);
 }
 
+// The letters a word has, a bit each (a-z; one more for any other). "p"
+// and "h" share one, so that "ph" for "f" changes one letter as other
+// slips do.
+quint32 letterSet(QStringView word)
+{
+    quint32 set = 0;
+    for (const QChar c : word) {
+        char16_t u = c.unicode();
+        if (u == u'h')
+            u = u'p';
+        set |= u >= u'a' && u <= u'z' ? 1u << (u - u'a') : 1u << 26;
+    }
+    return set;
+}
+
+// Fewest edits, as spellingDistance counts them, between words with these
+// letters: each edit, half or whole, takes away at most one letter only
+// the typed word has and one only the meant word has. Lets a search skip
+// most words without comparing them.
+double leastDistance(quint32 typed, quint32 meant)
+{
+    const int typedOnly = int(qPopulationCount(typed & ~meant));
+    const int meantOnly = int(qPopulationCount(meant & ~typed));
+    return 0.5 * std::max(typedOnly, meantOnly);
+}
+
 } // namespace
 
 double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
@@ -170,7 +197,7 @@ void SpellingCorrector::load()
             continue;
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
-        m_byLength[word.size()].append({word, rank, std::log(double(rank))});
+        m_byLength[word.size()].append({word, rank, std::log(double(rank)), letterSet(word)});
     }
     sqlite3_reset(m_statement);
     // Commonest first, so a search can stop where no word is common enough to win.
@@ -203,6 +230,7 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
     if (word.size() < kShortestCorrected)
         return best;
     const int limit = std::min(edits, maxEdits(word));
+    const quint32 letters = letterSet(word);
     // The word's own length first: the likeliest, it sets the bar for the rest.
     QList<int> lengths{int(word.size())};
     for (int step = 1; step <= limit; ++step)
@@ -216,7 +244,7 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
                                                        : std::min<double>(limit, (best.cost - entry.logRank) / kEditCost);
             if (allowed < 0)
                 break; // rarer words follow: none can win
-            if (entry.word == word)
+            if (entry.word == word || leastDistance(letters, entry.letters) > allowed)
                 continue;
             const double distance = spellingDistance(word, entry.word, allowed);
             if (distance > allowed)

@@ -59,6 +59,7 @@ private:
         QString word;
         int rank; // 1 = commonest; 0 = no entry means it; -1 = not in the English
         double logRank;
+        quint32 letters; // letterSet()
     };
     void load();
 
