@@ -54,6 +54,11 @@ const RankedCase kCases[] = {
     {"spelling correction \"restaurent\"", "restaurent", SearchMode::Auto},
     {"two words corrected \"beautifull wensday\"", "beautifull wensday", SearchMode::Auto},
     {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
+    {"silent letter corrected \"nife\"", "nife", SearchMode::English},
+    {"rare word offered \"calender\"", "calender", SearchMode::Auto},
+    {"over-regular form \"teached\"", "teached", SearchMode::Auto},
+    {"British spelling \"colours\"", "colours", SearchMode::Auto},
+    {"British words \"city centre\"", "city centre", SearchMode::Auto},
     {"synonym \"glasses\"", "glasses", SearchMode::Auto},
     {"english sentence \"how are you?\"", "how are you?", SearchMode::Auto},
 };

@@ -60,7 +60,7 @@ void rewriteStem(const QString &stem, const QString &ending, const QString &word
         }
     }
     // practise: the verb American writes as its noun.
-    if (n > 5 && stem.endsWith(QLatin1String("ise")))
+    if (n > 5 && stem.endsWith(QLatin1String("tise")))
         add(stem.chopped(2) + QStringLiteral("ce") + ending, word, out);
     // travelling, cancelled, traveller: one "l" in American.
     if (n >= 5 && stem.endsWith(QLatin1String("ll")) && !ending.isEmpty()

@@ -8,7 +8,7 @@
 // regular differences: -our/-or ("colours", "favourite"), -re/-er
 // ("centre", "kilometres"), -ise/-ize and -yse/-yze ("organised",
 // "analyse"), -ll-/-l- before a suffix ("travelling"), -mme/-m
-// ("programme"), -ogue/-og, -ence/-ense ("licence") and -ise/-ice
+// ("programme"), -ogue/-og, -ence/-ense ("licence") and -tise/-tice
 // ("practise"). Spelling alone cannot tell "colour" from "four", so every
 // rewrite is given; the caller keeps those its dictionary knows. Empty
 // for a word none of the rules fits.
