@@ -118,6 +118,13 @@ double leastDistance(quint32 typed, quint32 meant)
     return 0.5 * std::max(typedOnly, meantOnly);
 }
 
+// Learners seldom get a word's first letter wrong unless it is silent or
+// sounds alike ("sircle", "nife"): any other change there costs half again.
+int atStart(int cost)
+{
+    return cost == kWhole ? kWhole + kHalf : cost;
+}
+
 } // namespace
 
 double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
@@ -135,19 +142,20 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     int *before = rows[0], *previous = rows[1], *current = rows[2];
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[j] = previous[j - 1] + missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0);
+        previous[j] = previous[j - 1] + atStart(missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0));
     for (int i = 1; i <= n; ++i) {
         const char16_t letter = typed[i - 1];
         const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
         const int extra = gapCost(letter, typedBefore);
-        current[0] = previous[0] + extra;
+        current[0] = previous[0] + atStart(extra);
         int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
             const char16_t meantAfter = j < m ? meant[j] : 0;
             int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
-                                  previous[j - 1] + substitutionCost(letter, wanted)});
+                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substitutionCost(letter, wanted))
+                                                                      : substitutionCost(letter, wanted))});
             // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
             // a slip of the keyboard as of the ear.
             if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)

@@ -23,7 +23,7 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"fotograph", "photograph", 0.5},
         {"phish", "fish", 0.5}, // "ph" for "f"
         {"freind", "friend", 0.5},
-        {"wierd", "yield", 2.0}, // two consonants changed: full edits
+        {"wierd", "yield", 3.0}, // two consonants changed, the first letter one: past the limit
         {"elefant", "elegant", 1.0},
         {"cat", "cut", 0.5},
         {"cat", "cab", 1.0},
@@ -40,8 +40,11 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"dauter", "daughter", 1.0},
         {"sissors", "scissors", 0.5},
         {"chiken", "chicken", 0.5},
-        {"nife", "wife", 1.0}, // a sounded letter changed
-        {"ost", "most", 1.0}, // a sounded letter left out
+        {"nife", "wife", 1.5}, // a sounded first letter changed
+        {"ost", "most", 1.5}, // a sounded first letter left out
+        {"mst", "most", 0.5}, // a vowel left out further on
+        {"fone", "phone", 0.5},
+        {"fone", "one", 1.5},
         {"pensil", "pencil", 0.5}, // letters that sound alike
         {"musik", "music", 0.5},
         {"sircle", "circle", 0.5},
