@@ -497,13 +497,23 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     const QueryPlan plan = planQuery(text, mode);
     if (plan.englishWords.isEmpty())
         return QString();
-    // One word read as pinyin, piece by piece ("chiken": 吃 肯), is only a
-    // guess: an English word a slip or so away ("chicken") is likelier.
-    const bool readAsPhrase = plan.englishWords.size() == 1 && !hits.isEmpty()
-        && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind == MatchKind::SentenceWord; });
-    if (readAsPhrase) {
+    // One word read as pinyin, piece by piece ("chiken": 吃 肯) or only with
+    // the confusions input methods forgive ("lisen": 立身), is only a guess:
+    // an English word a slip away ("chicken", "listen") is likelier. Read
+    // with confusions, the word must not be pinyin itself: the English
+    // writes place names so ("jintian" beside "jintien").
+    const bool single = plan.englishWords.size() == 1 && !hits.isEmpty();
+    const bool readAsPhrase = single && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
+        return hit.kind == MatchKind::SentenceWord;
+    });
+    const bool readFuzzily = single && !plan.pinyinLastPartial
+        && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
+               return hit.kind == MatchKind::Pinyin && hit.weight >= kFuzzyAloneTier;
+           });
+    if (readAsPhrase || readFuzzily) {
         const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1);
-        return candidate.edits <= kPhraseSlip ? candidate.word : QString();
+        const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
+        return likelier ? candidate.word : QString();
     }
     if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
         return QString();

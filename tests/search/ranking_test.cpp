@@ -632,6 +632,11 @@ TEST(Ranking, LearnersSpellings)
         {"gost", SearchMode::English, "鬼", "ghost"},
         {"pensil", SearchMode::Auto, "铅笔", "pencil"},
         {"chiken", SearchMode::Auto, "鸡", "chicken"},
+        // Read as pinyin only with confusions (li shen), and an English word a slip away.
+        {"lisen", SearchMode::Auto, "听", "listen"},
+        // ...but not when that word is pinyin too (the place name "Jintian").
+        {"jintien", SearchMode::Auto, "今天", ""},
+        {"zhonguo", SearchMode::Auto, "中国", ""},
         // British spellings are the same words, not misspellings.
         {"colours", SearchMode::Auto, "颜色", ""},
         {"centre", SearchMode::Auto, "中心", ""},
