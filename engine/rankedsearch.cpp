@@ -570,7 +570,9 @@ QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<Searc
     const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1);
     if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
         return QString();
-    if (typedRank > 0 && m_spelling.rank(candidate.word) >= typedRank)
+    // A word the dictionary has senses of is only taken for one it sounds
+    // like: "moth" is no "mouth", "mare" no "more".
+    if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
         return QString();
     return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1) ? candidate.word : QString();
 }

@@ -178,6 +178,41 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     return previous[m] > bound ? over : double(previous[m]) / kWhole;
 }
 
+namespace {
+
+// The word as soundsAlike hears it.
+QString murmuredKey(QStringView word)
+{
+    QString key;
+    bool pastFirstVowels = false;
+    bool inVowels = false;
+    for (const QChar c : word) {
+        const char16_t letter = c.toLower().unicode();
+        const bool vowel = letter != u'y' && isSpellingVowel(letter);
+        if (vowel) {
+            if (pastFirstVowels) {
+                if (!inVowels)
+                    key.append(QLatin1Char('*'));
+            } else {
+                key.append(QChar(letter));
+            }
+        } else {
+            pastFirstVowels = pastFirstVowels || inVowels;
+            if (key.isEmpty() || key.back() != QChar(letter))
+                key.append(QChar(letter));
+        }
+        inVowels = vowel;
+    }
+    return key;
+}
+
+} // namespace
+
+bool soundsAlike(QStringView a, QStringView b)
+{
+    return murmuredKey(a) == murmuredKey(b);
+}
+
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
 {
     if (sqlite3_prepare_v2(db, "SELECT word, rank FROM english_vocabulary", -1, &m_statement,

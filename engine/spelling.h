@@ -16,6 +16,12 @@ struct sqlite3_stmt;
 // ("elefant") or the other way. More than `limit`: `limit + 1`.
 double spellingDistance(QStringView typed, QStringView meant, double limit);
 
+// Whether two words sound alike as a learner hears them: the same once
+// doubled letters are single and every vowel after the first syllable's is
+// the same murmur ("calender" and "calendar", "diner" and "dinner"; not
+// "mare" and "more").
+bool soundsAlike(QStringView a, QStringView b);
+
 // Corrects misspelt English words against the dictionary's own English
 // vocabulary (the `english_vocabulary` table the builder writes: each word
 // of the English with how common the commonest entry it means is). Loads

@@ -56,6 +56,20 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
     }
 }
 
+// Real words a learner writes for others that sound the same.
+TEST(SoundsAlike, MurmuredVowelsAndDoubledLetters)
+{
+    EXPECT_TRUE(soundsAlike(u"calender", u"calendar"));
+    EXPECT_TRUE(soundsAlike(u"diner", u"dinner"));
+    EXPECT_TRUE(soundsAlike(u"stationary", u"stationery"));
+    EXPECT_TRUE(soundsAlike(u"Otter", u"otter"));
+    EXPECT_FALSE(soundsAlike(u"mare", u"more")); // the first syllable's vowel is heard
+    EXPECT_FALSE(soundsAlike(u"moth", u"mouth"));
+    EXPECT_FALSE(soundsAlike(u"vest", u"vast"));
+    EXPECT_FALSE(soundsAlike(u"rake", u"race"));
+    EXPECT_FALSE(soundsAlike(u"hoe", u"he"));
+}
+
 TEST(SpellingDistance, StopsPastItsLimit)
 {
     EXPECT_DOUBLE_EQ(spellingDistance(u"qzxvbk", u"quick", 2), 3);

@@ -649,6 +649,7 @@ TEST(Ranking, LearnersSpellings)
         {"babys", SearchMode::Auto, "宝宝", ""},
         // A rare real word a slip from a far commoner one is offered as that one...
         {"calender", SearchMode::Auto, "日历", "calendar"},
+        {"diner", SearchMode::English, "晚餐", "dinner"},
         // ...but never an everyday word, nor one a learner learns.
         {"chin", SearchMode::Auto, "下巴", ""},
         {"USA", SearchMode::Auto, "美国", ""},
@@ -663,6 +664,12 @@ TEST(Ranking, LearnersSpellings)
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
             << qPrintable(rows.join(" | "));
         EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(c.correction));
+    }
+    // Rare real words that do not sound like their commoner neighbours
+    // ("mouth", "more", "vast", "race") are searched as typed.
+    for (const char *query : {"moth", "mare", "vest", "rake"}) {
+        dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
 }
 
