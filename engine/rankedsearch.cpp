@@ -472,31 +472,49 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     // Enough rows to tell a good match from completions of a half-typed word.
     const QList<SearchHit> hits = searchAsTyped(text, mode, std::max(limit, kCorrectionWindow));
     if (spelling == Spelling::Correct && mode != SearchMode::Chinese && m_spelling.available()) {
-        bool typedCounts = true;
-        const QString corrected = correctedSpelling(text, mode, hits, &typedCounts);
-        if (!corrected.isEmpty()) {
-            const QList<SearchHit> better = searchAsTyped(corrected, SearchMode::English, limit);
+        const Correction correction = correctedSpelling(text, mode, hits);
+        if (!correction.text.isEmpty()) {
+            const QList<SearchHit> better = searchAsTyped(correction.text, SearchMode::English, limit);
             // A correction is only taken for a better English match than the words typed had.
-            const qint64 typedBest = !typedCounts || hits.isEmpty() || hits.first().kind != MatchKind::English
+            const qint64 typedBest = !correction.typedCounts || hits.isEmpty() || hits.first().kind != MatchKind::English
                 ? kAllWords
                 : std::min(hits.first().weight, kAllWords);
             if (!better.isEmpty() && better.first().weight < typedBest) {
-                m_lastCorrection = corrected;
-                return better;
+                m_lastCorrection = correction.text;
+                return withRunnerUp(better, correction.runnerUp, limit);
             }
         }
     }
     return hits.mid(0, limit);
 }
 
-QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
-                                        const QList<SearchHit> &hits, bool *typedCounts)
+// A misspelling two words explain about as well ("sience": since,
+// science) shows the best entry of the other right after the first.
+QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit)
 {
+    if (runnerUp.isEmpty() || hits.isEmpty())
+        return hits;
+    const QList<SearchHit> other = searchAsTyped(runnerUp, SearchMode::English, 1);
+    const bool listed = !other.isEmpty() && std::any_of(hits.cbegin(), hits.cend(), [&](const SearchHit &hit) {
+        return hit.wordsKey == other.first().wordsKey;
+    });
+    if (other.isEmpty() || listed || other.first().weight >= kAllWords)
+        return hits;
+    hits.insert(1, other.first());
+    if (hits.size() > limit)
+        hits.resize(limit);
+    return hits;
+}
+
+RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
+                                                         const QList<SearchHit> &hits)
+{
+    Correction none;
     // Good matches are never second-guessed: a sense, a headword, a reading
     // (even one still being typed: "zhongg").
     const QueryPlan plan = planQuery(text, mode);
     if (plan.englishWords.isEmpty())
-        return QString();
+        return none;
     // One word read as pinyin, piece by piece ("chiken": 吃 肯) or only with
     // the confusions input methods forgive ("lisen": 立身), is only a guess:
     // an English word a slip away ("chicken", "listen") is likelier. Read
@@ -513,14 +531,15 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
     if (readAsPhrase || readFuzzily) {
         const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1);
         const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
-        return likelier ? candidate.word : QString();
+        return {likelier ? candidate.word : QString(), QString(), true};
     }
     if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
-        return QString();
+        return none;
+    Correction correction;
     if (!hits.isEmpty() && hits.first().weight < kAllWords) {
         if (!foundOnlyAsMisspeltForm(plan))
-            return commonerNeighbour(plan, hits);
-        *typedCounts = false;
+            return {commonerNeighbour(plan, hits), QString(), true};
+        correction.typedCounts = false;
     }
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
@@ -538,20 +557,25 @@ QString RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
         // A word of English the dictionary has no sense of ("fridge", the
         // genus "anser") is only taken for a slip of a far commoner one.
         if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
-            return commonerNeighbour(plan, hits);
+            return {commonerNeighbour(plan, hits), QString(), true};
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
-        const SpellingCorrector::Candidate candidate = m_spelling.correct(word, known ? 1 : 2);
+        SpellingCorrector::Candidate runnerUp;
+        const SpellingCorrector::Candidate candidate =
+            m_spelling.correct(word, known ? 1 : 2, words.size() == 1 ? &runnerUp : nullptr);
         if (candidate.word.isEmpty())
             continue;
         if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
             && candidate.cost >= std::log(double(completion)))
             continue;
         word = candidate.word;
+        correction.runnerUp = runnerUp.word;
         changed = true;
     }
-    return changed ? words.join(QLatin1Char(' ')) : QString();
+    if (changed)
+        correction.text = words.join(QLatin1Char(' '));
+    return correction;
 }
 
 QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)

@@ -109,11 +109,16 @@ private:
     // query's words ("how are you" -> 你好吗？), or empty.
     QString sentenceWithEnglish(const QStringList &englishWords);
     QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
-    // The query with its misspelt words corrected, or empty when none is.
-    // `typedCounts` is set false when the query's own matches are no
-    // match at all (a misspelt word read as a form of another).
-    QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits,
-                              bool *typedCounts);
+    struct Correction
+    {
+        QString text; // the query with its misspelt words corrected; empty: none is
+        QString runnerUp; // a one-word query's next likeliest word, as likely nearly
+        bool typedCounts = true; // false: the query's own matches are no match at all
+                                 // (a misspelt word read as a form of another)
+    };
+    Correction correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    // The corrected list with the runner-up's best entry second, if new.
+    QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
     // A rare real word a slip away from a far commoner one a learner means
     // ("wether": weather), or empty.
     QString commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);

@@ -266,10 +266,15 @@ bool SpellingCorrector::isOtherEnglishWord(const QString &word)
     return m_ranks.value(word, 0) < 0;
 }
 
-SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits)
+SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits, Candidate *runnerUp)
 {
     load();
     Candidate best;
+    // The likeliest but one, if within `margin` of the best.
+    Candidate second;
+    const double margin = runnerUp ? kEditCost / 2 : 0;
+    if (runnerUp)
+        *runnerUp = Candidate();
     if (word.size() < kShortestCorrected)
         return best;
     const int limit = std::min(edits, maxEdits(word));
@@ -282,9 +287,11 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
         if (length < 1 || length >= m_byLength.size())
             continue;
         for (const Entry &entry : std::as_const(m_byLength.at(length))) {
-            // How many edits this word may be off and still beat the best so far.
-            const double allowed = best.word.isEmpty() ? limit
-                                                       : std::min<double>(limit, (best.cost - entry.logRank) / kEditCost);
+            // How many edits this word may be off and still beat the best so far
+            // (or come within the margin of it).
+            const double allowed = best.word.isEmpty()
+                ? limit
+                : std::min<double>(limit, (best.cost + margin - entry.logRank) / kEditCost);
             if (allowed < 0)
                 break; // rarer words follow: none can win
             if (entry.word == word || leastDistance(letters, entry.letters) > allowed)
@@ -292,10 +299,16 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
             const double distance = spellingDistance(word, entry.word, allowed);
             if (distance > allowed)
                 continue;
-            const double cost = distance * kEditCost + entry.logRank;
-            if (best.word.isEmpty() || cost < best.cost)
-                best = {entry.word, cost, distance};
+            const Candidate found{entry.word, distance * kEditCost + entry.logRank, distance};
+            if (best.word.isEmpty() || found.cost < best.cost) {
+                second = best;
+                best = found;
+            } else if (second.word.isEmpty() || found.cost < second.cost) {
+                second = found;
+            }
         }
     }
+    if (runnerUp && !second.word.isEmpty() && second.cost <= best.cost + margin)
+        *runnerUp = second;
     return best;
 }

@@ -57,7 +57,10 @@ public:
     // words of four letters or fewer), weighing each edit against how
     // common the candidate is; only words that are some entry's sense. The
     // word itself is never its own correction.
-    Candidate correct(const QString &word, int edits = 2);
+    // `runnerUp`, when given, is set to the next likeliest word if it is
+    // hardly less likely (within half an edit's cost: "neice": nice, then
+    // niece), else cleared.
+    Candidate correct(const QString &word, int edits = 2, Candidate *runnerUp = nullptr);
 
 private:
     struct Entry

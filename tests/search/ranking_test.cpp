@@ -665,6 +665,13 @@ TEST(Ranking, LearnersSpellings)
             << qPrintable(rows.join(" | "));
         EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(c.correction));
     }
+    // A misspelling two words explain about as well lists the other's best
+    // entry second: science beside since, niece beside nice.
+    for (const auto &[query, other] : {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
+        EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
+            << query << ": " << qPrintable(rows.join(" | "));
+    }
     // Rare real words that do not sound like their commoner neighbours
     // ("mouth", "more", "vast", "race") are searched as typed.
     for (const char *query : {"moth", "mare", "vest", "rake"}) {
