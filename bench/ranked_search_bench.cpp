@@ -55,6 +55,7 @@ const RankedCase kCases[] = {
     {"two words corrected \"beautifull wensday\"", "beautifull wensday", SearchMode::Auto},
     {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
     {"silent letter corrected \"nife\"", "nife", SearchMode::English},
+    {"two likely words \"sience\"", "sience", SearchMode::English},
     {"pinyin only with confusions, English \"lisen\"", "lisen", SearchMode::Auto},
     {"rare word offered \"calender\"", "calender", SearchMode::Auto},
     {"over-regular form \"teached\"", "teached", SearchMode::Auto},

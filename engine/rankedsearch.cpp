@@ -529,9 +529,12 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
                return hit.kind == MatchKind::Pinyin && hit.weight >= kFuzzyAloneTier;
            });
     if (readAsPhrase || readFuzzily) {
-        const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1);
+        SpellingCorrector::Candidate runnerUp;
+        const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1, &runnerUp);
         const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
-        return {likelier ? candidate.word : QString(), QString(), true};
+        if (!likelier)
+            return none;
+        return {candidate.word, runnerUp.edits <= kPhraseSlip ? runnerUp.word : QString(), true};
     }
     if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
         return none;
