@@ -108,6 +108,12 @@ private:
     // Whether some entry lists the character (traditional) as its measure word.
     bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
+    void searchEnglishWords(const QueryPlan &plan, int limit, Collector *out);
+    // The word as American writes it ("colours" -> "colors") when the
+    // dictionary knows that spelling better, else the word itself.
+    QString americanSpelling(const QString &word);
+    // The best rank of the word or of a dictionary form of it; 0: none.
+    int vocabularyRank(const QString &word);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);
@@ -119,9 +125,26 @@ private:
     // query's words ("how are you" -> 你好吗？), or empty.
     QString sentenceWithEnglish(const QStringList &englishWords);
     QList<SearchHit> searchAsTyped(const QString &text, SearchMode mode, int limit);
-    // The query with its misspelt words corrected, or empty when none is.
-    QString correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    struct Correction
+    {
+        QString text; // the query with its misspelt words corrected; empty: none is
+        QString runnerUp; // a one-word query's next likeliest word, as likely nearly
+        bool typedCounts = true; // false: the query's own matches are no match at all
+                                 // (a misspelt word read as a form of another)
+    };
+    Correction correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    // The corrected list with the runner-up's best entry second, if new.
+    QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
+    // A rare real word a slip away from a far commoner one a learner means
+    // ("wether": weather), or empty.
+    QString commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
+    // Whether one of the first `count` hits is on the learners' word lists.
+    bool hasLearnersWord(const QList<SearchHit> &hits, int count);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);
+    // "teached", "buyed", "tryed", "babys": a word's regular ending put on
+    // a word that takes another, as learners do; the word is what they mean.
+    bool isOverRegularForm(const QString &word);
+    bool hasIrregularForm(const QString &lemma);
     QString headwordOf(int wordsKey, bool traditional);
     QString englishOf(int wordsKey);
     bool prepare(const char *sql, sqlite3_stmt **stmt);
@@ -137,6 +160,8 @@ private:
     sqlite3_stmt *m_measureWordsOf = nullptr; // null: "measure word for" is off
     std::unique_ptr<PinyinSearch> m_pinyin;
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
+    sqlite3_stmt *m_lemmaForms = nullptr; // the same table by lemma
+    sqlite3_stmt *m_learnersWord = nullptr; // null: no hsk_entries table
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
     EnglishSpeller m_speller;

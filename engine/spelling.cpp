@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <QtAlgorithms>
 #include <cmath>
 
 #include "sqlitetext.h"
@@ -10,8 +11,10 @@
 namespace {
 
 // How much commoner a candidate one edit further must be to win: an edit
-// costs as much as this factor of frequency. "coffe": coffee over coffer.
-const double kEditCost = std::log(40.0);
+// costs as much as this factor of frequency ("coffe": coffee over coffer),
+// so a near word beats a far one unless it is very rare ("theif": thief,
+// not "this").
+const double kEditCost = std::log(500.0);
 // Words shorter than this are not corrected: too many words lie near them.
 constexpr int kShortestCorrected = 3;
 
@@ -41,12 +44,37 @@ bool isSpellingVowel(char16_t c)
 }
 
 // The cost of writing `typed` where `meant` is: a vowel for another is
-// the commonest slip of a learner ("seperate").
+// the commonest slip of a learner ("seperate"), a letter that sounds the
+// same nearly as common.
 int substitutionCost(char16_t typed, char16_t meant)
 {
     if (typed == meant)
         return 0;
-    return isSpellingVowel(typed) && isSpellingVowel(meant) ? kHalf : kWhole;
+    if (isSpellingVowel(typed) && isSpellingVowel(meant))
+        return kHalf;
+    // Letters that sound alike: "pensil", "offise", "sircle", "musik".
+    const auto either = [typed, meant](char16_t a, char16_t b) {
+        return (typed == a && meant == b) || (typed == b && meant == a);
+    };
+    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') ? kHalf : kWhole;
+}
+
+// Letters English writes but does not sound, which learners leave out:
+// "nife" (knife), "gost" (ghost), "onest" (honest), "autum" (autumn),
+// "lisen" (listen), "anser" (answer), "sissors" (scissors), "chiken" (chicken).
+bool isSilentLetter(char16_t letter, char16_t before, char16_t after)
+{
+    switch (letter) {
+    case u'k': return after == u'n';
+    case u'g': return after == u'n' || after == u'h';
+    case u'w': return after == u'r' || (before == u's' && after != 0);
+    case u'h': return before == 0 || before == u'g' || before == u'w' || before == u'c' || before == u'r';
+    case u'b': return before == u'm' || after == u't';
+    case u'n': return before == u'm' && after == 0;
+    case u't': return before == u's' && (after == u'e' || after == u'l');
+    case u'c': return after == u'k' || (before == u's' && (after == u'e' || after == u'i' || after == u'y'));
+    default: return false;
+    }
 }
 
 // The cost of a letter one word has and the other lacks, `neighbour`
@@ -55,6 +83,46 @@ int substitutionCost(char16_t typed, char16_t meant)
 int gapCost(char16_t letter, char16_t neighbour)
 {
     return letter == neighbour || isSpellingVowel(letter) ? kHalf : kWhole;
+}
+
+// The cost of a letter the meant word has and the typed one lacks: as
+// above, and a silent letter is cheap too.
+int missingCost(char16_t letter, char16_t before, char16_t after)
+{
+    return isSilentLetter(letter, before, after) ? kHalf : gapCost(letter, before);
+}
+
+// The letters a word has, a bit each (a-z; one more for any other). "p"
+// and "h" share one, so that "ph" for "f" changes one letter as other
+// slips do.
+quint32 letterSet(QStringView word)
+{
+    quint32 set = 0;
+    for (const QChar c : word) {
+        char16_t u = c.unicode();
+        if (u == u'h')
+            u = u'p';
+        set |= u >= u'a' && u <= u'z' ? 1u << (u - u'a') : 1u << 26;
+    }
+    return set;
+}
+
+// Fewest edits, as spellingDistance counts them, between words with these
+// letters: each edit, half or whole, takes away at most one letter only
+// the typed word has and one only the meant word has. Lets a search skip
+// most words without comparing them.
+double leastDistance(quint32 typed, quint32 meant)
+{
+    const int typedOnly = int(qPopulationCount(typed & ~meant));
+    const int meantOnly = int(qPopulationCount(meant & ~typed));
+    return 0.5 * std::max(typedOnly, meantOnly);
+}
+
+// Learners seldom get a word's first letter wrong unless it is silent or
+// sounds alike ("sircle", "nife"): any other change there costs half again.
+int atStart(int cost)
+{
+    return cost == kWhole ? kWhole + kHalf : cost;
 }
 
 } // namespace
@@ -74,21 +142,24 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     int *before = rows[0], *previous = rows[1], *current = rows[2];
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[j] = previous[j - 1] + gapCost(meant[j - 1], j > 1 ? meant[j - 2] : 0);
+        previous[j] = previous[j - 1] + atStart(missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0));
     for (int i = 1; i <= n; ++i) {
         const char16_t letter = typed[i - 1];
         const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
         const int extra = gapCost(letter, typedBefore);
-        current[0] = previous[0] + extra;
+        current[0] = previous[0] + atStart(extra);
         int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
-            int value = std::min({previous[j] + extra, current[j - 1] + gapCost(wanted, meantBefore),
-                                  previous[j - 1] + substitutionCost(letter, wanted)});
-            // Two letters swapped; two vowels swapped ("wierd") is cheap.
+            const char16_t meantAfter = j < m ? meant[j] : 0;
+            int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
+                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substitutionCost(letter, wanted))
+                                                                      : substitutionCost(letter, wanted))});
+            // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
+            // a slip of the keyboard as of the ear.
             if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)
-                value = std::min(value, before[j - 2] + substitutionCost(letter, wanted));
+                value = std::min(value, before[j - 2] + kHalf);
             // "f" for "ph" ("elefant") and "ph" for "f".
             if (letter == u'f' && meantBefore == u'p' && wanted == u'h')
                 value = std::min(value, previous[j - 2] + kHalf);
@@ -105,6 +176,41 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
         current = oldest;
     }
     return previous[m] > bound ? over : double(previous[m]) / kWhole;
+}
+
+namespace {
+
+// The word as soundsAlike hears it.
+QString murmuredKey(QStringView word)
+{
+    QString key;
+    bool pastFirstVowels = false;
+    bool inVowels = false;
+    for (const QChar c : word) {
+        const char16_t letter = c.toLower().unicode();
+        const bool vowel = letter != u'y' && isSpellingVowel(letter);
+        if (vowel) {
+            if (pastFirstVowels) {
+                if (!inVowels)
+                    key.append(QLatin1Char('*'));
+            } else {
+                key.append(QChar(letter));
+            }
+        } else {
+            pastFirstVowels = pastFirstVowels || inVowels;
+            if (key.isEmpty() || key.back() != QChar(letter))
+                key.append(QChar(letter));
+        }
+        inVowels = vowel;
+    }
+    return key;
+}
+
+} // namespace
+
+bool soundsAlike(QStringView a, QStringView b)
+{
+    return murmuredKey(a) == murmuredKey(b);
 }
 
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
@@ -134,7 +240,7 @@ void SpellingCorrector::load()
             continue;
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
-        m_byLength[word.size()].append({word, rank, std::log(double(rank))});
+        m_byLength[word.size()].append({word, rank, std::log(double(rank)), letterSet(word)});
     }
     sqlite3_reset(m_statement);
     // Commonest first, so a search can stop where no word is common enough to win.
@@ -148,19 +254,31 @@ bool SpellingCorrector::knows(const QString &word)
     return m_ranks.value(word, -1) >= 0;
 }
 
+int SpellingCorrector::rank(const QString &word)
+{
+    load();
+    return std::max(m_ranks.value(word, 0), 0);
+}
+
 bool SpellingCorrector::isOtherEnglishWord(const QString &word)
 {
     load();
     return m_ranks.value(word, 0) < 0;
 }
 
-SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits)
+SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits, Candidate *runnerUp)
 {
     load();
     Candidate best;
+    // The likeliest but one, if within `margin` of the best.
+    Candidate second;
+    const double margin = runnerUp ? kEditCost / 2 : 0;
+    if (runnerUp)
+        *runnerUp = Candidate();
     if (word.size() < kShortestCorrected)
         return best;
     const int limit = std::min(edits, maxEdits(word));
+    const quint32 letters = letterSet(word);
     // The word's own length first: the likeliest, it sets the bar for the rest.
     QList<int> lengths{int(word.size())};
     for (int step = 1; step <= limit; ++step)
@@ -169,20 +287,28 @@ SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int
         if (length < 1 || length >= m_byLength.size())
             continue;
         for (const Entry &entry : std::as_const(m_byLength.at(length))) {
-            // How many edits this word may be off and still beat the best so far.
-            const double allowed = best.word.isEmpty() ? limit
-                                                       : std::min<double>(limit, (best.cost - entry.logRank) / kEditCost);
+            // How many edits this word may be off and still beat the best so far
+            // (or come within the margin of it).
+            const double allowed = best.word.isEmpty()
+                ? limit
+                : std::min<double>(limit, (best.cost + margin - entry.logRank) / kEditCost);
             if (allowed < 0)
                 break; // rarer words follow: none can win
-            if (entry.word == word)
+            if (entry.word == word || leastDistance(letters, entry.letters) > allowed)
                 continue;
             const double distance = spellingDistance(word, entry.word, allowed);
             if (distance > allowed)
                 continue;
-            const double cost = distance * kEditCost + entry.logRank;
-            if (best.word.isEmpty() || cost < best.cost)
-                best = {entry.word, cost, distance};
+            const Candidate found{entry.word, distance * kEditCost + entry.logRank, distance};
+            if (best.word.isEmpty() || found.cost < best.cost) {
+                second = best;
+                best = found;
+            } else if (second.word.isEmpty() || found.cost < second.cost) {
+                second = found;
+            }
         }
     }
+    if (runnerUp && !second.word.isEmpty() && second.cost <= best.cost + margin)
+        *runnerUp = second;
     return best;
 }

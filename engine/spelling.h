@@ -16,6 +16,12 @@ struct sqlite3_stmt;
 // ("elefant") or the other way. More than `limit`: `limit + 1`.
 double spellingDistance(QStringView typed, QStringView meant, double limit);
 
+// Whether two words sound alike as a learner hears them: the same once
+// doubled letters are single and every vowel after the first syllable's is
+// the same murmur ("calender" and "calendar", "diner" and "dinner"; not
+// "mare" and "more").
+bool soundsAlike(QStringView a, QStringView b);
+
 // Corrects misspelt English words against the dictionary's own English
 // vocabulary (the `english_vocabulary` table the builder writes: each word
 // of the English with how common the commonest entry it means is). Loads
@@ -33,6 +39,9 @@ public:
 
     // Whether the word occurs in the dictionary's English at all.
     bool knows(const QString &word);
+    // How common the commonest entry the word means is (1 = commonest),
+    // or 0 when no entry's sense uses it.
+    int rank(const QString &word);
     // Whether it is an English word the dictionary has no entry for
     // ("fridge"): not a misspelling either.
     bool isOtherEnglishWord(const QString &word);
@@ -48,7 +57,10 @@ public:
     // words of four letters or fewer), weighing each edit against how
     // common the candidate is; only words that are some entry's sense. The
     // word itself is never its own correction.
-    Candidate correct(const QString &word, int edits = 2);
+    // `runnerUp`, when given, is set to the next likeliest word if it is
+    // hardly less likely (within half an edit's cost: "neice": nice, then
+    // niece), else cleared.
+    Candidate correct(const QString &word, int edits = 2, Candidate *runnerUp = nullptr);
 
 private:
     struct Entry
@@ -56,6 +68,7 @@ private:
         QString word;
         int rank; // 1 = commonest; 0 = no entry means it; -1 = not in the English
         double logRank;
+        quint32 letters; // letterSet()
     };
     void load();
 

@@ -23,17 +23,51 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"fotograph", "photograph", 0.5},
         {"phish", "fish", 0.5}, // "ph" for "f"
         {"freind", "friend", 0.5},
-        {"wierd", "yield", 2.0}, // two consonants changed: full edits
+        {"wierd", "yield", 3.0}, // two consonants changed, the first letter one: past the limit
         {"elefant", "elegant", 1.0},
         {"cat", "cut", 0.5},
         {"cat", "cab", 1.0},
         {"recieve", "receive", 0.5},
-        {"teh", "the", 1.0}, // two consonants swapped
+        {"teh", "the", 0.5}, // two neighbours swapped
+        {"sitser", "sister", 0.5},
+        {"hosue", "house", 0.5},
+        {"aminal", "animal", 2.0}, // two letters apart swapped: two changes
+        {"nife", "knife", 0.5}, // a silent letter left out
+        {"gost", "ghost", 0.5},
+        {"onest", "honest", 0.5},
+        {"autum", "autumn", 0.5},
+        {"lisen", "listen", 0.5},
+        {"dauter", "daughter", 1.0},
+        {"sissors", "scissors", 0.5},
+        {"chiken", "chicken", 0.5},
+        {"nife", "wife", 1.5}, // a sounded first letter changed
+        {"ost", "most", 1.5}, // a sounded first letter left out
+        {"mst", "most", 0.5}, // a vowel left out further on
+        {"fone", "phone", 0.5},
+        {"fone", "one", 1.5},
+        {"pensil", "pencil", 0.5}, // letters that sound alike
+        {"musik", "music", 0.5},
+        {"sircle", "circle", 0.5},
+        {"pensil", "pental", 1.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " -> " + c.meant);
         EXPECT_DOUBLE_EQ(spellingDistance(QString::fromLatin1(c.typed), QString::fromLatin1(c.meant), 2), c.distance);
     }
+}
+
+// Real words a learner writes for others that sound the same.
+TEST(SoundsAlike, MurmuredVowelsAndDoubledLetters)
+{
+    EXPECT_TRUE(soundsAlike(u"calender", u"calendar"));
+    EXPECT_TRUE(soundsAlike(u"diner", u"dinner"));
+    EXPECT_TRUE(soundsAlike(u"stationary", u"stationery"));
+    EXPECT_TRUE(soundsAlike(u"Otter", u"otter"));
+    EXPECT_FALSE(soundsAlike(u"mare", u"more")); // the first syllable's vowel is heard
+    EXPECT_FALSE(soundsAlike(u"moth", u"mouth"));
+    EXPECT_FALSE(soundsAlike(u"vest", u"vast"));
+    EXPECT_FALSE(soundsAlike(u"rake", u"race"));
+    EXPECT_FALSE(soundsAlike(u"hoe", u"he"));
 }
 
 TEST(SpellingDistance, StopsPastItsLimit)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "britishspelling.h"
 #include "englishforms.h"
 #include "englishspeller.h"
 #include "queryplan.h"
@@ -285,6 +286,43 @@ TEST(EnglishForms, ReadsInflections)
     };
     for (const auto &c : cases)
         EXPECT_EQ(dictionaryForms(QString::fromLatin1(c.word)), c.forms) << c.word;
+}
+
+TEST(BritishSpelling, GivesTheAmericanSpellings)
+{
+    const struct
+    {
+        const char *word;
+        QStringList american;
+    } cases[] = {
+        {"colour", {"color"}},
+        {"colours", {"colors"}},
+        {"favourite", {"favorite"}},
+        {"behaviour", {"behavior"}},
+        {"centre", {"center"}},
+        {"kilometres", {"kilometers"}},
+        {"centred", {"centered"}},
+        {"organise", {"organize"}},
+        {"organised", {"organized"}},
+        {"organisation", {"organization"}},
+        {"analyse", {"analyze"}},
+        {"travelling", {"traveling"}},
+        {"cancelled", {"canceled"}},
+        {"programme", {"program"}},
+        {"catalogue", {"catalog"}},
+        {"licence", {"license"}},
+        {"practise", {"practize", "practice"}},
+        // Spelling alone cannot tell these; the dictionary's vocabulary does.
+        {"acre", {"acer"}},
+        // No rule fits.
+        {"four", {}},
+        {"our", {}},
+        {"more", {}},
+        {"tell", {}},
+        {"color", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(americanSpellings(QString::fromLatin1(c.word)), c.american) << c.word;
 }
 
 // ------------------------------------------------------------ ranking
@@ -618,6 +656,74 @@ TEST(Ranking, ForgivingEnglish)
     EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
 }
 
+// The slips learners make, British spellings and rare words a learner
+// seldom means, on the real dictionary.
+TEST(Ranking, LearnersSpellings)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    const struct
+    {
+        const char *query;
+        SearchMode mode;
+        const char *first; // simplified form of the first row
+        const char *correction; // what was searched instead, or ""
+    } cases[] = {
+        // Neighbours swapped, silent and sound-alike letters: the near word,
+        // not a far commoner one ("his", "this", "wife").
+        {"hosue", SearchMode::Auto, "房子", "house"},
+        {"theif", SearchMode::Auto, "小偷", "thief"},
+        {"nife", SearchMode::English, "刀", "knife"},
+        {"gost", SearchMode::English, "鬼", "ghost"},
+        {"pensil", SearchMode::Auto, "铅笔", "pencil"},
+        {"chiken", SearchMode::Auto, "鸡", "chicken"},
+        // Read as pinyin only with confusions (li shen), and an English word a slip away.
+        {"lisen", SearchMode::Auto, "听", "listen"},
+        // ...but not when that word is pinyin too (the place name "Jintian").
+        {"jintien", SearchMode::Auto, "今天", ""},
+        {"zhonguo", SearchMode::Auto, "中国", ""},
+        // British spellings are the same words, not misspellings.
+        {"colours", SearchMode::Auto, "颜色", ""},
+        {"centre", SearchMode::Auto, "中心", ""},
+        {"theatre", SearchMode::Auto, "剧院", ""},
+        {"humour", SearchMode::Auto, "幽默", ""},
+        {"city centre", SearchMode::Auto, "市中心", ""},
+        // A regular ending on a word that takes another: the word meant.
+        {"teached", SearchMode::Auto, "教", ""},
+        {"tryed", SearchMode::Auto, "试", ""},
+        {"babys", SearchMode::Auto, "宝宝", ""},
+        // A rare real word a slip from a far commoner one is offered as that one...
+        {"calender", SearchMode::Auto, "日历", "calendar"},
+        {"diner", SearchMode::English, "晚餐", "dinner"},
+        // ...but never an everyday word, nor one a learner learns.
+        {"chin", SearchMode::Auto, "下巴", ""},
+        {"USA", SearchMode::Auto, "美国", ""},
+        {"acre", SearchMode::Auto, "英亩", ""},
+        {"four", SearchMode::Auto, "四", ""},
+        {"flour", SearchMode::Auto, "面粉", ""},
+        {"science", SearchMode::Auto, "科学", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), c.mode, 5);
+        EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
+            << qPrintable(rows.join(" | "));
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(c.correction));
+    }
+    // A misspelling two words explain about as well lists the other's best
+    // entry second: science beside since, niece beside nice.
+    for (const auto &[query, other] : {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
+        EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
+            << query << ": " << qPrintable(rows.join(" | "));
+    }
+    // Rare real words that do not sound like their commoner neighbours
+    // ("mouth", "more", "vast", "race") are searched as typed.
+    for (const char *query : {"moth", "mare", "vest", "rake"}) {
+        dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    }
+}
+
 // Hunspell tells a misspelt word from one read through a form: "techer" is
 // no "tech" + "-er". Without hunspell's dictionary, the word database alone
 // decides, as before, and nothing else changes.
@@ -834,6 +940,15 @@ TEST(JudgedSet, ForgivingSpelling)
     const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
     ASSERT_GE(judged.size(), 30);
     judgeSet("Forgiving spelling set", judged);
+    std::printf("  target: every misspelling in the top 3\n");
+}
+
+// Learner misspellings by kind of slip, British spellings among them.
+TEST(JudgedSet, Misspellings)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MISSPELLINGS);
+    ASSERT_GE(judged.size(), 60);
+    judgeSet("Misspellings set", judged);
     std::printf("  target: every misspelling in the top 3\n");
 }
 
