@@ -7,8 +7,13 @@
 #include <algorithm>
 
 #include "rankedsearch.h"
+#include "searchtext.h"
 
 // The ranked search's own: shared by the files its paths are written in.
+
+// Offsets on top of the stored weights (tier * span + rank).
+constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
+constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
 
 // The best hit per entry, in the order first found.
 struct RankedSearch::Collector

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "britishspelling.h"
 #include "englishforms.h"
 #include "pinyinsearch.h"
 #include "rankedcollector.h"
@@ -28,13 +27,8 @@ constexpr qint64 kDictionaryForm = kKeyTierSpan;
 // ...or among the senses, as this much rarer than its entry is.
 constexpr qint64 kDictionaryFormFactor = 20;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
-constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
-constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
 // Rows a search reads before deciding to correct its spelling.
 constexpr int kCorrectionWindow = 20;
-// How near an English word must be to win over a word read as pinyin
-// piece by piece: the slips learners make all the time, one at most.
-constexpr double kPhraseSlip = 0.5;
 // How much less a lone toneless syllable counts beside an English meaning.
 constexpr qint64 kLoneSyllableFactor = 3;
 // Spellings of a text mixing both scripts tried, and entries per character
@@ -251,37 +245,6 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
     searchEnglishWords(american, limit, out);
 }
 
-QString RankedSearch::americanSpelling(const QString &word)
-{
-    const QStringList candidates = americanSpellings(word);
-    if (candidates.isEmpty() || !m_spelling.available())
-        return word;
-    const int typed = vocabularyRank(word);
-    QString best = word;
-    int bestRank = 0;
-    for (const QString &candidate : candidates) {
-        const int rank = vocabularyRank(candidate);
-        // A word the dictionary also writes ("theatre") takes the American
-        // spelling only when that is commoner: "acre" is no "acer".
-        if (rank > 0 && (typed == 0 || rank < typed) && (bestRank == 0 || rank < bestRank)) {
-            best = candidate;
-            bestRank = rank;
-        }
-    }
-    return best;
-}
-
-int RankedSearch::vocabularyRank(const QString &word)
-{
-    int best = m_spelling.rank(word);
-    for (const QString &form : dictionaryForms(word, irregularForms(word))) {
-        const int rank = m_spelling.rank(form);
-        if (rank > 0 && (best == 0 || rank < best))
-            best = rank;
-    }
-    return best;
-}
-
 void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
 {
     const int english = int(KeyKind::English);
@@ -433,179 +396,6 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
         }
     }
     return hits.mid(0, limit);
-}
-
-// A misspelling two words explain about as well ("sience": since,
-// science) shows the best entry of the other right after the first.
-QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit)
-{
-    if (runnerUp.isEmpty() || hits.isEmpty())
-        return hits;
-    const QList<SearchHit> other = searchAsTyped(runnerUp, SearchMode::English, 1);
-    const bool listed = !other.isEmpty() && std::any_of(hits.cbegin(), hits.cend(), [&](const SearchHit &hit) {
-        return hit.wordsKey == other.first().wordsKey;
-    });
-    if (other.isEmpty() || listed || other.first().weight >= kAllWords)
-        return hits;
-    hits.insert(1, other.first());
-    if (hits.size() > limit)
-        hits.resize(limit);
-    return hits;
-}
-
-RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
-                                                         const QList<SearchHit> &hits)
-{
-    Correction none;
-    // Good matches are never second-guessed: a sense, a headword, a reading
-    // (even one still being typed: "zhongg").
-    const QueryPlan plan = planQuery(text, mode);
-    if (plan.englishWords.isEmpty())
-        return none;
-    // One word read as pinyin, piece by piece ("chiken": 吃 肯) or only with
-    // the confusions input methods forgive ("lisen": 立身), is only a guess:
-    // an English word a slip away ("chicken", "listen") is likelier. Read
-    // with confusions, the word must not be pinyin itself: the English
-    // writes place names so ("jintian" beside "jintien").
-    const bool single = plan.englishWords.size() == 1 && !hits.isEmpty();
-    const bool readAsPhrase = single && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
-        return hit.kind == MatchKind::SentenceWord;
-    });
-    const bool readFuzzily = single && !plan.pinyinLastPartial
-        && std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
-               return hit.kind == MatchKind::Pinyin && hit.weight >= kFuzzyAloneTier;
-           });
-    if (readAsPhrase || readFuzzily) {
-        SpellingCorrector::Candidate runnerUp;
-        const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1, &runnerUp);
-        const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
-        if (!likelier)
-            return none;
-        return {candidate.word, runnerUp.edits <= kPhraseSlip ? runnerUp.word : QString(), true};
-    }
-    if (std::any_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind != MatchKind::English; }))
-        return none;
-    Correction correction;
-    if (!hits.isEmpty() && hits.first().weight < kAllWords) {
-        if (!foundOnlyAsMisspeltForm(plan))
-            return {commonerNeighbour(plan, hits), QString(), true};
-        correction.typedCounts = false;
-    }
-    // The best completion of a word still being typed ("coffe": coffee).
-    qint64 completion = 0;
-    for (const SearchHit &hit : hits) {
-        if (hit.kind == MatchKind::English && hit.weight >= kPrefixOnly) {
-            completion = hit.weight - kPrefixOnly;
-            break;
-        }
-    }
-    QStringList words = plan.englishWords;
-    bool changed = false;
-    for (QString &word : words) {
-        // A word the English uses is wrong only when one letter off.
-        const bool known = m_spelling.knows(word);
-        // A word of English the dictionary has no sense of ("fridge", the
-        // genus "anser") is only taken for a slip of a far commoner one.
-        if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
-            return {commonerNeighbour(plan, hits), QString(), true};
-        if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
-            || (!known && m_speller.accepts(word)))
-            continue;
-        SpellingCorrector::Candidate runnerUp;
-        const SpellingCorrector::Candidate candidate =
-            m_spelling.correct(word, known ? 1 : 2, words.size() == 1 ? &runnerUp : nullptr);
-        if (candidate.word.isEmpty())
-            continue;
-        if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
-            && candidate.cost >= std::log(double(completion)))
-            continue;
-        word = candidate.word;
-        correction.runnerUp = runnerUp.word;
-        changed = true;
-    }
-    if (changed)
-        correction.text = words.join(QLatin1Char(' '));
-    return correction;
-}
-
-QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
-{
-    // Its best entry is none a learner learns, and a word a slip away is
-    // commoner and finds one first ("calender": 砑 "to calender"; calendar: 日历).
-    // Rarer than this, a word is one few learners look up ("chin" is not).
-    constexpr int kRareRank = 20000;
-    constexpr int kLooked = 1;
-    if (plan.englishWords.size() != 1 || !m_learnersWord)
-        return QString();
-    const QString &word = plan.englishWords.constFirst();
-    const int typedRank = vocabularyRank(word);
-    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
-        return QString();
-    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1);
-    if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
-        return QString();
-    // A word the dictionary has senses of is only taken for one it sounds
-    // like: "moth" is no "mouth", "mare" no "more".
-    if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
-        return QString();
-    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1) ? candidate.word : QString();
-}
-
-bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)
-{
-    if (!m_learnersWord)
-        return false;
-    for (int i = 0; i < std::min<int>(count, int(hits.size())); ++i) {
-        sqlite3_bind_int(m_learnersWord, 1, hits.at(i).wordsKey);
-        const bool listed = sqlite3_step(m_learnersWord) == SQLITE_ROW;
-        sqlite3_reset(m_learnersWord);
-        if (listed)
-            return true;
-    }
-    return false;
-}
-
-// "techer" read as "tech" + "-er" finds "high tech": a form the spelling
-// rules allow of a word neither the dictionary nor the speller knows is
-// no good match.
-bool RankedSearch::foundOnlyAsMisspeltForm(const QueryPlan &plan)
-{
-    // A word the dictionary's English never uses matches only through its forms.
-    if (plan.englishWords.size() != 1)
-        return false;
-    const QString &word = plan.englishWords.constFirst();
-    return m_speller.available() && !m_spelling.knows(word) && !m_spelling.isOtherEnglishWord(word)
-        && irregularForms(word).isEmpty() && !m_speller.accepts(word) && americanSpelling(word) == word
-        && !isOverRegularForm(word);
-}
-
-bool RankedSearch::isOverRegularForm(const QString &word)
-{
-    constexpr int kShortestLemma = 2; // "goed"
-    for (const char *ending : {"ed", "es", "s"}) {
-        const QString suffix = QString::fromLatin1(ending);
-        if (!word.endsWith(suffix) || word.size() - suffix.size() < kShortestLemma)
-            continue;
-        const QString lemma = word.chopped(suffix.size());
-        if (m_spelling.rank(lemma) <= 0)
-            continue;
-        // "try" writes "tried", "baby" "babies".
-        const bool consonantY = lemma.size() >= 2 && lemma.endsWith(QLatin1Char('y'))
-            && !QStringLiteral("aeiou").contains(lemma.at(lemma.size() - 2));
-        if (consonantY || hasIrregularForm(lemma))
-            return true;
-    }
-    return false;
-}
-
-bool RankedSearch::hasIrregularForm(const QString &lemma)
-{
-    if (!m_lemmaForms)
-        return false;
-    bindText(m_lemmaForms, 1, lemma);
-    const bool found = sqlite3_step(m_lemmaForms) == SQLITE_ROW;
-    sqlite3_reset(m_lemmaForms);
-    return found;
 }
 
 QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mode, int limit)
