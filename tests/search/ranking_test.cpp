@@ -783,4 +783,14 @@ TEST(JudgedSet, ForgivingSpelling)
     std::printf("  target: every misspelling in the top 3\n");
 }
 
+// Correctly spelt English as learners type it: everyday words, words many
+// entries compete for, phrases, synonyms, verbs with "to", inflections.
+TEST(JudgedSet, EnglishWords)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_ENGLISH_WORDS);
+    ASSERT_GE(judged.size(), 100);
+    judgeSet("English words set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
+}
+
 } // namespace
