@@ -128,15 +128,50 @@ struct FittedKey
 // rare word that means the term exactly.
 constexpr double kHeadOfFirstSense = 1.0 / 16;
 
-QList<FittedKey> fittedKeys(const QString &englishText)
+// A definition that says again what an earlier one said ("car/automobile",
+// "strange/weird/eccentric"; WordNet knows them alike) is as much the
+// entry's meaning as the earlier one: its senses count at that place.
+// Only for words: a single character's definitions list its several
+// meanings (快 "quick", later "clever"), a word's mostly say one again.
+bool isOneCharacter(const QString &text)
 {
-    const QList<EnglishKey> english = englishKeys(englishText);
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+void placeRepeatedMeanings(QList<EnglishKey> *english, const QList<int> &meanings,
+                           const WordNet *wordNet)
+{
+    if (!wordNet)
+        return;
+    const auto isSense = [&](const EnglishKey &key) {
+        return key.tier <= KeyTier::SenseItem && !key.loose && meanings.contains(key.position);
+    };
+    for (EnglishKey &key : *english) {
+        if (!isSense(key) || key.position == meanings.value(0, -1))
+            continue;
+        for (const EnglishKey &earlier : std::as_const(*english)) {
+            if (earlier.position >= key.position)
+                break;
+            if (isSense(earlier) && earlier.verb == key.verb && wordNet->alike(earlier.term, key.term)) {
+                key.position = earlier.position;
+                break;
+            }
+        }
+    }
+}
+
+QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
+{
+    const QString &englishText = row.english;
+    QList<EnglishKey> english = englishKeys(englishText);
+    const QList<int> meanings = meaningPositions(englishText);
+    if (!isOneCharacter(row.simplified))
+        placeRepeatedMeanings(&english, meanings, wordNet);
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
             senses[key.term].append(&key);
     }
-    const QList<int> meanings = meaningPositions(englishText);
     QList<FittedKey> fitted;
     fitted.reserve(english.size());
     for (const EnglishKey &key : english) {
@@ -184,7 +219,7 @@ class SentenceEvidence
 {
 public:
     SentenceEvidence(const QList<WordRow> &rows, const QList<double> &scores,
-                     const TranslationLinks &links)
+                     const TranslationLinks &links, const WordNet *wordNet)
     {
         if (links.isEmpty())
             return;
@@ -192,7 +227,7 @@ public:
         for (int row = 0; row < rows.size(); ++row) {
             if (scores.at(row) <= 0)
                 continue;
-            for (const FittedKey &key : fittedKeys(rows.at(row).english)) {
+            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet)) {
                 if (key.tier > KeyTier::HeadWord || !links.linksWord(key.term))
                     continue;
                 QList<Candidate> &candidates = groups[{key.term, key.tier}];
@@ -306,6 +341,20 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
     return checked;
 }
 
+// How much commoner a word the learners' lists teach counts, for English
+// keys: the frequencies count every use of a word, the lists how much a
+// learner needs it (爱好 "hobby" before 嗜好, 出租车 "taxi" before 的 dī).
+constexpr double kTaughtWordFactor = 2.0;
+
+QList<double> withTaughtWords(QList<double> scores, const QList<bool> &taught)
+{
+    for (int i = 0; i < scores.size() && i < taught.size(); ++i) {
+        if (taught.at(i))
+            scores[i] *= kTaughtWordFactor;
+    }
+    return scores;
+}
+
 // One entry's keys, each with its best weight.
 // How much less a sense fits a synonym of its word than the word itself
 // (照片 "photograph" for "photo"): a direct sense of about the same
@@ -330,7 +379,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         else if (weight < *it)
             *it = weight;
     };
-    for (const FittedKey &key : fittedKeys(row.english)) {
+    for (const FittedKey &key : fittedKeys(row, wordNet)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, spokenScore, rank, scale));
@@ -367,7 +416,7 @@ QSet<QString> wholeSenseTerms(const QList<WordRow> &rows)
 {
     QSet<QString> terms;
     for (const WordRow &row : rows) {
-        for (const FittedKey &key : fittedKeys(row.english)) {
+        for (const FittedKey &key : fittedKeys(row, nullptr)) {
             if (key.tier == KeyTier::WholeSense)
                 terms.insert(key.term);
         }
@@ -378,11 +427,12 @@ QSet<QString> wholeSenseTerms(const QList<WordRow> &rows)
 } // namespace
 
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links, const WordNet *wordNet)
+                      const TranslationLinks &links, const WordNet *wordNet, const QList<bool> &taught)
 {
-    const QList<double> spokenScores = checkedAgainstSentences(rows, ranking.spokenScores, links);
+    const QList<double> spokenScores =
+        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), taught);
     const RankScale scale(spokenScores);
-    const SentenceEvidence evidence(rows, spokenScores, links);
+    const SentenceEvidence evidence(rows, spokenScores, links, wordNet);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
