@@ -196,13 +196,13 @@ bool isVerbSense(const QString &text)
 }
 
 // Senses a learner rarely meets on their own: bound forms, literary, archaic
-// or dialect uses, figurative, slang or vulgar ones, and senses "used mostly
+// or dialect uses, figurative, slang, vulgar or humorous ones, and senses "used mostly
 // in" a few words (水 "to swim").
 bool isRestrictedUse(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "\\((?:bound form|literary|archaic|old|dialect|classical|fig\\.|(?:internet )?slang|vulgar|"
-        "derog\\.|euphemism)\\)|\\(used (?:mostly |only )?in "
+        "derog\\.|euphemism)\\)|\\(humorous\\b|\\(used (?:mostly |only )?in "
         "|^\\s*\\((?:after|before|following|preceding) "));
     return lowered.contains(pattern);
 }

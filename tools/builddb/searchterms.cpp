@@ -120,7 +120,27 @@ struct FittedKey
     KeyTier tier;
     double fit;
     bool verb = false;
+    // A phrase that is only a minor meaning of its entry (早 "early/
+    // morning/Good morning!").
+    bool minorPhrase = false;
+    // A phrase that is all the entry means (早上好 "Good morning!").
+    bool solePhrase = false;
 };
+
+// Set phrases are often missing from the frequency lists (早上好 is
+// counted as 早上 + 好). Where some entry means just the phrase, the entries
+// that have it as a minor meaning (早 "early/morning/Good morning!") come
+// after every entry the phrase is mostly about, whatever their frequency.
+// A several-word sense is a minor meaning below this share of its entry's
+// (a first definition of a few is more; a third is less)...
+constexpr double kPhraseMeaningShare = 0.4;
+// ...and all of it from this share on.
+constexpr double kSolePhraseShare = 0.9;
+
+bool isPhrase(const QString &term)
+{
+    return term.contains(QLatin1Char(' '));
+}
 
 // The head word of an entry's first sense is nearly a sense of its own
 // (牛奶 "cow's milk", 中文 "Chinese language"): ranked with the senses, as
@@ -177,11 +197,17 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
     for (const EnglishKey &key : english) {
         const KeyTier tier = key.tier == KeyTier::SenseItem ? KeyTier::WholeSense : key.tier;
         double fit = fitFactor(key);
-        if (tier == KeyTier::WholeSense)
-            fit *= shareOf(senses.value(key.term), meanings);
-        else
+        bool minorPhrase = false, solePhrase = false;
+        if (tier == KeyTier::WholeSense) {
+            const double share = shareOf(senses.value(key.term), meanings);
+            fit *= share;
+            // A restricted use (slang, humorous) is never what a phrase mostly means.
+            minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
+            solePhrase = share >= kSolePhraseShare && !key.boundForm && isPhrase(key.term);
+        } else {
             fit *= 4.0 / (4 + std::min(key.position, 12));
-        fitted.append({key.term, tier, fit, key.verb});
+        }
+        fitted.append({key.term, tier, fit, key.verb, minorPhrase, solePhrase});
         if (tier == KeyTier::HeadWord && key.twoWordName && !meanings.isEmpty()
             && key.position == meanings.first())
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
@@ -190,8 +216,13 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
 }
 
 // Tier first, then rank: the entry's frequency times how well the key fits.
-qint64 weightOf(KeyTier tier, double fit, double score, int rank, const RankScale &scale)
+// A minor phrase's weights take the second half of the tier's span.
+qint64 weightOf(KeyTier tier, double fit, double score, int rank, const RankScale &scale,
+                bool minorPhrase = false)
 {
+    constexpr qint64 half = kKeyTierSpan / 2;
+    if (minorPhrase)
+        return qint64(tier) * kKeyTierSpan + half + std::clamp<qint64>(scale.rankOf(score, rank, fit), 1, half - 1);
     return qint64(tier) * kKeyTierSpan
            + std::clamp<qint64>(scale.rankOf(score, rank, fit), 1, kKeyTierSpan - 1);
 }
@@ -317,6 +348,9 @@ private:
 // predict, with ten uses added to either side so that a few sentences do not
 // decide. The subtitles count 象 "elephant" as often as 大象, because they
 // write it for 像 "like"; the sentences use it on its own hardly ever.
+constexpr int kFewestSentenceUses = 3;
+constexpr double kSentenceUseShare = 0.5;
+
 QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<double> &scores,
                                       const TranslationLinks &links)
 {
@@ -337,8 +371,34 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
         if (row.traditional != row.simplified)
             observed += links.occurrences(row.traditional);
         checked[i] *= std::sqrt((observed + added) / (expected + added));
+        // Set phrases the subtitles' segmenter cut up (早上好 "Good morning!"
+        // as 早上 + 好) have no count there: the sentences' uses stand in,
+        // at a discount, since example sentences favour what textbooks teach.
+        if (scores.at(i) <= 0 && observed >= kFewestSentenceUses)
+            checked[i] = kSentenceUseShare * all * observed / double(links.words());
     }
     return checked;
+}
+
+// What all entries' English says, for weighing one entry's keys.
+struct SenseIndex
+{
+    QSet<QString> wholeSenses;  // every whole sense ("puppy", "dog")
+    QSet<QString> solePhrases;  // phrases some entry means and only means
+};
+
+SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet)
+{
+    SenseIndex index;
+    for (const WordRow &row : rows) {
+        for (const FittedKey &key : fittedKeys(row, wordNet)) {
+            if (key.tier == KeyTier::WholeSense)
+                index.wholeSenses.insert(key.term);
+            if (key.solePhrase)
+                index.solePhrases.insert(key.term);
+        }
+    }
+    return index;
 }
 
 // How much commoner a word the learners' lists teach counts, for English
@@ -367,8 +427,11 @@ constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
-                          const WordNet *wordNet, const QSet<QString> &senseTerms)
+                          const WordNet *wordNet, const SenseIndex &senses)
 {
+    const auto minorPhrase = [&senses](const QString &term, bool minor) {
+        return minor && senses.solePhrases.contains(term);
+    };
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
         if (term.isEmpty())
@@ -382,18 +445,20 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
     for (const FittedKey &key : fittedKeys(row, wordNet)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
-            weightOf(key.tier, fit, spokenScore, rank, scale));
+            weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
         if (wordNet && key.tier == KeyTier::WholeSense) {
+            // A phrase found through a synonym ("of course" for 自 "naturally")
+            // is no meaning of the entry's own.
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb))
                 add(KeyKind::English, synonym,
-                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale));
+                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale, minorPhrase(synonym, isPhrase(synonym))));
             if (!key.verb) {
                 for (const QString &narrower : wordNet->narrowerWords(key.term)) {
                     // "puppy" has 小狗 of its own: no 狗 "dog" for it.
-                    if (senseTerms.contains(narrower))
+                    if (senses.wholeSenses.contains(narrower))
                         continue;
                     add(KeyKind::English, narrower,
-                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale));
+                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
                 }
             }
         }
@@ -409,19 +474,6 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         }
     }
     return keys;
-}
-
-// Every whole sense the dictionary's English has ("puppy", "dog").
-QSet<QString> wholeSenseTerms(const QList<WordRow> &rows)
-{
-    QSet<QString> terms;
-    for (const WordRow &row : rows) {
-        for (const FittedKey &key : fittedKeys(row, nullptr)) {
-            if (key.tier == KeyTier::WholeSense)
-                terms.insert(key.term);
-        }
-    }
-    return terms;
 }
 
 } // namespace
@@ -440,11 +492,11 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
         QTextStream(stderr) << "search_terms: " << sqlite3_errmsg(db) << Qt::endl;
         return false;
     }
-    const QSet<QString> senseTerms = wordNet ? wholeSenseTerms(rows) : QSet<QString>();
+    const SenseIndex senses = indexSenses(rows, wordNet);
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               evidence, wordNet, senseTerms);
+                                               evidence, wordNet, senses);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));
