@@ -266,6 +266,9 @@ double total(const QHash<QString, double> &counts)
 
 // How much less a character counts in a reading it has mostly inside words.
 constexpr double kBoundReadingFactor = 0.1;
+// What a reading the counts saw gets besides its share: they are of a
+// sample, and a rare reading is still a word.
+constexpr double kReadingShareFloor = 0.05;
 
 bool isSingleCharacter(const QString &text)
 {
@@ -295,6 +298,15 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QHash<QString, double> readingTotals;
     for (auto it = inputs.readings.cbegin(); it != inputs.readings.cend(); ++it)
         readingTotals[firstCodePoint(it.key())] += it.value();
+    // The share of each character's least counted reading.
+    QHash<QString, double> leastReadingShare;
+    for (auto it = inputs.readings.cbegin(); it != inputs.readings.cend(); ++it) {
+        const QString character = firstCodePoint(it.key());
+        const double share = it.value() / readingTotals.value(character);
+        const auto least = leastReadingShare.find(character);
+        if (share > 0 && (least == leastReadingShare.end() || share < *least))
+            leastReadingShare.insert(character, share);
+    }
 
     struct Key
     {
@@ -362,7 +374,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         if (readingTotal > 0) {
             const QString key = row.simplified + row.pinyin.toLower();
             const double share = inputs.readings.value(key) / readingTotal;
-            score *= 0.05 + share;
+            // A reading the counts never saw is rarer than any they saw: 的
+            // dī "taxi" is no 5 % of 的 (de is 99.7 % of its counts).
+            const double unseen = std::min(kReadingShareFloor, 0.5 * leastReadingShare.value(row.simplified, 1.0));
+            score *= share > 0 ? kReadingShareFloor + share : unseen;
         }
         // The reading counts are of the character in any word. A reading
         // whose first sense is a bound form is met inside words (教育 jiào,
