@@ -511,7 +511,7 @@ TEST(Ranking, ForgivingEnglish)
         {"restaurent", "餐馆", "restaurant"},
         // Slips that cost half an edit beat rarer words a full edit away.
         {"elefant", "大象", "elephant"},
-        {"wierd", "古怪", "weird"},
+        {"wierd", "怪", "weird"},
         {"seperate", "分", "separate"},
         // Read as pinyin it splits into pieces (ban nan a); an English word a slip away is likelier.
         {"bannana", "香蕉", "banana"},

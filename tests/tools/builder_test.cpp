@@ -243,6 +243,25 @@ TEST(WordRank, ReferencesLoseTheirCountsOnlyToTheirNamesakes)
     EXPECT_LT(ranks.at(3), ranks.at(2));
 }
 
+// A reading the reading counts never saw is rarer than every reading they
+// saw: 的 dī "taxi" does not borrow a twentieth of 的 and come before 出租车.
+TEST(WordRank, UnseenReadingsBelowEverySeenOne)
+{
+    const QList<WordRow> rows = {
+        row("的 的 [de5] /of/"),
+        row("的 的 [di2] /really and truly/"),
+        row("的 的 [di1] /a taxi/"),
+        row("出租車 出租车 [chu1 zu1 che1] /taxi/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("的"), 10000}, {QStringLiteral("出租车"), 100}};
+    inputs.readings = {{QStringLiteral("的de"), 1000}, {QStringLiteral("的dí"), 2}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(1));
+    EXPECT_LT(ranks.at(1), ranks.at(2));
+    EXPECT_LT(ranks.at(3), ranks.at(2));
+}
+
 // The fixture database is made by the real builder at build time.
 class FixtureDatabase : public ::testing::Test
 {

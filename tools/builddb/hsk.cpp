@@ -181,7 +181,8 @@ QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &row
         for (const QString &reading : word.readings)
             readings.append(comparableReading(reading));
         for (int i : bySimplified.value(word.simplified)) {
-            if (readings.contains(comparableReading(rows.at(i).pinyin)) && !rows.at(i).onlyReferences)
+            const WordRow &row = rows.at(i);
+            if (readings.contains(comparableReading(row.pinyin)) && !row.onlyReferences && !row.properNoun)
                 listed[i] = true;
         }
     }

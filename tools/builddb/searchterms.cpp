@@ -132,8 +132,9 @@ struct FittedKey
 // that have it as a minor meaning (早 "early/morning/Good morning!") come
 // after every entry the phrase is mostly about, whatever their frequency.
 // A several-word sense is a minor meaning below this share of its entry's
-// (a first definition of a few is more; a third is less)...
-constexpr double kPhraseMeaningShare = 0.4;
+// (a first or second definition is more, 车站 "rail station/bus stop"; a
+// third is less)...
+constexpr double kPhraseMeaningShare = 0.15;
 // ...and all of it from this share on.
 constexpr double kSolePhraseShare = 0.9;
 

@@ -354,8 +354,9 @@ bool WordNet::alike(const QString &a, const QString &b) const
 {
     if (a == b)
         return true;
-    // One's commonest sense is among the other's senses: "clever" is no
-    // "quick" for meaning "apt, clever" in quick's fifth sense only.
+    // Each one's commonest sense is among the other's senses: "clever" is
+    // no "quick" for meaning "apt, clever" in quick's fifth sense only, nor
+    // "debate" an "argument", whose commonest sense is a statement.
     const auto commonestIn = [this](const QString &word, const QSet<qint64> &senses, PartOfSpeech pos) {
         const QList<qint64> own = m_senses[pos].value(word);
         if (own.isEmpty())
@@ -364,7 +365,9 @@ bool WordNet::alike(const QString &a, const QString &b) const
     };
     for (int pos = 0; pos < PartsOfSpeech; ++pos) {
         const PartOfSpeech part = PartOfSpeech(pos);
-        if (commonestIn(a, sensesOf(b, part), part) || commonestIn(b, sensesOf(a, part), part))
+        // In the part of speech both mostly are: "abroad" is an adverb first.
+        const bool both = isMostly(a, part, part == Verb) && isMostly(b, part, part == Verb);
+        if (both && commonestIn(a, sensesOf(b, part), part) && commonestIn(b, sensesOf(a, part), part))
             return true;
     }
     return false;

@@ -49,9 +49,9 @@ public:
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
-    // Whether two words mean alike in some sense of theirs, not only the
-    // commonest: one synset, or adjectives of one cluster ("weird" in its
-    // second sense is a satellite of "strange"). For telling the
+    // Whether two words mean alike: each one's commonest sense is a sense
+    // of the other (one synset, or for adjectives one cluster), whichever
+    // sense of the other it is ("car", "automobile"). For telling the
     // definitions of one entry that say the same thing twice.
     bool alike(const QString &a, const QString &b) const;
 
