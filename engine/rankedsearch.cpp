@@ -27,6 +27,9 @@ constexpr qint64 kDictionaryFormFactor = 20;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// A query that asks for a verb ("to cook"): senses that are no verb come
+// after the verbs', within their tier.
+constexpr qint64 kOtherThanVerb = kKeyTierSpan / 2;
 // Rows a search reads before deciding to correct its spelling.
 constexpr int kCorrectionWindow = 20;
 // How near an English word must be to win over a word read as pinyin
@@ -288,7 +291,11 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
     if (plan.englishWords.isEmpty())
         return;
     const int english = int(KeyKind::English);
-    lookUpExact(english, plan.english, 0, MatchKind::English, limit, out);
+    // "to cook": the verbs first, then the other senses ("cook" the chef).
+    const qint64 afterVerbs = plan.englishVerb ? kOtherThanVerb : 0;
+    if (plan.englishVerb)
+        lookUpExact(english, verbSenseKey(plan.english), 0, MatchKind::English, limit, out);
+    lookUpExact(english, plan.english, afterVerbs, MatchKind::English, limit, out);
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
                        MatchKind::English, limit, out);
@@ -311,9 +318,19 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
     QStringList forms = dictionaryForms(word, irregularForms(word));
-    // "good-bye", "e-mail": the dictionary may write the word closed up.
-    if (word.contains(QLatin1Char('-')))
+    // "good-bye", "e-mail", "ice-cream": the dictionary may write the word
+    // closed up or as two.
+    if (word.contains(QLatin1Char('-'))) {
         forms.append(QString(word).remove(QLatin1Char('-')));
+        forms.append(QString(word).replace(QLatin1Char('-'), QLatin1Char(' ')));
+    }
+    // "can't", "don't": the dictionary writes "cannot", "do not".
+    if (word.endsWith(QLatin1String("n't")) && word.size() > 3) {
+        const QString stem = word.chopped(3);
+        forms.append(stem == QLatin1String("ca") ? QStringLiteral("cannot")
+                     : stem == QLatin1String("wo") ? QStringLiteral("will not")
+                                                   : stem + QStringLiteral(" not"));
+    }
     for (const QString &form : std::as_const(forms)) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);

@@ -281,6 +281,17 @@ QString normalizeEnglish(const QString &text)
     return s;
 }
 
+QString verbSenseKey(const QString &normalizedSense)
+{
+    return QStringLiteral("to ") + normalizedSense;
+}
+
+bool asksForVerb(const QString &text)
+{
+    const QString simplified = text.simplified().toLower();
+    return simplified.startsWith(QLatin1String("to ")) && simplified.size() > 3;
+}
+
 QStringList englishWords(const QString &text)
 {
     QStringList words;

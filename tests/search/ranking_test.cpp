@@ -616,6 +616,28 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
     }
 }
 
+// How a learner writes a verb or a contraction: "to cook" asks for the verb
+// (煮, 做饭, not the chef 厨师 "cook"); "can't" is the dictionary's
+// "cannot"; "post-office" is "post office".
+TEST(Ranking, VerbsWithToContractionsAndHyphens)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    ASSERT_TRUE(dictionary.search().available());
+    const QStringList cooking = dictionary.rows(QStringLiteral("to cook"), SearchMode::English, 3);
+    ASSERT_FALSE(cooking.isEmpty());
+    for (const QString &row : cooking)
+        EXPECT_FALSE(row.startsWith(QStringLiteral("厨师"))) << qPrintable(cooking.join(" | "));
+    const QStringList cook = dictionary.rows(QStringLiteral("cook"), SearchMode::English, 3);
+    EXPECT_TRUE(cook.value(0).startsWith(QStringLiteral("厨师"))) << qPrintable(cook.join(" | "));
+    struct Case { const char *query; const char *first; };
+    const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}};
+    for (const Case &c : cases) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
+        EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
+            << c.query << ": " << qPrintable(rows.join(" | "));
+    }
+}
+
 // ------------------------------------------------------------ judged set
 
 struct Judged

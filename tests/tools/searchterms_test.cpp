@@ -192,3 +192,16 @@ TEST(HskTables, TaughtRowsByLevelAndEveryReading)
     EXPECT_EQ(hskListedRows({chang, shihao}, rows, {1, 2, 3, 4}, 4), (QList<bool>{true, true, false, false}));
     EXPECT_EQ(hskListedRows({chang, shihao}, rows, {1, 2, 3, 4}, 7), (QList<bool>{true, true, false, true}));
 }
+
+// A verb's sense is also kept under "to" and the sense, for a query that
+// asks for a verb: 做饭 "to cook" there, the chef 厨师 "cook" only under "cook".
+TEST(SearchTerms, VerbSensesUnderToForQueriesThatAskForAVerb)
+{
+    const QList<WordRow> rows = rowsOf({
+        "廚師 厨师 [chu2 shi1] /cook/chef/",
+        "做飯 做饭 [zuo4 fan4] /to prepare a meal/to cook/",
+    });
+    const Counts counts{{{"厨师", 100}, {"做饭", 100}}};
+    EXPECT_EQ(entriesFor(rows, counts, "cook"), (QStringList{"厨师", "做饭"}));
+    EXPECT_EQ(entriesFor(rows, counts, "to cook"), QStringList{"做饭"});
+}

@@ -99,6 +99,10 @@ private:
 // How much less an entry fits the term than its frequency says: a bound form
 // is rarer on its own, and a verb's sense is a weaker answer to a bare word
 // ("to train" for "train", where 火车 is "train").
+// A verb's sense answers a bare word half as well ("train": 火车 before
+// 培训 "to train"); a query with "to" asks for it (verbSenseKey).
+constexpr double kVerbForBareWord = 0.5;
+
 double fitFactor(const EnglishKey &key)
 {
     // A bound form or a slang sense almost never answers a learner's word
@@ -108,7 +112,7 @@ double fitFactor(const EnglishKey &key)
     if (key.boundForm)
         factor *= weakSense;
     if (key.verb)
-        factor /= 2;
+        factor *= kVerbForBareWord;
     return factor;
 }
 
@@ -447,12 +451,21 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
+        if (key.verb && key.tier == KeyTier::WholeSense)
+            add(KeyKind::English, verbSenseKey(key.term),
+                weightOf(key.tier, fit / kVerbForBareWord, spokenScore, rank, scale,
+                         minorPhrase(key.term, key.minorPhrase)));
         if (wordNet && key.tier == KeyTier::WholeSense) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
-            for (const QString &synonym : wordNet->synonyms(key.term, key.verb))
+            for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {
                 add(KeyKind::English, synonym,
                     weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale, minorPhrase(synonym, isPhrase(synonym))));
+                if (key.verb)
+                    add(KeyKind::English, verbSenseKey(synonym),
+                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, spokenScore, rank, scale,
+                                 minorPhrase(synonym, isPhrase(synonym))));
+            }
             if (!key.verb) {
                 for (const QString &narrower : wordNet->narrowerWords(key.term)) {
                     // "puppy" has 小狗 of its own: no 狗 "dog" for it.
