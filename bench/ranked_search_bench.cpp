@@ -56,6 +56,9 @@ const RankedCase kCases[] = {
     {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
     {"synonym \"glasses\"", "glasses", SearchMode::Auto},
     {"english sentence \"how are you?\"", "how are you?", SearchMode::Auto},
+    {"verb with to \"to take a shower\"", "to take a shower", SearchMode::Auto},
+    {"set phrase \"good morning\"", "good morning", SearchMode::Auto},
+    {"contraction \"can't\"", "can't", SearchMode::Auto},
 };
 
 double engineMs(DictDb *engine, const QString &query, SearchMode mode)

@@ -339,8 +339,14 @@ QList<EnglishKey> englishKeys(const QString &english)
         if (!whole.isEmpty())
             keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});
         const QString name = namedBeforeComma(definition);
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             keys.append({name, KeyTier::SenseItem, position, 0, 2, bound});
+            // "Beijing municipality, capital of ...": a two-word name whose
+            // first word names it too, as in a short sense of its own.
+            const QStringList nameWords = englishWords(name);
+            if (nameWords.size() == 2 && !isFunctionWord(nameWords.first()))
+                keys.append({nameWords.first(), KeyTier::HeadWord, position, 0, 1, bound, false, false, true});
+        }
         const QStringList items = withoutBracketed(definition).split(QLatin1Char(';'));
         for (int itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
             const QString normalized = normalizeEnglish(items.at(itemIndex));

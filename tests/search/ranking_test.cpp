@@ -227,6 +227,12 @@ TEST(SearchText, EnglishKeys)
         // A name opens its description.
         {"Beijing, capital of the People's Republic of China",
          {"beijing, capital of the people's republic of china 0", "beijing 0", "beijing 2", "capital 2"}},
+        // ...and a two-word name's first word names it too (北京 before 北京时间 "Beijing Time").
+        {"Beijing municipality, capital of the People's Republic of China",
+         {"beijing municipality, capital of the people's republic of china 0", "beijing municipality 0",
+          "beijing 2", "capital 2"}},
+        // A humorous sense weighs as little as slang.
+        {"thank you (humorous phonetic rendering of the English phrase)", {"thank you 0 bound", "thank 2 bound", "you 2 bound"}},
         {"train", {"train 0"}},
         {"to train", {"train 0 verb"}},
         // A state named by a verb sense is also a looser key of the state.
