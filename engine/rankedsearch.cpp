@@ -22,8 +22,10 @@ constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start
 // English: a sense equal to the word's dictionary form, between the senses
 // equal to the word as typed and the head words (the builder stores none here).
 constexpr qint64 kDictionaryForm = kKeyTierSpan;
-// ...or among the senses, as this much rarer than its entry is.
-constexpr qint64 kDictionaryFormFactor = 20;
+// ...or among the senses, as this much rarer than its entry is: still
+// before a compound the word only heads, which the builder weighs at 1/16
+// (teeth: 牙 "tooth" before 假牙 "false teeth").
+constexpr qint64 kDictionaryFormFactor = 10;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
