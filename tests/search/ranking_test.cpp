@@ -624,8 +624,10 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
 
 // How a learner writes a verb or a contraction: "to cook" asks for the verb
 // (煮, 做饭, not the chef 厨师 "cook"); "can't" is the dictionary's
-// "cannot"; "post-office" is "post office".
-TEST(Ranking, VerbsWithToContractionsAndHyphens)
+// "cannot"; "post-office" is "post office"; an irregular plural finds its
+// word before a compound it heads; a set phrase its own entry before a
+// common word that lists it third; a city its name before "Beijing Time".
+TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
 {
     Dictionary dictionary(realDatabase().toUtf8().constData());
     ASSERT_TRUE(dictionary.search().available());
@@ -636,7 +638,9 @@ TEST(Ranking, VerbsWithToContractionsAndHyphens)
     const QStringList cook = dictionary.rows(QStringLiteral("cook"), SearchMode::English, 3);
     EXPECT_TRUE(cook.value(0).startsWith(QStringLiteral("厨师"))) << qPrintable(cook.join(" | "));
     struct Case { const char *query; const char *first; };
-    const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}};
+    const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}, {"teeth", "牙"},
+                         {"good morning", "早安"}, {"Beijing", "北京"},
+                         {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
