@@ -72,8 +72,10 @@ bool writeWordNetFolder(const QString &folder, const QHash<QString, QStringList>
 // "clever" is "quick" only in quick's second sense and in none of its own
 // first; "odd" has strange's cluster first, and strange is one of its senses.
 const QHash<QString, QStringList> kWordNetFiles = {
-    {"index.noun", {"automobile n 1 0 1 0 00000400", "car n 1 0 1 0 00000400"}},
-    {"data.noun", {"00000400 06 n 02 car 0 automobile 0 000 | a motor vehicle"}},
+    {"index.noun", {"autumn n 1 0 1 0 00000450", "automobile n 1 0 1 0 00000400", "car n 1 0 1 0 00000400",
+                    "fall n 1 0 1 0 00000450"}},
+    {"data.noun", {"00000400 06 n 02 car 0 automobile 0 000 | a motor vehicle",
+                   "00000450 06 n 02 fall 0 autumn 0 000 | the season"}},
     {"index.adj", {"clever a 2 0 2 0 00000800 00000600", "quick a 2 0 2 0 00000500 00000600",
                    "odd a 2 0 2 0 00000900 00000100",
                    "strange a 1 0 1 0 00000100", "supernatural a 1 0 1 0 00000200",
@@ -204,4 +206,26 @@ TEST(SearchTerms, VerbSensesUnderToForQueriesThatAskForAVerb)
     const Counts counts{{{"厨师", 100}, {"做饭", 100}}};
     EXPECT_EQ(entriesFor(rows, counts, "cook"), (QStringList{"厨师", "做饭"}));
     EXPECT_EQ(entriesFor(rows, counts, "to cook"), QStringList{"做饭"});
+}
+
+// A verb's senses and the others' count apart: 掉 "to fall", and only fifth
+// "fall (in prices)", is no noun "fall" (nor through WordNet an "autumn")
+// as much as it is the verb.
+TEST(SearchTerms, NounSensesApartFromTheVerbsOfTheSameWord)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
+    WordNet wordNet;
+    QString error;
+    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
+    const QList<WordRow> rows = rowsOf({
+        "秋天 秋天 [qiu1 tian1] /autumn/",
+        "掉 掉 [diao4] /to fall/to drop/to lose/to reduce/fall (in prices)/",
+        "甲 甲 [jia3] /first/",
+    });
+    Counts counts{{{"秋天", 50}, {"掉", 1000}, {"甲", 10}}};
+    counts.wordNet = &wordNet;
+    EXPECT_EQ(entriesFor(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
+    EXPECT_EQ(entriesFor(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
 }

@@ -185,6 +185,14 @@ void placeRepeatedMeanings(QList<EnglishKey> *english, const QList<int> &meaning
     }
 }
 
+// A verb's senses and the others' count apart: 掉 "to fall" first and
+// "fall (in prices)" seventh is not a noun "fall" (nor, through WordNet, an
+// "autumn") as much as it is the verb.
+QString senseOf(const EnglishKey &key)
+{
+    return key.verb ? verbSenseKey(key.term) : key.term;
+}
+
 QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
 {
     const QString &englishText = row.english;
@@ -195,7 +203,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
-            senses[key.term].append(&key);
+            senses[senseOf(key)].append(&key);
     }
     QList<FittedKey> fitted;
     fitted.reserve(english.size());
@@ -204,7 +212,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
         double fit = fitFactor(key);
         bool minorPhrase = false, solePhrase = false;
         if (tier == KeyTier::WholeSense) {
-            const double share = shareOf(senses.value(key.term), meanings);
+            const double share = shareOf(senses.value(senseOf(key)), meanings);
             fit *= share;
             // A restricted use (slang, humorous) is never what a phrase mostly means.
             minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
