@@ -6,11 +6,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include "cedict.h"
 #include "hsk.h"
-#include "searchterms.h"
+#include "searchtermentries.h"
 #include "wordnet.h"
 
 namespace {
@@ -24,33 +22,6 @@ QList<WordRow> rowsOf(const QStringList &lines)
         rows.append(makeWordRow(entry));
     }
     return rows;
-}
-
-struct Counts
-{
-    QHash<QString, double> movie;
-    QList<bool> taught = {};
-    const WordNet *wordNet = nullptr;
-};
-
-// The simplified forms an English key finds, best first.
-QStringList entriesFor(const QList<WordRow> &rows, const Counts &counts, const char *term)
-{
-    RankInputs inputs;
-    inputs.movie = counts.movie;
-    sqlite3 *db = nullptr;
-    sqlite3_open(":memory:", &db);
-    EXPECT_TRUE(writeSearchTerms(db, rows, rankWords(rows, inputs), {}, counts.wordNet, counts.taught));
-    QStringList entries;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT word_id FROM search_terms WHERE kind = 0 AND term = ? ORDER BY weight",
-                       -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, term, -1, SQLITE_STATIC);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        entries.append(rows.at(sqlite3_column_int(stmt, 0) - 1).simplified);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return entries;
 }
 
 // A WordNet folder of the given files; the others empty.
@@ -90,16 +61,25 @@ const QHash<QString, QStringList> kWordNetFiles = {
                   "00000900 00 s 01 odd 0 001 & 00000100 a 0000 | not usual"}},
 };
 
+// The fixture's WordNet, read from a folder of its files.
+class FixtureWordNet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
+        QString error;
+        ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
+    }
+    QTemporaryDir folder;
+    WordNet wordNet;
+};
+
 } // namespace
 
-TEST(WordNetSynset, AlikeWhenOnesCommonestSenseIsTheOthers)
+TEST_F(FixtureWordNet, AlikeWhenOnesCommonestSenseIsTheOthers)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
-    WordNet wordNet;
-    QString error;
-    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
     struct Case { const char *a, *b; bool alike; };
     const Case cases[] = {
         {"car", "automobile", true},
@@ -117,14 +97,8 @@ TEST(WordNetSynset, AlikeWhenOnesCommonestSenseIsTheOthers)
 // A word lists near-synonyms one after another (汽车 "car/automobile/bus"):
 // the one WordNet knows alike an earlier one counts at the earlier place. A
 // character's later definitions are other meanings and keep their place.
-TEST(SearchTerms, RepeatedMeaningCountsAtItsEarlierPlace)
+TEST_F(FixtureWordNet, RepeatedMeaningCountsAtItsEarlierPlace)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
-    WordNet wordNet;
-    QString error;
-    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
     // Words of other counts between, so that the ranks tell the weights apart.
     const QList<WordRow> rows = rowsOf({
         "汽車 汽车 [qi4 che1] /car/automobile/bus/",
@@ -132,10 +106,10 @@ TEST(SearchTerms, RepeatedMeaningCountsAtItsEarlierPlace)
         "車 车 [che1] /car/automobile/",
         "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/", "丁 丁 [ding1] /fourth/",
     });
-    Counts counts{{{"汽车", 100}, {"自动车", 40}, {"车", 100}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
-    EXPECT_EQ(entriesFor(rows, counts, "automobile"), (QStringList{"自动车", "车", "汽车"}));
+    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 100}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"自动车", "车", "汽车"}));
     counts.wordNet = &wordNet;
-    EXPECT_EQ(entriesFor(rows, counts, "automobile"), (QStringList{"汽车", "自动车", "车"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"汽车", "自动车", "车"}));
 }
 
 // Set phrases are often missing from the frequency lists (早上好 is counted
@@ -152,11 +126,11 @@ TEST(SearchTerms, SetPhraseBeforeEntriesWithItAsAMinorMeaning)
         "三克油 三克油 [san1 ke4 you2] /thank you (humorous phonetic rendering of the English phrase)/",
         "謝謝 谢谢 [xie4 xie5] /to thank/thanks/thank you/",
     });
-    const Counts counts{{{"早", 1000}, {"当然", 1000}, {"那是", 10}, {"谢谢", 1000}}};
-    EXPECT_EQ(entriesFor(rows, counts, "good morning"), (QStringList{"早上好", "早"}));
-    EXPECT_EQ(entriesFor(rows, counts, "of course"), (QStringList{"当然", "那是"}));
+    const SearchTermInputs counts{{{"早", 1000}, {"当然", 1000}, {"那是", 10}, {"谢谢", 1000}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "good morning"), (QStringList{"早上好", "早"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "of course"), (QStringList{"当然", "那是"}));
     // A humorous sense is no phrase's own meaning.
-    EXPECT_EQ(entriesFor(rows, counts, "thank you"), (QStringList{"谢谢", "三克油"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "thank you"), (QStringList{"谢谢", "三克油"}));
 }
 
 // Of two entries for one English key, the word learners' lists teach counts
@@ -167,10 +141,10 @@ TEST(SearchTerms, TaughtWordsCountAsCommoner)
         "愛好 爱好 [ai4 hao4] /hobby/",
         "嗜好 嗜好 [shi4 hao4] /hobby/",
     });
-    Counts counts{{{"爱好", 10}, {"嗜好", 12}}};
-    EXPECT_EQ(entriesFor(rows, counts, "hobby"), (QStringList{"嗜好", "爱好"}));
+    SearchTermInputs counts{{{"爱好", 10}, {"嗜好", 12}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"嗜好", "爱好"}));
     counts.taught = {true, false};
-    EXPECT_EQ(entriesFor(rows, counts, "hobby"), (QStringList{"爱好", "嗜好"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"爱好", "嗜好"}));
 }
 
 // Every reading the list gives a word is taught (长 cháng and zhǎng), never
@@ -203,29 +177,23 @@ TEST(SearchTerms, VerbSensesUnderToForQueriesThatAskForAVerb)
         "廚師 厨师 [chu2 shi1] /cook/chef/",
         "做飯 做饭 [zuo4 fan4] /to prepare a meal/to cook/",
     });
-    const Counts counts{{{"厨师", 100}, {"做饭", 100}}};
-    EXPECT_EQ(entriesFor(rows, counts, "cook"), (QStringList{"厨师", "做饭"}));
-    EXPECT_EQ(entriesFor(rows, counts, "to cook"), QStringList{"做饭"});
+    const SearchTermInputs counts{{{"厨师", 100}, {"做饭", 100}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "cook"), (QStringList{"厨师", "做饭"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to cook"), QStringList{"做饭"});
 }
 
 // A verb's senses and the others' count apart: 掉 "to fall", and only fifth
 // "fall (in prices)", is no noun "fall" (nor through WordNet an "autumn")
 // as much as it is the verb.
-TEST(SearchTerms, NounSensesApartFromTheVerbsOfTheSameWord)
+TEST_F(FixtureWordNet, NounSensesApartFromTheVerbsOfTheSameWord)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
-    WordNet wordNet;
-    QString error;
-    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
     const QList<WordRow> rows = rowsOf({
         "秋天 秋天 [qiu1 tian1] /autumn/",
         "掉 掉 [diao4] /to fall/to drop/to lose/to reduce/fall (in prices)/",
         "甲 甲 [jia3] /first/",
     });
-    Counts counts{{{"秋天", 50}, {"掉", 1000}, {"甲", 10}}};
+    SearchTermInputs counts{{{"秋天", 50}, {"掉", 1000}, {"甲", 10}}};
     counts.wordNet = &wordNet;
-    EXPECT_EQ(entriesFor(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
-    EXPECT_EQ(entriesFor(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
 }
