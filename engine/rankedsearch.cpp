@@ -320,7 +320,7 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
     QStringList forms = dictionaryForms(word, irregularForms(word));
-    // "good-bye", "e-mail", "ice-cream": the dictionary may write the word
+    // "good-bye", "e-mail", "post-office": the dictionary may write the word
     // closed up or as two.
     if (word.contains(QLatin1Char('-'))) {
         forms.append(QString(word).remove(QLatin1Char('-')));

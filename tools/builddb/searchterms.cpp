@@ -96,13 +96,13 @@ private:
     QList<double> m_scores;
 };
 
+// A verb's sense answers a bare word half as well; a query with "to" asks
+// for it (verbSenseKey).
+constexpr double kVerbForBareWord = 0.5;
+
 // How much less an entry fits the term than its frequency says: a bound form
 // is rarer on its own, and a verb's sense is a weaker answer to a bare word
 // ("to train" for "train", where 火车 is "train").
-// A verb's sense answers a bare word half as well ("train": 火车 before
-// 培训 "to train"); a query with "to" asks for it (verbSenseKey).
-constexpr double kVerbForBareWord = 0.5;
-
 double fitFactor(const EnglishKey &key)
 {
     // A bound form or a slang sense almost never answers a learner's word
@@ -153,16 +153,16 @@ bool isPhrase(const QString &term)
 // rare word that means the term exactly.
 constexpr double kHeadOfFirstSense = 1.0 / 16;
 
-// A definition that says again what an earlier one said ("car/automobile",
-// "strange/weird/eccentric"; WordNet knows them alike) is as much the
-// entry's meaning as the earlier one: its senses count at that place.
-// Only for words: a single character's definitions list its several
-// meanings (快 "quick", later "clever"), a word's mostly say one again.
 bool isOneCharacter(const QString &text)
 {
     return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
 }
 
+// A definition that says again what an earlier one said ("car/automobile";
+// WordNet knows them alike) is as much the entry's meaning as the earlier
+// one: its senses count at that place. Only for words (the caller's part):
+// a single character's definitions list its several meanings (快 "quick",
+// later "clever"), a word's mostly say one again.
 void placeRepeatedMeanings(QList<EnglishKey> *english, const QList<int> &meanings,
                            const WordNet *wordNet)
 {
@@ -251,6 +251,11 @@ size_t qHash(const Key &key, size_t seed = 0)
 {
     return qHashMulti(seed, int(key.kind), key.term);
 }
+
+// A word the frequency lists lack takes its frequency from this many uses
+// in the example sentences or more, at this share.
+constexpr int kFewestSentenceUses = 3;
+constexpr double kSentenceUseShare = 0.5;
 
 // How the example sentences move entries within one English key's entries.
 // The frequencies say how likely each entry is the word meant (its prior
@@ -361,9 +366,7 @@ private:
 // predict, with ten uses added to either side so that a few sentences do not
 // decide. The subtitles count 象 "elephant" as often as 大象, because they
 // write it for 像 "like"; the sentences use it on its own hardly ever.
-constexpr int kFewestSentenceUses = 3;
-constexpr double kSentenceUseShare = 0.5;
-
+// A word without counts takes its uses in the sentences (see below).
 QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<double> &scores,
                                       const TranslationLinks &links)
 {
