@@ -262,6 +262,23 @@ TEST(WordRank, UnseenReadingsBelowEverySeenOne)
     EXPECT_LT(ranks.at(3), ranks.at(2));
 }
 
+// Simplification merged two words read alike (團 "round; lump…", 糰
+// "dumpling", both 团 tuán): the one form's counts are shared by how much
+// each word means, so the dumpling no longer ranks as common as 团 itself.
+TEST(WordRank, MergedWordsShareTheirFormsCounts)
+{
+    const QList<WordRow> rows = {
+        row("團 团 [tuan2] /round/lump/ball/to gather/regiment/group/society/"),
+        row("糰 团 [tuan2] /dumpling/"),
+        row("餃子 饺子 [jiao3 zi5] /dumpling/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("团"), 100}, {QStringLiteral("饺子"), 30}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(2));
+    EXPECT_LT(ranks.at(2), ranks.at(1));
+}
+
 // The fixture database is made by the real builder at build time.
 class FixtureDatabase : public ::testing::Test
 {

@@ -323,6 +323,13 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QSet<QString> freeCharacters; // characters with a reading whose first sense stands alone
     QSet<QString> boundReadings;  // character + reading whose first sense is a bound form
     QSet<QString> meaningfulWords; // written so in some entry that is more than a reference
+    // Words read alike whose simplified forms simplification merged (團 "round;
+    // lump…" and 糰 "dumpling", both 团 tuán): the counts of the one simplified
+    // form are shared by how much each word means, its number of definitions.
+    QHash<QString, int> splitDefinitions; // form + reading -> definitions of such entries
+    const auto splitsCounts = [](const WordRow &row) {
+        return row.traditional != row.simplified && !row.onlyReferences && !row.properNoun;
+    };
     for (const WordRow &row : rows) {
         if (!row.onlyReferences)
             meaningfulWords.insert(row.simplified);
@@ -335,6 +342,8 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         if (isSingleCharacter(row.simplified) && !row.properNoun && !row.onlyReferences
             && !startsBound(row.english))
             freeCharacters.insert(row.simplified);
+        if (splitsCounts(row))
+            splitDefinitions[row.simplified + row.pinyin.toLower()] += row.definitionCount;
     }
     // Relative frequency in speech (subtitles) and writing (books), averaged.
     auto frequency = [&](const QString &form) {
@@ -367,6 +376,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
             const double partner = frequency(row.simplified);
             score *= std::max(0.05, own / std::max(own + partner, 1e-12));
         }
+        const QString formReading = row.simplified + row.pinyin.toLower();
+        const int shared = splitDefinitions.value(formReading);
+        if (splitsCounts(row) && !ownReadings.contains(formReading) && shared > row.definitionCount)
+            score *= double(row.definitionCount) / shared;
         // "variant of" its own simplified partner: below the entry it points to.
         if (isVariantOfOwnPartner(row))
             score /= 1000;
