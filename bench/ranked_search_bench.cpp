@@ -72,6 +72,9 @@ const RankedCase kCases[] = {
     {"mixed phrase \"ni好ma\"", "ni好ma", SearchMode::Auto},
     {"measure word asked in English \"measure word for book\"", "measure word for book", SearchMode::Auto},
     {"long mixed phrase", "wo明天yao去tu书guan借liang本shu", SearchMode::Auto},
+    {"verb with to \"to take a shower\"", "to take a shower", SearchMode::Auto},
+    {"set phrase \"good morning\"", "good morning", SearchMode::Auto},
+    {"contraction \"can't\"", "can't", SearchMode::Auto},
 };
 
 double engineMs(DictDb *engine, const QString &query, SearchMode mode)

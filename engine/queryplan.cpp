@@ -90,6 +90,7 @@ void planEnglish(const QString &text, QueryPlan *plan)
         plan->english = normalizeEnglish(QString(text).replace(brackets, QStringLiteral(" ")));
     }
     plan->englishWords = englishWords(plan->english);
+    plan->englishVerb = !plan->english.isEmpty() && asksForVerb(text);
 }
 
 } // namespace

@@ -24,9 +24,14 @@ constexpr qint64 kStartsWith = 1 * kKeyTierSpan; // characters: words that start
 // English: a sense equal to the word's dictionary form, between the senses
 // equal to the word as typed and the head words (the builder stores none here).
 constexpr qint64 kDictionaryForm = kKeyTierSpan;
-// ...or among the senses, as this much rarer than its entry is.
-constexpr qint64 kDictionaryFormFactor = 20;
+// ...or among the senses, as this much rarer than its entry is: still
+// before a compound the word only heads, which the builder weighs at 1/16
+// (teeth: 牙 "tooth" before 假牙 "false teeth").
+constexpr qint64 kDictionaryFormFactor = 10;
 constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that contain it
+// A query that asks for a verb ("to cook"): senses that are no verb come
+// after the verbs', within their tier.
+constexpr qint64 kOtherThanVerb = kKeyTierSpan / 2;
 // Rows a search reads before deciding to correct its spelling.
 constexpr int kCorrectionWindow = 20;
 // How much less a lone toneless syllable counts beside an English meaning.
@@ -248,7 +253,11 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
 void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
 {
     const int english = int(KeyKind::English);
-    lookUpExact(english, plan.english, 0, MatchKind::English, limit, out);
+    // "to cook": the verbs first, then the other senses ("cook" the chef).
+    const qint64 afterVerbs = plan.englishVerb ? kOtherThanVerb : 0;
+    if (plan.englishVerb)
+        lookUpExact(english, verbSenseKey(plan.english), 0, MatchKind::English, limit, out);
+    lookUpExact(english, plan.english, afterVerbs, MatchKind::English, limit, out);
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
                        MatchKind::English, limit, out);
@@ -271,9 +280,19 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     const auto isSense = [](const SearchHit &hit) { return hit.weight < kKeyTierSpan; };
     QList<SearchHit> best;
     QStringList forms = dictionaryForms(word, irregularForms(word));
-    // "good-bye", "e-mail": the dictionary may write the word closed up.
-    if (word.contains(QLatin1Char('-')))
+    // "good-bye", "e-mail", "post-office": the dictionary may write the word
+    // closed up or as two.
+    if (word.contains(QLatin1Char('-'))) {
         forms.append(QString(word).remove(QLatin1Char('-')));
+        forms.append(QString(word).replace(QLatin1Char('-'), QLatin1Char(' ')));
+    }
+    // "can't", "don't": the dictionary writes "cannot", "do not".
+    if (word.endsWith(QLatin1String("n't")) && word.size() > 3) {
+        const QString stem = word.chopped(3);
+        forms.append(stem == QLatin1String("ca") ? QStringLiteral("cannot")
+                     : stem == QLatin1String("wo") ? QStringLiteral("will not")
+                                                   : stem + QStringLiteral(" not"));
+    }
     for (const QString &form : std::as_const(forms)) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);

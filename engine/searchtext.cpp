@@ -196,13 +196,13 @@ bool isVerbSense(const QString &text)
 }
 
 // Senses a learner rarely meets on their own: bound forms, literary, archaic
-// or dialect uses, figurative, slang or vulgar ones, and senses "used mostly
+// or dialect uses, figurative, slang, vulgar or humorous ones, and senses "used mostly
 // in" a few words (水 "to swim").
 bool isRestrictedUse(const QString &lowered)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "\\((?:bound form|literary|archaic|old|dialect|classical|fig\\.|(?:internet )?slang|vulgar|"
-        "derog\\.|euphemism)\\)|\\(used (?:mostly |only )?in "
+        "derog\\.|euphemism)\\)|\\(humorous\\b|\\(used (?:mostly |only )?in "
         "|^\\s*\\((?:after|before|following|preceding) "));
     return lowered.contains(pattern);
 }
@@ -281,6 +281,17 @@ QString normalizeEnglish(const QString &text)
     return s;
 }
 
+QString verbSenseKey(const QString &normalizedSense)
+{
+    return QStringLiteral("to ") + normalizedSense;
+}
+
+bool asksForVerb(const QString &text)
+{
+    const QString simplified = text.simplified().toLower();
+    return simplified.startsWith(QLatin1String("to ")) && simplified.size() > 3;
+}
+
 QStringList englishWords(const QString &text)
 {
     QStringList words;
@@ -328,8 +339,14 @@ QList<EnglishKey> englishKeys(const QString &english)
         if (!whole.isEmpty())
             keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});
         const QString name = namedBeforeComma(definition);
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             keys.append({name, KeyTier::SenseItem, position, 0, 2, bound});
+            // "Beijing municipality, capital of ...": a two-word name whose
+            // first word names it too, as in a short sense of its own.
+            const QStringList nameWords = englishWords(name);
+            if (nameWords.size() == 2 && !isFunctionWord(nameWords.first()))
+                keys.append({nameWords.first(), KeyTier::HeadWord, position, 0, 1, bound, false, false, true});
+        }
         const QStringList items = withoutBracketed(definition).split(QLatin1Char(';'));
         for (int itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
             const QString normalized = normalizeEnglish(items.at(itemIndex));

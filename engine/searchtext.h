@@ -35,6 +35,13 @@ enum class KeyKind {
 // as "lit." dropped, outer punctuation trimmed, spaces collapsed.
 QString normalizeEnglish(const QString &text);
 
+// The key a verb's sense is also stored under, for queries that say they
+// want a verb ("to cook": 做饭 before 厨师 "cook"): "to " and the sense.
+QString verbSenseKey(const QString &normalizedSense);
+
+// Whether a query asks for a verb: it starts with "to " and more.
+bool asksForVerb(const QString &text);
+
 // Lowercase words of the text (letters, digits, inner apostrophes and hyphens).
 QStringList englishWords(const QString &text);
 

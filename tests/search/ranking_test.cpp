@@ -236,6 +236,12 @@ TEST(SearchText, EnglishKeys)
         // A name opens its description.
         {"Beijing, capital of the People's Republic of China",
          {"beijing, capital of the people's republic of china 0", "beijing 0", "beijing 2", "capital 2"}},
+        // ...and a two-word name's first word names it too (北京 before 北京时间 "Beijing Time").
+        {"Beijing municipality, capital of the People's Republic of China",
+         {"beijing municipality, capital of the people's republic of china 0", "beijing municipality 0",
+          "beijing 2", "capital 2"}},
+        // A humorous sense weighs as little as slang.
+        {"thank you (humorous phonetic rendering of the English phrase)", {"thank you 0 bound", "thank 2 bound", "you 2 bound"}},
         {"train", {"train 0"}},
         {"to train", {"train 0 verb"}},
         // A state named by a verb sense is also a looser key of the state.
@@ -766,6 +772,32 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
     }
 }
 
+// How a learner writes a verb or a contraction: "to cook" asks for the verb
+// (煮, 做饭, not the chef 厨师 "cook"); "can't" is the dictionary's
+// "cannot"; "post-office" is "post office"; an irregular plural finds its
+// word before a compound it heads; a set phrase its own entry before a
+// common word that lists it third; a city its name before "Beijing Time".
+TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    ASSERT_TRUE(dictionary.search().available());
+    const QStringList cooking = dictionary.rows(QStringLiteral("to cook"), SearchMode::English, 3);
+    ASSERT_FALSE(cooking.isEmpty());
+    for (const QString &row : cooking)
+        EXPECT_FALSE(row.startsWith(QStringLiteral("厨师"))) << qPrintable(cooking.join(" | "));
+    const QStringList cook = dictionary.rows(QStringLiteral("cook"), SearchMode::English, 3);
+    EXPECT_TRUE(cook.value(0).startsWith(QStringLiteral("厨师"))) << qPrintable(cook.join(" | "));
+    struct Case { const char *query; const char *first; };
+    const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}, {"teeth", "牙"},
+                         {"good morning", "早安"}, {"Beijing", "北京"},
+                         {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"}};
+    for (const Case &c : cases) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
+        EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
+            << c.query << ": " << qPrintable(rows.join(" | "));
+    }
+}
+
 // ------------------------------------------------------------ judged set
 
 struct Judged
@@ -950,6 +982,16 @@ TEST(JudgedSet, Misspellings)
     ASSERT_GE(judged.size(), 60);
     judgeSet("Misspellings set", judged);
     std::printf("  target: every misspelling in the top 3\n");
+}
+
+// Correctly spelt English as learners type it: everyday words, words many
+// entries compete for, phrases, synonyms, verbs with "to", inflections.
+TEST(JudgedSet, EnglishWords)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_ENGLISH_WORDS);
+    ASSERT_GE(judged.size(), 100);
+    judgeSet("English words set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
 }
 
 } // namespace

@@ -243,6 +243,42 @@ TEST(WordRank, ReferencesLoseTheirCountsOnlyToTheirNamesakes)
     EXPECT_LT(ranks.at(3), ranks.at(2));
 }
 
+// A reading the reading counts never saw is rarer than every reading they
+// saw: 的 dī "taxi" does not borrow a twentieth of 的 and come before 出租车.
+TEST(WordRank, UnseenReadingsBelowEverySeenOne)
+{
+    const QList<WordRow> rows = {
+        row("的 的 [de5] /of/"),
+        row("的 的 [di2] /really and truly/"),
+        row("的 的 [di1] /a taxi/"),
+        row("出租車 出租车 [chu1 zu1 che1] /taxi/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("的"), 10000}, {QStringLiteral("出租车"), 100}};
+    inputs.readings = {{QStringLiteral("的de"), 1000}, {QStringLiteral("的dí"), 2}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(1));
+    EXPECT_LT(ranks.at(1), ranks.at(2));
+    EXPECT_LT(ranks.at(3), ranks.at(2));
+}
+
+// Simplification merged two words read alike (團 "round; lump…", 糰
+// "dumpling", both 团 tuán): the one form's counts are shared by how much
+// each word means, so the dumpling no longer ranks as common as 团 itself.
+TEST(WordRank, MergedWordsShareTheirFormsCounts)
+{
+    const QList<WordRow> rows = {
+        row("團 团 [tuan2] /round/lump/ball/to gather/regiment/group/society/"),
+        row("糰 团 [tuan2] /dumpling/"),
+        row("餃子 饺子 [jiao3 zi5] /dumpling/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("团"), 100}, {QStringLiteral("饺子"), 30}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(2));
+    EXPECT_LT(ranks.at(2), ranks.at(1));
+}
+
 // The fixture database is made by the real builder at build time.
 class FixtureDatabase : public ::testing::Test
 {

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "cedict.h"
-#include "searchterms.h"
+#include "searchtermentries.h"
 #include "translations.h"
 
 namespace {
@@ -80,21 +80,7 @@ namespace {
 QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links, const char *term,
                        const QHash<QString, double> &movie)
 {
-    RankInputs inputs;
-    inputs.movie = movie;
-    sqlite3 *db = nullptr;
-    sqlite3_open(":memory:", &db);
-    EXPECT_TRUE(writeSearchTerms(db, rows, rankWords(rows, inputs), links));
-    QStringList entries;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT word_id FROM search_terms WHERE kind = 0 AND term = ? ORDER BY weight",
-                       -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, term, -1, SQLITE_STATIC);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        entries.append(rows.at(sqlite3_column_int(stmt, 0) - 1).simplified);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return entries;
+    return searchTermEntries(rows, {movie, links}, term);
 }
 
 QStringList entriesFor(const QList<WordRow> &rows, const TranslationLinks &links, const char *term)

@@ -266,6 +266,9 @@ double total(const QHash<QString, double> &counts)
 
 // How much less a character counts in a reading it has mostly inside words.
 constexpr double kBoundReadingFactor = 0.1;
+// What a reading the counts saw gets besides its share: they are of a
+// sample, and a rare reading is still a word.
+constexpr double kReadingShareFloor = 0.05;
 
 bool isSingleCharacter(const QString &text)
 {
@@ -295,6 +298,15 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QHash<QString, double> readingTotals;
     for (auto it = inputs.readings.cbegin(); it != inputs.readings.cend(); ++it)
         readingTotals[firstCodePoint(it.key())] += it.value();
+    // The share of each character's least counted reading.
+    QHash<QString, double> leastReadingShare;
+    for (auto it = inputs.readings.cbegin(); it != inputs.readings.cend(); ++it) {
+        const QString character = firstCodePoint(it.key());
+        const double share = it.value() / readingTotals.value(character);
+        const auto least = leastReadingShare.find(character);
+        if (share > 0 && (least == leastReadingShare.end() || share < *least))
+            leastReadingShare.insert(character, share);
+    }
 
     struct Key
     {
@@ -311,6 +323,13 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QSet<QString> freeCharacters; // characters with a reading whose first sense stands alone
     QSet<QString> boundReadings;  // character + reading whose first sense is a bound form
     QSet<QString> meaningfulWords; // written so in some entry that is more than a reference
+    // Words read alike whose simplified forms simplification merged (團 "round;
+    // lump…" and 糰 "dumpling", both 团 tuán): the counts of the one simplified
+    // form are shared by how much each word means, its number of definitions.
+    QHash<QString, int> splitDefinitions; // form + reading -> definitions of such entries
+    const auto splitsCounts = [](const WordRow &row) {
+        return row.traditional != row.simplified && !row.onlyReferences && !row.properNoun;
+    };
     for (const WordRow &row : rows) {
         if (!row.onlyReferences)
             meaningfulWords.insert(row.simplified);
@@ -323,6 +342,8 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         if (isSingleCharacter(row.simplified) && !row.properNoun && !row.onlyReferences
             && !startsBound(row.english))
             freeCharacters.insert(row.simplified);
+        if (splitsCounts(row))
+            splitDefinitions[row.simplified + row.pinyin.toLower()] += row.definitionCount;
     }
     // Relative frequency in speech (subtitles) and writing (books), averaged.
     auto frequency = [&](const QString &form) {
@@ -355,6 +376,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
             const double partner = frequency(row.simplified);
             score *= std::max(0.05, own / std::max(own + partner, 1e-12));
         }
+        const QString formReading = row.simplified + row.pinyin.toLower();
+        const int shared = splitDefinitions.value(formReading);
+        if (splitsCounts(row) && !ownReadings.contains(formReading) && shared > row.definitionCount)
+            score *= double(row.definitionCount) / shared;
         // "variant of" its own simplified partner: below the entry it points to.
         if (isVariantOfOwnPartner(row))
             score /= 1000;
@@ -362,7 +387,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         if (readingTotal > 0) {
             const QString key = row.simplified + row.pinyin.toLower();
             const double share = inputs.readings.value(key) / readingTotal;
-            score *= 0.05 + share;
+            // A reading the counts never saw is rarer than any they saw: 的
+            // dī "taxi" is no 5 % of 的 (de is 99.7 % of its counts).
+            const double unseen = std::min(kReadingShareFloor, 0.5 * leastReadingShare.value(row.simplified, 1.0));
+            score *= share > 0 ? kReadingShareFloor + share : unseen;
         }
         // The reading counts are of the character in any word. A reading
         // whose first sense is a bound form is met inside words (教育 jiào,

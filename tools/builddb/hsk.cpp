@@ -165,6 +165,30 @@ void lower(int *slot, int level)
 
 } // namespace
 
+QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &rows,
+                          const QList<int> &ranks, int highestLevel)
+{
+    QList<bool> listed(rows.size(), false);
+    const QHash<QString, QList<int>> bySimplified = indexRowsBySimplified(rows);
+    for (const HskWord &word : words) {
+        const bool low = (word.hsk2 > 0 && word.hsk2 <= highestLevel) || (word.hsk3 > 0 && word.hsk3 <= highestLevel);
+        if (!low)
+            continue;
+        for (int i : matchHskWord(word, rows, ranks, bySimplified))
+            listed[i] = true;
+        // Every reading the list teaches: 长 cháng "long" as well as zhǎng.
+        QStringList readings;
+        for (const QString &reading : word.readings)
+            readings.append(comparableReading(reading));
+        for (int i : bySimplified.value(word.simplified)) {
+            const WordRow &row = rows.at(i);
+            if (readings.contains(comparableReading(row.pinyin)) && !row.onlyReferences && !row.properNoun)
+                listed[i] = true;
+        }
+    }
+    return listed;
+}
+
 bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRow> &rows,
                     const QList<int> &ranks, QString *error)
 {

@@ -50,6 +50,12 @@ QList<int> matchHskWord(const HskWord &word, const QList<WordRow> &rows, const Q
 // Indices of the rows by their simplified form, for matchHskWord.
 QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows);
 
+// Per row of `rows`: whether an HSK word of level `highestLevel` or lower
+// in either list names it (matchHskWord, or the entry of any reading the
+// list gives the word).
+QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &rows,
+                          const QList<int> &ranks, int highestLevel);
+
 // Adds to the open database, whose `words` rows are `rows` in order (rowid
 // = index + 1):
 // - "hsk_words": one row per word and list (list 2 or 3, level, word, the

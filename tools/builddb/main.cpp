@@ -51,8 +51,12 @@ const char *const createTable =
     "notindexed=pinyin, notindexed=also_written, notindexed=also_pronounced, "
     "notindexed=tone_nums, notindexed=word_rank)";
 
+// The HSK levels of everyday words (HSK 1-4 in either list): English
+// search counts them as commoner.
+constexpr int kEverydayHskLevel = 4;
+
 bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking,
-                   const TranslationLinks &links, const WordNet &wordNet)
+                   const TranslationLinks &links, const WordNet &wordNet, const QList<bool> &taught)
 {
     const QList<int> &ranks = ranking.ranks;
     QFile::remove(path);
@@ -91,7 +95,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet);
+    ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet, taught);
     ok = ok && writeEnglishVocabulary(db, wordNet.isEmpty() ? nullptr : &wordNet);
     QString formsError;
     if (ok && !wordNet.isEmpty() && !writeEnglishForms(db, wordNet, &formsError)) {
@@ -190,7 +194,7 @@ int main(int argc, char **argv)
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
     QString error;
-    if (!writeDatabase(partial, rows, ranking, links, wordNet) || !addStrokeTable(partial, strokesPath)
+    if (!writeDatabase(partial, rows, ranking, links, wordNet, hskListedRows(hskWords, rows, ranks, kEverydayHskLevel)) || !addStrokeTable(partial, strokesPath)
         || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))

@@ -96,6 +96,10 @@ private:
     QList<double> m_scores;
 };
 
+// A verb's sense answers a bare word half as well; a query with "to" asks
+// for it (verbSenseKey).
+constexpr double kVerbForBareWord = 0.5;
+
 // How much less an entry fits the term than its frequency says: a bound form
 // is rarer on its own, and a verb's sense is a weaker answer to a bare word
 // ("to train" for "train", where 火车 is "train").
@@ -108,7 +112,7 @@ double fitFactor(const EnglishKey &key)
     if (key.boundForm)
         factor *= weakSense;
     if (key.verb)
-        factor /= 2;
+        factor *= kVerbForBareWord;
     return factor;
 }
 
@@ -120,7 +124,28 @@ struct FittedKey
     KeyTier tier;
     double fit;
     bool verb = false;
+    // A phrase that is only a minor meaning of its entry (早 "early/
+    // morning/Good morning!").
+    bool minorPhrase = false;
+    // A phrase that is all the entry means (早上好 "Good morning!").
+    bool solePhrase = false;
 };
+
+// Set phrases are often missing from the frequency lists (早上好 is
+// counted as 早上 + 好). Where some entry means just the phrase, the entries
+// that have it as a minor meaning (早 "early/morning/Good morning!") come
+// after every entry the phrase is mostly about, whatever their frequency.
+// A several-word sense is a minor meaning below this share of its entry's
+// (a first or second definition is more, 车站 "rail station/bus stop"; a
+// third is less)...
+constexpr double kPhraseMeaningShare = 0.15;
+// ...and all of it from this share on.
+constexpr double kSolePhraseShare = 0.9;
+
+bool isPhrase(const QString &term)
+{
+    return term.contains(QLatin1Char(' '));
+}
 
 // The head word of an entry's first sense is nearly a sense of its own
 // (牛奶 "cow's milk", 中文 "Chinese language"): ranked with the senses, as
@@ -128,25 +153,74 @@ struct FittedKey
 // rare word that means the term exactly.
 constexpr double kHeadOfFirstSense = 1.0 / 16;
 
-QList<FittedKey> fittedKeys(const QString &englishText)
+bool isOneCharacter(const QString &text)
 {
-    const QList<EnglishKey> english = englishKeys(englishText);
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+// A definition that says again what an earlier one said ("car/automobile";
+// WordNet knows them alike) is as much the entry's meaning as the earlier
+// one: its senses count at that place. Only for words (the caller's part):
+// a single character's definitions list its several meanings (快 "quick",
+// later "clever"), a word's mostly say one again.
+void placeRepeatedMeanings(QList<EnglishKey> *english, const QList<int> &meanings,
+                           const WordNet *wordNet)
+{
+    if (!wordNet)
+        return;
+    const auto isSense = [&](const EnglishKey &key) {
+        return key.tier <= KeyTier::SenseItem && !key.loose && meanings.contains(key.position);
+    };
+    for (EnglishKey &key : *english) {
+        if (!isSense(key) || key.position == meanings.value(0, -1))
+            continue;
+        for (const EnglishKey &earlier : std::as_const(*english)) {
+            if (earlier.position >= key.position)
+                break;
+            if (isSense(earlier) && earlier.verb == key.verb && wordNet->alike(earlier.term, key.term)) {
+                key.position = earlier.position;
+                break;
+            }
+        }
+    }
+}
+
+// A verb's senses and the others' count apart: 掉 "to fall" first and
+// "fall (in prices)" seventh is not a noun "fall" (nor, through WordNet, an
+// "autumn") as much as it is the verb.
+QString senseOf(const EnglishKey &key)
+{
+    return key.verb ? verbSenseKey(key.term) : key.term;
+}
+
+QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
+{
+    const QString &englishText = row.english;
+    QList<EnglishKey> english = englishKeys(englishText);
+    const QList<int> meanings = meaningPositions(englishText);
+    if (!isOneCharacter(row.simplified))
+        placeRepeatedMeanings(&english, meanings, wordNet);
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
-            senses[key.term].append(&key);
+            senses[senseOf(key)].append(&key);
     }
-    const QList<int> meanings = meaningPositions(englishText);
     QList<FittedKey> fitted;
     fitted.reserve(english.size());
     for (const EnglishKey &key : english) {
         const KeyTier tier = key.tier == KeyTier::SenseItem ? KeyTier::WholeSense : key.tier;
         double fit = fitFactor(key);
-        if (tier == KeyTier::WholeSense)
-            fit *= shareOf(senses.value(key.term), meanings);
-        else
+        bool minorPhrase = false, solePhrase = false;
+        if (tier == KeyTier::WholeSense) {
+            const double share = shareOf(senses.value(senseOf(key)), meanings);
+            fit *= share;
+            // A restricted use (slang, humorous) is never what a phrase mostly means.
+            minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
+            solePhrase = share >= kSolePhraseShare && !key.boundForm && isPhrase(key.term);
+        } else {
             fit *= 4.0 / (4 + std::min(key.position, 12));
-        fitted.append({key.term, tier, fit, key.verb});
+        }
+        fitted.append({key.term, tier, fit, key.verb, minorPhrase, solePhrase});
         if (tier == KeyTier::HeadWord && key.twoWordName && !meanings.isEmpty()
             && key.position == meanings.first())
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
@@ -155,8 +229,13 @@ QList<FittedKey> fittedKeys(const QString &englishText)
 }
 
 // Tier first, then rank: the entry's frequency times how well the key fits.
-qint64 weightOf(KeyTier tier, double fit, double score, int rank, const RankScale &scale)
+// A minor phrase's weights take the second half of the tier's span.
+qint64 weightOf(KeyTier tier, double fit, double score, int rank, const RankScale &scale,
+                bool minorPhrase = false)
 {
+    constexpr qint64 half = kKeyTierSpan / 2;
+    if (minorPhrase)
+        return qint64(tier) * kKeyTierSpan + half + std::clamp<qint64>(scale.rankOf(score, rank, fit), 1, half - 1);
     return qint64(tier) * kKeyTierSpan
            + std::clamp<qint64>(scale.rankOf(score, rank, fit), 1, kKeyTierSpan - 1);
 }
@@ -173,6 +252,11 @@ size_t qHash(const Key &key, size_t seed = 0)
     return qHashMulti(seed, int(key.kind), key.term);
 }
 
+// A word the frequency lists lack takes its frequency from this many uses
+// in the example sentences or more, at this share.
+constexpr int kFewestSentenceUses = 3;
+constexpr double kSentenceUseShare = 0.5;
+
 // How the example sentences move entries within one English key's entries.
 // The frequencies say how likely each entry is the word meant (its prior
 // share); the sentences' links, counted as that many more observations, give
@@ -184,7 +268,7 @@ class SentenceEvidence
 {
 public:
     SentenceEvidence(const QList<WordRow> &rows, const QList<double> &scores,
-                     const TranslationLinks &links)
+                     const TranslationLinks &links, const WordNet *wordNet)
     {
         if (links.isEmpty())
             return;
@@ -192,7 +276,7 @@ public:
         for (int row = 0; row < rows.size(); ++row) {
             if (scores.at(row) <= 0)
                 continue;
-            for (const FittedKey &key : fittedKeys(rows.at(row).english)) {
+            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet)) {
                 if (key.tier > KeyTier::HeadWord || !links.linksWord(key.term))
                     continue;
                 QList<Candidate> &candidates = groups[{key.term, key.tier}];
@@ -282,6 +366,7 @@ private:
 // predict, with ten uses added to either side so that a few sentences do not
 // decide. The subtitles count 象 "elephant" as often as 大象, because they
 // write it for 像 "like"; the sentences use it on its own hardly ever.
+// A word without counts takes its uses in the sentences (see below).
 QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<double> &scores,
                                       const TranslationLinks &links)
 {
@@ -302,8 +387,48 @@ QList<double> checkedAgainstSentences(const QList<WordRow> &rows, const QList<do
         if (row.traditional != row.simplified)
             observed += links.occurrences(row.traditional);
         checked[i] *= std::sqrt((observed + added) / (expected + added));
+        // Set phrases the subtitles' segmenter cut up (早上好 "Good morning!"
+        // as 早上 + 好) have no count there: the sentences' uses stand in,
+        // at a discount, since example sentences favour what textbooks teach.
+        if (scores.at(i) <= 0 && observed >= kFewestSentenceUses)
+            checked[i] = kSentenceUseShare * all * observed / double(links.words());
     }
     return checked;
+}
+
+// What all entries' English says, for weighing one entry's keys.
+struct SenseIndex
+{
+    QSet<QString> wholeSenses;  // every whole sense ("puppy", "dog")
+    QSet<QString> solePhrases;  // phrases some entry means and only means
+};
+
+SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet)
+{
+    SenseIndex index;
+    for (const WordRow &row : rows) {
+        for (const FittedKey &key : fittedKeys(row, wordNet)) {
+            if (key.tier == KeyTier::WholeSense)
+                index.wholeSenses.insert(key.term);
+            if (key.solePhrase)
+                index.solePhrases.insert(key.term);
+        }
+    }
+    return index;
+}
+
+// How much commoner a word the learners' lists teach counts, for English
+// keys: the frequencies count every use of a word, the lists how much a
+// learner needs it (爱好 "hobby" before 嗜好, 出租车 "taxi" before 的 dī).
+constexpr double kTaughtWordFactor = 2.0;
+
+QList<double> withTaughtWords(QList<double> scores, const QList<bool> &taught)
+{
+    for (int i = 0; i < scores.size() && i < taught.size(); ++i) {
+        if (taught.at(i))
+            scores[i] *= kTaughtWordFactor;
+    }
+    return scores;
 }
 
 // One entry's keys, each with its best weight.
@@ -318,8 +443,11 @@ constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
-                          const WordNet *wordNet, const QSet<QString> &senseTerms)
+                          const WordNet *wordNet, const SenseIndex &senses)
 {
+    const auto minorPhrase = [&senses](const QString &term, bool minor) {
+        return minor && senses.solePhrases.contains(term);
+    };
     QHash<Key, qint64> keys;
     auto add = [&keys](KeyKind kind, const QString &term, qint64 weight) {
         if (term.isEmpty())
@@ -330,21 +458,32 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         else if (weight < *it)
             *it = weight;
     };
-    for (const FittedKey &key : fittedKeys(row.english)) {
+    for (const FittedKey &key : fittedKeys(row, wordNet)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
-            weightOf(key.tier, fit, spokenScore, rank, scale));
+            weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
+        if (key.verb && key.tier == KeyTier::WholeSense)
+            add(KeyKind::English, verbSenseKey(key.term),
+                weightOf(key.tier, fit / kVerbForBareWord, spokenScore, rank, scale,
+                         minorPhrase(key.term, key.minorPhrase)));
         if (wordNet && key.tier == KeyTier::WholeSense) {
-            for (const QString &synonym : wordNet->synonyms(key.term, key.verb))
+            // A phrase found through a synonym ("of course" for 自 "naturally")
+            // is no meaning of the entry's own.
+            for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {
                 add(KeyKind::English, synonym,
-                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale));
+                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale, minorPhrase(synonym, isPhrase(synonym))));
+                if (key.verb)
+                    add(KeyKind::English, verbSenseKey(synonym),
+                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, spokenScore, rank, scale,
+                                 minorPhrase(synonym, isPhrase(synonym))));
+            }
             if (!key.verb) {
                 for (const QString &narrower : wordNet->narrowerWords(key.term)) {
                     // "puppy" has 小狗 of its own: no 狗 "dog" for it.
-                    if (senseTerms.contains(narrower))
+                    if (senses.wholeSenses.contains(narrower))
                         continue;
                     add(KeyKind::English, narrower,
-                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale));
+                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
                 }
             }
         }
@@ -362,27 +501,15 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
     return keys;
 }
 
-// Every whole sense the dictionary's English has ("puppy", "dog").
-QSet<QString> wholeSenseTerms(const QList<WordRow> &rows)
-{
-    QSet<QString> terms;
-    for (const WordRow &row : rows) {
-        for (const FittedKey &key : fittedKeys(row.english)) {
-            if (key.tier == KeyTier::WholeSense)
-                terms.insert(key.term);
-        }
-    }
-    return terms;
-}
-
 } // namespace
 
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links, const WordNet *wordNet)
+                      const TranslationLinks &links, const WordNet *wordNet, const QList<bool> &taught)
 {
-    const QList<double> spokenScores = checkedAgainstSentences(rows, ranking.spokenScores, links);
+    const QList<double> spokenScores =
+        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), taught);
     const RankScale scale(spokenScores);
-    const SentenceEvidence evidence(rows, spokenScores, links);
+    const SentenceEvidence evidence(rows, spokenScores, links, wordNet);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -390,11 +517,11 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
         QTextStream(stderr) << "search_terms: " << sqlite3_errmsg(db) << Qt::endl;
         return false;
     }
-    const QSet<QString> senseTerms = wordNet ? wholeSenseTerms(rows) : QSet<QString>();
+    const SenseIndex senses = indexSenses(rows, wordNet);
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               evidence, wordNet, senseTerms);
+                                               evidence, wordNet, senses);
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

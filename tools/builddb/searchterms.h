@@ -16,7 +16,10 @@ struct sqlite3;
 // The sentence links, when there are any, reorder the entries of an
 // English key toward the words the sentences translate it by. With WordNet,
 // each sense is also found, as a looser fit, by its word's synonyms.
+// `taught` (empty, or one flag per row) marks the words learners' lists
+// teach: of two entries for an English key, such a word counts as commoner.
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links = {}, const WordNet *wordNet = nullptr);
+                      const TranslationLinks &links = {}, const WordNet *wordNet = nullptr,
+                      const QList<bool> &taught = {});
 
 #endif // SEARCHTERMS_H

@@ -154,6 +154,12 @@ bool WordNet::readIndex(const QString &path, PartOfSpeech pos, QString *error)
             continue;
         const QString word = readableWord(QString::fromUtf8(fields.at(0)));
         m_firstSynset[pos].insert(word, offset);
+        QList<qint64> &senses = m_senses[pos][word];
+        for (int i = firstOffset; i < fields.size(); ++i) {
+            const qint64 sense = fields.at(i).toLongLong(&ok);
+            if (ok)
+                senses.append(sense);
+        }
         // Senses listed and senses tagged in WordNet's corpus: how much
         // this part of speech is the word's own.
         const qint64 use = fields.at(firstOffset - 1).toLongLong() + fields.at(2).toLongLong();
@@ -328,6 +334,40 @@ bool WordNet::knows(const QString &word) const
 {
     for (int pos = 0; pos < PartsOfSpeech; ++pos) {
         if (m_firstSynset[pos].contains(word))
+            return true;
+    }
+    return false;
+}
+
+QSet<qint64> WordNet::sensesOf(const QString &word, PartOfSpeech pos) const
+{
+    QSet<qint64> senses;
+    for (const qint64 sense : m_senses[pos].value(word)) {
+        senses.insert(sense);
+        if (const auto head = m_satelliteHeads.constFind(sense); head != m_satelliteHeads.constEnd())
+            senses.insert(*head);
+    }
+    return senses;
+}
+
+bool WordNet::alike(const QString &a, const QString &b) const
+{
+    if (a == b)
+        return true;
+    // Each one's commonest sense is among the other's senses: "clever" is
+    // no "quick" for meaning "apt, clever" in quick's fifth sense only, nor
+    // "debate" an "argument", whose commonest sense is a statement.
+    const auto commonestIn = [this](const QString &word, const QSet<qint64> &senses, PartOfSpeech pos) {
+        const QList<qint64> own = m_senses[pos].value(word);
+        if (own.isEmpty())
+            return false;
+        return senses.contains(own.first()) || senses.contains(m_satelliteHeads.value(own.first(), -1));
+    };
+    for (int pos = 0; pos < PartsOfSpeech; ++pos) {
+        const PartOfSpeech part = PartOfSpeech(pos);
+        // In the part of speech both mostly are: "abroad" is an adverb first.
+        const bool both = isMostly(a, part, part == Verb) && isMostly(b, part, part == Verb);
+        if (both && commonestIn(a, sensesOf(b, part), part) && commonestIn(b, sensesOf(a, part), part))
             return true;
     }
     return false;

@@ -49,6 +49,12 @@ public:
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
+    // Whether two words mean alike: each one's commonest sense is a sense
+    // of the other (one synset, or for adjectives one cluster), whichever
+    // sense of the other it is ("car", "automobile"). For telling the
+    // definitions of one entry that say the same thing twice.
+    bool alike(const QString &a, const QString &b) const;
+
     // Parsing helpers, public for tests.
     // "02 photograph 0 photo 0 exposure 0" after the synset's first fields.
     static QStringList synsetWords(const QString &dataLine);
@@ -73,6 +79,10 @@ private:
     bool isMostly(const QString &word, PartOfSpeech pos, bool verb) const;
     QHash<QString, qint64> m_use[PartsOfSpeech];
 
+    // Every synset of a word, an adjective satellite's head beside it.
+    QSet<qint64> sensesOf(const QString &word, PartOfSpeech pos) const;
+    // word -> offsets of all its synsets, commonest first, per part of speech
+    QHash<QString, QList<qint64>> m_senses[PartsOfSpeech];
     // word -> offset of its first (commonest) synset, per part of speech
     QHash<QString, qint64> m_firstSynset[PartsOfSpeech];
     // offset -> the synset's words, for synsets someone's first sense needs

@@ -1,0 +1,199 @@
+// How the builder weighs English keys: set phrases, words learners are
+// taught, definitions that say one thing twice; on small inputs.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include "cedict.h"
+#include "hsk.h"
+#include "searchtermentries.h"
+#include "wordnet.h"
+
+namespace {
+
+QList<WordRow> rowsOf(const QStringList &lines)
+{
+    QList<WordRow> rows;
+    CedictEntry entry;
+    for (const QString &line : lines) {
+        EXPECT_TRUE(parseCedictLine(line, &entry)) << qPrintable(line);
+        rows.append(makeWordRow(entry));
+    }
+    return rows;
+}
+
+// A WordNet folder of the given files; the others empty.
+bool writeWordNetFolder(const QString &folder, const QHash<QString, QStringList> &files)
+{
+    for (const char *name : {"index.noun", "data.noun", "index.verb", "data.verb", "index.adj", "data.adj",
+                             "index.adv", "data.adv", "noun.exc", "verb.exc", "adj.exc", "adv.exc"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        const QStringList lines = files.value(QLatin1String(name));
+        if (!file.open(QIODevice::WriteOnly)
+            || (!lines.isEmpty() && file.write((lines.join('\n') + '\n').toUtf8()) <= 0))
+            return false;
+    }
+    return true;
+}
+
+// car/automobile share a synset; "weird" in its second sense is a
+// satellite of "strange", but strange is not weird's commonest sense;
+// "clever" is "quick" only in quick's second sense and in none of its own
+// first; "odd" has strange's cluster first, and strange is one of its senses.
+const QHash<QString, QStringList> kWordNetFiles = {
+    {"index.noun", {"autumn n 1 0 1 0 00000450", "automobile n 1 0 1 0 00000400", "car n 1 0 1 0 00000400",
+                    "fall n 1 0 1 0 00000450"}},
+    {"data.noun", {"00000400 06 n 02 car 0 automobile 0 000 | a motor vehicle",
+                   "00000450 06 n 02 fall 0 autumn 0 000 | the season"}},
+    {"index.adj", {"clever a 2 0 2 0 00000800 00000600", "quick a 2 0 2 0 00000500 00000600",
+                   "odd a 2 0 2 0 00000900 00000100",
+                   "strange a 1 0 1 0 00000100", "supernatural a 1 0 1 0 00000200",
+                   "weird a 2 0 2 0 00000300 00000400"}},
+    {"data.adj", {"00000100 00 a 01 strange 0 000 | not known before",
+                  "00000200 00 a 01 supernatural 0 000 | not of this world",
+                  "00000300 00 s 01 weird 0 001 & 00000200 a 0000 | eerie",
+                  "00000400 00 s 01 weird 0 001 & 00000100 a 0000 | strikingly odd",
+                  "00000500 00 a 01 quick 0 000 | fast",
+                  "00000600 00 a 02 quick 0 clever 0 000 | mentally apt",
+                  "00000800 00 a 01 clever 0 000 | cunning",
+                  "00000900 00 s 01 odd 0 001 & 00000100 a 0000 | not usual"}},
+};
+
+// The fixture's WordNet, read from a folder of its files.
+class FixtureWordNet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(writeWordNetFolder(folder.path(), kWordNetFiles));
+        QString error;
+        ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
+    }
+    QTemporaryDir folder;
+    WordNet wordNet;
+};
+
+} // namespace
+
+TEST_F(FixtureWordNet, AlikeWhenOnesCommonestSenseIsTheOthers)
+{
+    struct Case { const char *a, *b; bool alike; };
+    const Case cases[] = {
+        {"car", "automobile", true},
+        {"odd", "strange", true},       // odd's first sense is in strange's cluster
+        {"strange", "odd", true},
+        {"weird", "strange", false},    // only weird's second sense is strange's
+        {"clever", "quick", false},     // a sense neither has first
+        {"car", "strange", false},
+        {"unknown", "car", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(wordNet.alike(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.alike) << c.a << " ~ " << c.b;
+}
+
+// A word lists near-synonyms one after another (汽车 "car/automobile/bus"):
+// the one WordNet knows alike an earlier one counts at the earlier place. A
+// character's later definitions are other meanings and keep their place.
+TEST_F(FixtureWordNet, RepeatedMeaningCountsAtItsEarlierPlace)
+{
+    // Words of other counts between, so that the ranks tell the weights apart.
+    const QList<WordRow> rows = rowsOf({
+        "汽車 汽车 [qi4 che1] /car/automobile/bus/",
+        "自動車 自动车 [zi4 dong4 che1] /automobile/",
+        "車 车 [che1] /car/automobile/",
+        "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/", "丁 丁 [ding1] /fourth/",
+    });
+    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 100}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"自动车", "车", "汽车"}));
+    counts.wordNet = &wordNet;
+    EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"汽车", "自动车", "车"}));
+}
+
+// Set phrases are often missing from the frequency lists (早上好 is counted
+// as 早上 + 好): where an entry means just the phrase, it comes before a
+// common one that lists it among later meanings. Without such an entry the
+// frequencies decide as for any key (当然 before the rare 那是).
+TEST(SearchTerms, SetPhraseBeforeEntriesWithItAsAMinorMeaning)
+{
+    const QList<WordRow> rows = rowsOf({
+        "早 早 [zao3] /early/morning/Good morning!/long ago/",
+        "早上好 早上好 [zao3 shang5 hao3] /Good morning!/",
+        "當然 当然 [dang1 ran2] /only natural/as it should be/certainly/of course/",
+        "那是 那是 [na4 shi5] /(coll.) of course/naturally/indeed/",
+        "三克油 三克油 [san1 ke4 you2] /thank you (humorous phonetic rendering of the English phrase)/",
+        "謝謝 谢谢 [xie4 xie5] /to thank/thanks/thank you/",
+    });
+    const SearchTermInputs counts{{{"早", 1000}, {"当然", 1000}, {"那是", 10}, {"谢谢", 1000}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "good morning"), (QStringList{"早上好", "早"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "of course"), (QStringList{"当然", "那是"}));
+    // A humorous sense is no phrase's own meaning.
+    EXPECT_EQ(searchTermEntries(rows, counts, "thank you"), (QStringList{"谢谢", "三克油"}));
+}
+
+// Of two entries for one English key, the word learners' lists teach counts
+// as commoner (爱好 "hobby" before the slightly commoner 嗜好).
+TEST(SearchTerms, TaughtWordsCountAsCommoner)
+{
+    const QList<WordRow> rows = rowsOf({
+        "愛好 爱好 [ai4 hao4] /hobby/",
+        "嗜好 嗜好 [shi4 hao4] /hobby/",
+    });
+    SearchTermInputs counts{{{"爱好", 10}, {"嗜好", 12}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"嗜好", "爱好"}));
+    counts.taught = {true, false};
+    EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"爱好", "嗜好"}));
+}
+
+// Every reading the list gives a word is taught (长 cháng and zhǎng), never
+// a surname read alike; a word above the level is not.
+TEST(HskTables, TaughtRowsByLevelAndEveryReading)
+{
+    const QList<WordRow> rows = rowsOf({
+        "長 长 [chang2] /long/",
+        "長 长 [zhang3] /chief/",
+        "長 长 [Zhang3] /surname Zhang/",
+        "嗜好 嗜好 [shi4 hao4] /hobby/",
+    });
+    HskWord chang;
+    chang.simplified = QStringLiteral("长");
+    chang.hsk3 = 2;
+    chang.readings = {QStringLiteral("cháng"), QStringLiteral("zhǎng")};
+    HskWord shihao;
+    shihao.simplified = QStringLiteral("嗜好");
+    shihao.hsk3 = 7;
+    shihao.readings = {QStringLiteral("shì hào")};
+    EXPECT_EQ(hskListedRows({chang, shihao}, rows, {1, 2, 3, 4}, 4), (QList<bool>{true, true, false, false}));
+    EXPECT_EQ(hskListedRows({chang, shihao}, rows, {1, 2, 3, 4}, 7), (QList<bool>{true, true, false, true}));
+}
+
+// A verb's sense is also kept under "to" and the sense, for a query that
+// asks for a verb: 做饭 "to cook" there, the chef 厨师 "cook" only under "cook".
+TEST(SearchTerms, VerbSensesUnderToForQueriesThatAskForAVerb)
+{
+    const QList<WordRow> rows = rowsOf({
+        "廚師 厨师 [chu2 shi1] /cook/chef/",
+        "做飯 做饭 [zuo4 fan4] /to prepare a meal/to cook/",
+    });
+    const SearchTermInputs counts{{{"厨师", 100}, {"做饭", 100}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "cook"), (QStringList{"厨师", "做饭"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to cook"), QStringList{"做饭"});
+}
+
+// A verb's senses and the others' count apart: 掉 "to fall", and only fifth
+// "fall (in prices)", is no noun "fall" (nor through WordNet an "autumn")
+// as much as it is the verb.
+TEST_F(FixtureWordNet, NounSensesApartFromTheVerbsOfTheSameWord)
+{
+    const QList<WordRow> rows = rowsOf({
+        "秋天 秋天 [qiu1 tian1] /autumn/",
+        "掉 掉 [diao4] /to fall/to drop/to lose/to reduce/fall (in prices)/",
+        "甲 甲 [jia3] /first/",
+    });
+    SearchTermInputs counts{{{"秋天", 50}, {"掉", 1000}, {"甲", 10}}};
+    counts.wordNet = &wordNet;
+    EXPECT_EQ(searchTermEntries(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
+}
