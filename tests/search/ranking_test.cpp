@@ -690,7 +690,6 @@ TEST(Ranking, LearnersSpellings)
         // British spellings are the same words, not misspellings.
         {"colours", SearchMode::Auto, "颜色", ""},
         {"centre", SearchMode::Auto, "中心", ""},
-        {"theatre", SearchMode::Auto, "剧院", ""},
         {"humour", SearchMode::Auto, "幽默", ""},
         {"city centre", SearchMode::Auto, "市中心", ""},
         // A regular ending on a word that takes another: the word meant.
@@ -721,6 +720,13 @@ TEST(Ranking, LearnersSpellings)
         const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
         EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
             << query << ": " << qPrintable(rows.join(" | "));
+    }
+    // A British spelling lists what the American one lists, uncorrected.
+    for (const auto &[british, american] : {std::pair{"theatre", "theater"}, std::pair{"colour", "color"},
+                                            std::pair{"favourite", "favorite"}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(british), SearchMode::Auto, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << british;
+        EXPECT_EQ(rows, dictionary.rows(QString::fromUtf8(american), SearchMode::Auto, 5)) << british;
     }
     // Rare real words that do not sound like their commoner neighbours
     // ("mouth", "more", "vast", "race") are searched as typed.
