@@ -17,6 +17,8 @@ constexpr int kStepMs = 10;
 constexpr qint64 kSameActionMs = 2000;
 
 std::atomic<int> g_waitMs{UserTable::kBusyTimeoutMs};
+// How many NoLockWaitHere live on this thread.
+thread_local int t_noWaitDepth = 0;
 
 qint64 steadyMs()
 {
@@ -42,6 +44,8 @@ QHash<const sqlite3 *, qint64> g_gaveUpAt;
 // waits once, not once per statement.
 int onBusy(void *db, int count)
 {
+    if (t_noWaitDepth > 0)
+        return 0;
     const qint64 now = steadyMs();
     QMutexLocker locker(&g_gaveUpMutex);
     const qint64 gaveUpAt = g_gaveUpAt.value(static_cast<const sqlite3 *>(db), -1);
@@ -107,4 +111,14 @@ LockWaitSuspension::LockWaitSuspension()
 LockWaitSuspension::~LockWaitSuspension()
 {
     g_waitMs.store(UserTable::kBusyTimeoutMs);
+}
+
+NoLockWaitHere::NoLockWaitHere()
+{
+    ++t_noWaitDepth;
+}
+
+NoLockWaitHere::~NoLockWaitHere()
+{
+    --t_noWaitDepth;
 }

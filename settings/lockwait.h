@@ -42,4 +42,17 @@ public:
     LockWaitSuspension &operator=(const LockWaitSuspension &) = delete;
 };
 
+// While one lives, statements run on this thread give up at once on a
+// lock, on every connection set up by LockWait::install; other threads
+// wait as usual. For the GUI thread's single tries (see pendingwrites.h).
+// Nestable.
+class NoLockWaitHere
+{
+public:
+    NoLockWaitHere();
+    ~NoLockWaitHere();
+    NoLockWaitHere(const NoLockWaitHere &) = delete;
+    NoLockWaitHere &operator=(const NoLockWaitHere &) = delete;
+};
+
 #endif // LOCKWAIT_H
