@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "history.h"
 #include "settings.h"
 #include "usertable.h"
 
@@ -101,12 +102,17 @@ void addPerson(Settings &settings, int key)
                           QStringLiteral("2"), QStringLiteral("person"));
 }
 
-QList<int> keys(Settings &settings)
+QList<int> keys(QObjectListModel &list)
 {
     QList<int> found;
-    for (int row = 0; row < settings.favouritesList()->count(); ++row)
-        found << settings.favouritesList()->get(row)->property("wordsKey").toInt();
+    for (int row = 0; row < list.count(); ++row)
+        found << list.get(row)->property("wordsKey").toInt();
     return found;
+}
+
+QList<int> keys(Settings &settings)
+{
+    return keys(*settings.favouritesList());
 }
 
 } // namespace
@@ -339,6 +345,36 @@ private slots:
         QCOMPARE(log.lines,
                  QStringList({"1 change(s) to the settings file were not saved: another program held it"}));
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // History under a lock: the words opened show at once, their writes
+    // wait in order, and history stays on.
+    void historyUnderALock()
+    {
+        History history(path);
+        const auto open = [&history](int key) {
+            history.record(key, QStringLiteral("T%1").arg(key), QStringLiteral("S%1").arg(key),
+                           QStringLiteral("pīn"), QStringLiteral("1"), QStringLiteral("e"));
+        };
+        open(1);
+        {
+            ExclusiveLock lock(path);
+            QVERIFY(lock.locked());
+            open(2);
+            open(3);
+            open(1);
+            history.remove(2);
+            QVERIFY(history.enabled());
+            QCOMPARE(history.problem(), QString());
+            QCOMPARE(history.pendingWrites()->count(), 4);
+            QCOMPARE(history.waitingMessage(), kWaitingMessage);
+            QCOMPARE(keys(*history.entries()), QList<int>({1, 3}));
+        }
+        QTRY_COMPARE(history.waitingMessage(), QString());
+        QVERIFY(history.enabled());
+        QCOMPARE(keys(*history.entries()), QList<int>({1, 3}));
+        History later(path);
+        QCOMPARE(keys(*later.entries()), QList<int>({1, 3}));
     }
 };
 
