@@ -19,6 +19,8 @@
 
 #include "history.h"
 #include "settings.h"
+#include "study.h"
+#include "studystore.h"
 #include "usertable.h"
 
 namespace {
@@ -74,7 +76,7 @@ public:
     {
         if (m_release.joinable())
             m_release.join();
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, m_commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
     }
     // Lets go from another thread after a while.
@@ -86,10 +88,17 @@ public:
         });
     }
     bool locked() const { return m_locked; }
+    // A change of the holder's own, committed when it lets go.
+    void run(const char *sql)
+    {
+        QCOMPARE(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        m_commit = true;
+    }
 
 private:
     sqlite3 *m_db = nullptr;
     bool m_locked = false;
+    bool m_commit = false;
     std::thread m_release;
 };
 
@@ -100,6 +109,12 @@ void addPerson(Settings &settings, int key)
 {
     settings.addFavourite(key, QStringLiteral("人"), QStringLiteral("人"), QStringLiteral("rén"),
                           QStringLiteral("2"), QStringLiteral("person"));
+}
+
+int addWord(Study &study, int key)
+{
+    return study.addWord(key, QStringLiteral("字%1").arg(key), QStringLiteral("字%1").arg(key),
+                         QStringLiteral("zì"), QStringLiteral("4"), QStringLiteral("character"));
 }
 
 QList<int> keys(QObjectListModel &list)
@@ -375,6 +390,61 @@ private slots:
         QCOMPARE(keys(*history.entries()), QList<int>({1, 3}));
         History later(path);
         QCOMPARE(keys(*later.entries()), QList<int>({1, 3}));
+    }
+
+    // Flashcards under a lock: "+ Study" and a rating move on at once, the
+    // last counts stay, and both are written in order when the lock goes;
+    // the counts follow then.
+    void studyUnderALock()
+    {
+        Settings settings(path);
+        Study study(path, QStringLiteral(PB_FIXTURE_DB), &settings);
+        QVERIFY2(study.available(), qPrintable(study.reason()));
+        QCOMPARE(addWord(study, 1), 2);
+        study.startSession();
+        QVERIFY(!study.currentCard().isEmpty());
+        {
+            ExclusiveLock lock(path);
+            QVERIFY(lock.locked());
+            QSignalSpy counts(&study, &Study::countsChanged);
+            QCOMPARE(addWord(study, 2), 0);
+            QVERIFY(study.hasWord(2));
+            QVERIFY(counts.count() > 0); // "+ Study" asks again and shows "Studying"
+            QVERIFY(study.rate(3));
+            QCOMPARE(study.sessionReviewed(), 1);
+            QCOMPARE(study.pendingWrites()->count(), 2);
+            QCOMPARE(study.waitingMessage(), kWaitingMessage);
+            QCOMPARE(study.problem(), QString());
+            study.refresh();
+            QCOMPARE(study.cardCount(), 2);
+            QCOMPARE(study.problem(), QString());
+        }
+        QTRY_COMPARE(study.waitingMessage(), QString());
+        QCOMPARE(study.cardCount(), 4);
+        QCOMPARE(study.problem(), QString());
+        StudyStore store(path);
+        QVERIFY(store.hasWord(2));
+        QCOMPARE(store.reviewCount(), 1);
+    }
+
+    // A rating that waited and then failed for another reason (the card was
+    // deleted meanwhile by another program) says so once written.
+    void waitedRatingThatFailsSaysSo()
+    {
+        Settings settings(path);
+        Study study(path, QStringLiteral(PB_FIXTURE_DB), &settings);
+        QCOMPARE(addWord(study, 1), 2);
+        study.startSession();
+        {
+            ExclusiveLock lock(path);
+            QVERIFY(lock.locked());
+            QVERIFY(study.rate(3));
+            QCOMPARE(study.pendingWrites()->count(), 1);
+            lock.run("DELETE FROM study_cards");
+        }
+        QTRY_COMPARE(study.waitingMessage(), QString());
+        QVERIFY2(study.problem().startsWith(QLatin1String("the rating could not be saved")),
+                 qPrintable(study.problem()));
     }
 };
 
