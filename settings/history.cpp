@@ -78,6 +78,9 @@ History::History(const QString &databasePath)
     if (m_table.usable() && !prepareStatements())
         finalizeStatements();
     refresh();
+    // Nothing waits for a lock on the GUI thread from now on (m_pending).
+    if (m_table.usable())
+        LockWait::neverWait(m_table.handle());
     m_openedTimer.setSingleShot(true);
     m_openedTimer.setInterval(kRecordDelayMs);
     connect(&m_openedTimer, &QTimer::timeout, this, &History::flush);

@@ -73,6 +73,11 @@ void install(sqlite3 *db)
     sqlite3_busy_handler(db, onBusy, db);
 }
 
+void neverWait(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, nullptr, nullptr);
+}
+
 bool isHeld(const QString &path)
 {
     if (!QFileInfo::exists(path))

@@ -20,6 +20,11 @@ namespace LockWait {
 // Makes `db` wait as described above (in place of sqlite3_busy_timeout).
 void install(sqlite3 *db);
 
+// From now on `db` never waits for a lock: a statement that finds the file
+// held fails at once with SQLITE_BUSY. For connections used only on the
+// GUI thread once they are set up.
+void neverWait(sqlite3 *db);
+
 // True when another program holds `path` so that it cannot even be read
 // at this moment (an exclusive or pending lock). Never waits. A missing or
 // unreadable file is not held.

@@ -255,6 +255,10 @@ Settings::Settings(const QString &databasePath)
     readPreferences();
     refreshFavourites();
     m_searchKind = std::make_unique<SearchKind>(usable ? path : QString(), this);
+    // Set up: from now on nothing on this connection waits for a lock on
+    // the GUI thread. Writes that find the file held wait in m_pending.
+    if (m_usesFile && m_db)
+        LockWait::neverWait(m_db);
     connect(&m_pending, &PendingWrites::messageChanged, this, &Settings::waitingMessageChanged);
     // The file now holds every change of the session: the list as it is there.
     connect(&m_pending, &PendingWrites::drained, this, &Settings::refreshFavourites);

@@ -64,6 +64,10 @@ Study::Study(const QString &settingsPath, const QString &wordsDbPath, Settings *
         qWarning("Study is off: %s", qPrintable(m_store->reason()));
     m_cardAudio = m_store->setting(QStringLiteral("cardAudio")) == QLatin1String("1");
     m_counts = m_store->counts(now());
+    // Nothing waits for a lock on the GUI thread from now on: a rating or
+    // an added word waits in m_pending, anything else fails at once and
+    // says why.
+    m_store->neverWaitForLocks();
     connect(&m_pending, &PendingWrites::messageChanged, this, &Study::waitingMessageChanged);
     connect(&m_pending, &PendingWrites::drained, this, &Study::onWaitingWritten);
 }

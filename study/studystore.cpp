@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
 #include "pendingwrites.h"
 #include "studystatement.h"
 
@@ -91,6 +92,12 @@ bool StudyStore::keepInMemory(const char *table, const char *createSql)
     sql.replace(0, int(sizeof("CREATE TABLE ") - 1), "CREATE TEMP TABLE ");
     return m_cards.exec(sql.constData());
 }
+void StudyStore::neverWaitForLocks()
+{
+    if (m_db)
+        LockWait::neverWait(m_db);
+}
+
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 {
     m_failure.clear();

@@ -109,6 +109,9 @@ public:
     explicit StudyStore(const QString &settingsPath);
 
     bool isUsable() const { return m_cards.usable(); }
+    // From now on no statement waits for another program's lock: it fails
+    // at once, and failedOnLock() or lastError() says so.
+    void neverWaitForLocks();
     // Why the store is unusable; empty when it is usable.
     QString reason() const { return m_cards.reason(); }
 
