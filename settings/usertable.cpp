@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "lockwait.h"
+#include "pendingwrites.h"
 #include "settingstables.h"
 #include "sqlitetext.h"
 
@@ -149,6 +150,7 @@ void UserTable::disable(const QString &reason)
 {
     qDebug() << "user table off:" << reason;
     m_reason = reason;
+    m_failedOnLock = m_db && PendingWrites::isBusy(sqlite3_extended_errcode(m_db));
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }

@@ -35,6 +35,8 @@ public:
     UserTable &operator=(const UserTable &) = delete;
 
     bool usable() const { return m_db != nullptr; }
+    // Turned off only because another program held the file at that moment.
+    bool failedOnLock() const { return m_failedOnLock; }
     QString reason() const { return m_reason; }
     sqlite3 *handle() const { return m_db; }
 
@@ -56,6 +58,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_reason;
+    bool m_failedOnLock = false;
 };
 
 #endif // USERTABLE_H

@@ -67,8 +67,10 @@ Page {
     readonly property var flashcards: typeof study !== "undefined" ? study : null
     // Empty, or what waits for another program to let go of the settings file.
     readonly property string settingsWaiting: settings.waitingMessage
+        || (settings.searchKind ? settings.searchKind.waitingMessage : "")
         || (historyStore && historyStore.waitingMessage ? historyStore.waitingMessage : "")
         || (flashcards && flashcards.waitingMessage ? flashcards.waitingMessage : "")
+        || (typeof hskChoice !== "undefined" && hskChoice ? hskChoice.waitingMessage : "")
     // The handwriting recogniser, or null in a scene run without one.
     readonly property var handwritingEngine: typeof handwriting !== "undefined" ? handwriting : null
 

@@ -446,6 +446,29 @@ private slots:
         QVERIFY2(study.problem().startsWith(QLatin1String("the rating could not be saved")),
                  qPrintable(study.problem()));
     }
+
+    // The search kind, in a table of its own, made on its first change:
+    // chosen under a lock it shows at once and is stored once the file is free.
+    void searchKindUnderALock()
+    {
+        Settings settings(path);
+        SearchKind *kind = settings.searchKind();
+        {
+            ExclusiveLock lock(path);
+            QVERIFY(lock.locked());
+            kind->setMode(SearchKind::English);
+            kind->setMode(SearchKind::Chinese);
+            QCOMPARE(kind->mode(), int(SearchKind::Chinese));
+            QCOMPARE(kind->waitingMessage(), kWaitingMessage);
+            QCOMPARE(kind->problem(), QString());
+        }
+        QTRY_COMPARE(kind->waitingMessage(), QString());
+        QTRY_COMPARE(settings.waitingMessage(), QString());
+        QCOMPARE(kind->problem(), QString());
+        Settings later(path);
+        QCOMPARE(later.searchKind()->mode(), int(SearchKind::Chinese));
+        QVERIFY(later.searchByChinese());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFaults)
