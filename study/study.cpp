@@ -256,6 +256,16 @@ void Study::fillQueue(QVector<StudyCard> due)
 void Study::startSession()
 {
     fillQueue(m_store->dueCards(now(), kSessionLimit));
+    sayIfUnreadable(m_queue.isEmpty());
+}
+
+// Reads do not wait for another program's lock either: an empty answer
+// while the file is held is no "nothing due", so say why.
+void Study::sayIfUnreadable(bool foundNothing)
+{
+    if (foundNothing && available() && LockWait::isHeld(m_settingsPath))
+        setProblem(tr("the cards could not be read now (another program is holding the settings file "
+                      "locked); try again in a moment"));
 }
 
 void Study::startToneSession()
@@ -271,6 +281,7 @@ void Study::startToneSession()
               due.end());
     fillQueue(std::move(due));
     refresh();
+    sayIfUnreadable(m_queue.isEmpty());
 }
 
 void Study::endSession()

@@ -194,6 +194,7 @@ private:
     int storeWord(const StudyWord &word);
     void onWaitingWritten();
     void showWriteProblem();
+    void sayIfUnreadable(bool foundNothing);
 
     std::unique_ptr<StudyStore> m_store;
     std::unique_ptr<WordLookup> m_words;

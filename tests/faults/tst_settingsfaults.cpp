@@ -469,6 +469,21 @@ private slots:
         QCOMPARE(later.searchKind()->mode(), int(SearchKind::Chinese));
         QVERIFY(later.searchByChinese());
     }
+
+    // A session started while another program holds the file finds nothing
+    // it can read: it says why rather than "no cards due".
+    void sessionUnderALockSaysWhy()
+    {
+        Settings settings(path);
+        Study study(path, QStringLiteral(PB_FIXTURE_DB), &settings);
+        QCOMPARE(addWord(study, 1), 2);
+        ExclusiveLock lock(path);
+        QVERIFY(lock.locked());
+        study.startSession();
+        QVERIFY(study.currentCard().isEmpty());
+        QVERIFY2(study.problem().contains(QLatin1String("another program is holding the settings file")),
+                 qPrintable(study.problem()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFaults)
