@@ -20,16 +20,6 @@ std::atomic<int> g_waitMs{UserTable::kBusyTimeoutMs};
 // How many NoLockWaitHere live on this thread.
 thread_local int t_noWaitDepth = 0;
 
-qint64 steadyMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
-
 // When a statement on each connection last gave up on a lock. Entries stay
 // (a process has a handful of connections); a closed connection's address
 // reused within 2 s only means one wait fewer.
@@ -46,7 +36,7 @@ int onBusy(void *db, int count)
 {
     if (t_noWaitDepth > 0)
         return 0;
-    const qint64 now = steadyMs();
+    const qint64 now = LockWait::steadyMs();
     QMutexLocker locker(&g_gaveUpMutex);
     const qint64 gaveUpAt = g_gaveUpAt.value(static_cast<const sqlite3 *>(db), -1);
     const bool sameAction = gaveUpAt >= 0 && now - gaveUpAt < kSameActionMs;
@@ -62,6 +52,16 @@ int onBusy(void *db, int count)
 } // namespace
 
 namespace LockWait {
+
+qint64 steadyMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 void install(sqlite3 *db)
 {

@@ -17,6 +17,9 @@ struct sqlite3;
 // the GUI thread again.
 namespace LockWait {
 
+// Milliseconds on a steady clock, from the first call in the process.
+qint64 steadyMs();
+
 // Makes `db` wait as described above (in place of sqlite3_busy_timeout).
 void install(sqlite3 *db);
 

@@ -1,6 +1,6 @@
 #include "pendingwrites.h"
 
-#include <QCoreApplication>
+
 
 #include <sqlite3.h>
 
@@ -13,16 +13,6 @@ namespace {
 
 constexpr int kFlushStepMs = 50;
 constexpr qint64 kSameQuitMs = 2000;
-
-qint64 steadyMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 // When a flush last gave up on a lock that stayed, on the steady clock; -1: never.
 std::atomic<qint64> g_flushGaveUpAt{-1};
@@ -118,18 +108,19 @@ bool PendingWrites::flush(int timeoutMs)
     if (m_queue.isEmpty())
         return true;
     m_timer.stop();
+    const qint64 start = LockWait::steadyMs();
     const qint64 gaveUpAt = g_flushGaveUpAt.load();
-    const qint64 deadline =
-        gaveUpAt >= 0 && steadyMs() - gaveUpAt < kSameQuitMs ? steadyMs() : steadyMs() + timeoutMs;
+    const bool sameQuit = gaveUpAt >= 0 && start - gaveUpAt < kSameQuitMs;
+    const qint64 deadline = sameQuit ? start : start + timeoutMs;
     for (;;) {
         while (!m_queue.isEmpty() && tryFirst()) {
         }
-        if (m_queue.isEmpty() || steadyMs() >= deadline)
+        if (m_queue.isEmpty() || LockWait::steadyMs() >= deadline)
             break;
         sqlite3_sleep(kFlushStepMs);
     }
     if (!m_queue.isEmpty()) {
-        g_flushGaveUpAt.store(steadyMs());
+        g_flushGaveUpAt.store(LockWait::steadyMs());
         return false;
     }
     emit messageChanged();
