@@ -1,7 +1,5 @@
 #include "pendingwrites.h"
 
-
-
 #include <sqlite3.h>
 
 #include <atomic>
