@@ -242,9 +242,13 @@ Settings::Settings(const QString &databasePath)
     // A file we cannot read as ours is never written to: the session goes on
     // with the defaults in memory rather than ending or damaging the file,
     // and says so.
-    const bool usable = prepared && tablesHaveExpectedColumns();
+    // A damaged file (pages that do not hold together) is read as far as it
+    // reads, then left as it is: writing to it could only spread the damage.
+    const bool usable = prepared && tablesHaveExpectedColumns() && !isDamagedFile();
     if (!prepared)
         useInMemoryDatabase(faultReason(fault));
+    else if (!usable && m_damaged)
+        keepWhatReadsInMemory();
     else if (!usable)
         useInMemoryDatabase(faultReason(SQLITE_SCHEMA));
     else if (sqlite3_db_readonly(m_db, "main") == 1)
@@ -369,6 +373,37 @@ void Settings::useInMemoryDatabase(const QString &reason)
     }
 }
 
+bool Settings::isDamagedFile()
+{
+    m_damaged = isDamaged(m_db);
+    if (m_damaged)
+        qDebug() << "settings file damaged: left as it is, changes kept for this session only";
+    return m_damaged;
+}
+
+// The session goes on with what the damaged file still gives (the
+// preferences row, the favourites read before the damage), in memory.
+void Settings::keepWhatReadsInMemory()
+{
+    readPreferences();
+    refreshFavourites();
+    QList<QStringList> favourites;
+    QList<int> keys;
+    for (int row = 0; row < m_favouritesList.count(); ++row) {
+        const auto *entry = static_cast<const SearchResult *>(m_favouritesList.at(row));
+        keys << entry->wordsKey();
+        favourites << QStringList{entry->traditional(), entry->simplified(), entry->pinyin(),
+                                  entry->toneNums(), entry->english()};
+    }
+    useInMemoryDatabase(faultReason(SQLITE_CORRUPT));
+    if (!m_db || !m_favouriteInsert)
+        return;
+    sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr);
+    insertCurrentPreferences();
+    for (int i = 0; i < favourites.size(); ++i)
+        insertFavourite(keys.at(i), favourites.at(i));
+}
+
 void Settings::readPreferences()
 {
     int rc = SQLITE_DONE;
@@ -384,11 +419,12 @@ void Settings::readPreferences()
         m_searchByChinese = sqlite3_column_int(m_preferencesQuery, 0) != 0;
         m_useTraditional = sqlite3_column_int(m_preferencesQuery, 1) != 0;
         m_toneColorsEnabled = sqlite3_column_int(m_preferencesQuery, 2) != 0;
-        // A colour another program cleared (NULL) shows as the default,
-        // never as no colour; the file keeps what it has.
+        // A colour another program cleared (NULL) or stored as something
+        // other than text (a number, bytes) shows as the default, never as
+        // no colour or garbage; the file keeps what it has.
         QString *colours[] = {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color};
         for (int i = 0; i < 5; ++i)
-            *colours[i] = sqlite3_column_type(m_preferencesQuery, 3 + i) == SQLITE_NULL
+            *colours[i] = sqlite3_column_type(m_preferencesQuery, 3 + i) != SQLITE_TEXT
                               ? QLatin1String(kDefaultColours[i])
                               : columnText(m_preferencesQuery, 3 + i);
     } else {
@@ -441,8 +477,10 @@ int Settings::writePreference(const char *column, const std::function<void(sqlit
         bindValue(stmt);
         rc = sqlite3_step(stmt);
     }
-    if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 0)
+    if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 0) {
+        qDebug() << "preferences row missing, writing this session's values";
         rc = insertCurrentPreferences();
+    }
     if (rc != SQLITE_DONE && !PendingWrites::isBusy(rc)) {
         qDebug() << errorText(column).constData() << sqlite3_errmsg(m_db);
         noteFailedWrite(rc);
@@ -453,7 +491,6 @@ int Settings::writePreference(const char *column, const std::function<void(sqlit
 
 int Settings::insertCurrentPreferences()
 {
-    qDebug() << "preferences row missing, writing this session's values";
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, kInsertCurrent, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {

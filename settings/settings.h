@@ -131,6 +131,8 @@ private:
     bool completeHalfMadeFile(const QString &path);
     void finalizeStatements();
     void useInMemoryDatabase(const QString &reason);
+    bool isDamagedFile();
+    void keepWhatReadsInMemory();
     void noteFailedWrite(int rc);
     void setUnsavedReason(const QString &reason);
     void readPreferences();
@@ -154,6 +156,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     bool m_usesFile = true;
+    bool m_damaged = false;
     sqlite3_stmt *m_preferencesQuery = nullptr;
     sqlite3_stmt *m_favouriteLookup = nullptr;
     sqlite3_stmt *m_favouriteInsert = nullptr;

@@ -33,7 +33,7 @@ UserTable::UserTable(const QString &databasePath, const QString &table, const QS
         const int code = sqlite3_errcode(m_db);
         disable(code == SQLITE_BUSY || code == SQLITE_LOCKED
                     ? QStringLiteral("another program is holding the settings file locked")
-                    : code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                    : code == SQLITE_NOTADB || code == SQLITE_CORRUPT || isDamaged(m_db)
                     ? QStringLiteral("the settings file is damaged or is not a database")
                     : QStringLiteral("the settings file %1 is not one this program made; it is left as it is")
                           .arg(QFileInfo(databasePath).fileName()));
