@@ -139,9 +139,11 @@ bool UserTable::exec(const char *sql)
     if (!m_db)
         return false;
     char *error = nullptr;
-    const bool ok = sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok)
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    // A held file is said by the caller (it may only make a change wait).
+    if (rc != SQLITE_OK && !PendingWrites::isBusy(rc))
         qDebug() << "error: " << (error ? error : sqlite3_errmsg(m_db));
+    const bool ok = rc == SQLITE_OK;
     sqlite3_free(error);
     return ok;
 }

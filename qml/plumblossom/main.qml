@@ -71,6 +71,8 @@ Page {
         || (historyStore && historyStore.waitingMessage ? historyStore.waitingMessage : "")
         || (flashcards && flashcards.waitingMessage ? flashcards.waitingMessage : "")
         || (typeof hskChoice !== "undefined" && hskChoice ? hskChoice.waitingMessage : "")
+        || (typeof reader !== "undefined" && reader ? reader.waitingMessage : "")
+        || ""
     // The handwriting recogniser, or null in a scene run without one.
     readonly property var handwritingEngine: typeof handwriting !== "undefined" ? handwriting : null
 
