@@ -358,6 +358,9 @@ void Reader::readKnownKeys()
     }
     if (m_study && m_study->available()) {
         // Past the learning steps: a card in review, or relearning one it knew.
+        // Read without waiting: a file another program holds gives none now,
+        // and the lists are read again when the cards change.
+        NoLockWaitHere noWait;
         StudyStore cards(m_settingsPathForCards);
         for (const StudyCard &card : cards.allCards()) {
             if (card.schedule.state == fsrs::State::Review || card.schedule.state == fsrs::State::Relearning)
