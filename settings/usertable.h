@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 // the feature then stays off for the session and the rest of the app works.
 //
 // Waits up to kBusyTimeoutMs for another process's lock on every statement
-// (see lockwait.h).
+// (see lockwait.h), until its owner, set up, switches the waits off for the
+// GUI thread (LockWait::neverWait; the changes then wait in PendingWrites).
 class UserTable
 {
 public:
