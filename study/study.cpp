@@ -176,7 +176,8 @@ int Study::addWord(int wordsKey, const QString &traditional, const QString &simp
                    const QString &pinyin, const QString &toneNums, const QString &english)
 {
     const StudyWord word{wordsKey, traditional, simplified, pinyin, toneNums, english};
-    if (!m_pending.run([this, word] { return storeWord(word); })) {
+    const std::int64_t at = now(); // the time of the tap, also for a word that waits
+    if (!m_pending.run([this, word, at] { return storeWord(word, at); })) {
         m_waitingWords.insert(wordsKey);
         emit countsChanged();
         return 0;
@@ -189,9 +190,9 @@ int Study::addWord(int wordsKey, const QString &traditional, const QString &simp
 
 // Sets m_lastAdded to what the store returned; a failure other than a
 // held file says why.
-int Study::storeWord(const StudyWord &word)
+int Study::storeWord(const StudyWord &word, std::int64_t at)
 {
-    m_lastAdded = m_store->addWord(word, now());
+    m_lastAdded = m_store->addWord(word, at);
     if (m_lastAdded >= 0)
         return SQLITE_DONE;
     if (m_store->failedOnLock())

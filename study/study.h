@@ -191,7 +191,7 @@ private:
     QString failure() const;
     // The writes that may wait, as PendingWrites runs them.
     int saveRating(const StudyCard &card, const fsrs::Card &next, fsrs::Rating rating, std::int64_t at);
-    int storeWord(const StudyWord &word);
+    int storeWord(const StudyWord &word, std::int64_t at);
     void onWaitingWritten();
     void showWriteProblem();
     void sayIfUnreadable(bool foundNothing);
