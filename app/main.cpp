@@ -206,8 +206,11 @@ int main(int argc, char **argv)
     const int result = app->exec();
     delete quitOnSignal;
 
-    // The scene goes first, while everything it binds to still exists.
+    // The scene goes first, while everything it binds to still exists. The
+    // window goes with it: changes still waiting for another program's lock
+    // on the settings file are written below, which may take a few seconds.
     view->setSource(QUrl());
+    view->hide();
 
     delete strokes;
     delete speaker;

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
+#include "pendingwrites.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -47,6 +49,8 @@ StoredDocument documentFromRow(sqlite3_stmt *stmt, bool withText)
 DocumentStore::DocumentStore(const QString &settingsPath)
     : m_table(settingsPath, QStringLiteral("documents"), QString::fromUtf8(kCreateDocuments), kDocumentColumns)
 {
+    if (m_table.usable())
+        LockWait::neverWait(m_table.handle());
 }
 
 DocumentStore::~DocumentStore() = default;
@@ -77,9 +81,12 @@ QVector<WordSpan> DocumentStore::splitsFromText(const QString &text)
 bool DocumentStore::step(sqlite3_stmt *stmt)
 {
     const int rc = sqlite3_step(stmt);
+    m_lastResult = rc;
     if (rc == SQLITE_DONE || rc == SQLITE_ROW)
         return true;
-    qWarning("documents: %s", sqlite3_errmsg(m_table.handle()));
+    // A held file is no failure to report: the write waits (Reader).
+    if (!PendingWrites::isBusy(rc))
+        qWarning("documents: %s", sqlite3_errmsg(m_table.handle()));
     return false;
 }
 

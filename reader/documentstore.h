@@ -25,7 +25,9 @@ struct StoredDocument
 // settings file. Opening a text the store already holds (same text) gives
 // the kept one back, with its place and splits. When the table cannot be
 // used the store is unusable, says why, and the reader works without
-// keeping anything.
+// keeping anything. Once set up, nothing on its connection waits for
+// another program's lock: a statement that finds the file held fails at
+// once (the reader keeps such writes waiting, in order).
 class DocumentStore
 {
 public:
@@ -50,6 +52,9 @@ public:
     bool saveSplits(std::int64_t id, const QVector<WordSpan> &splits);
     bool remove(std::int64_t id);
 
+    // SQLite's result for the last write: busy when another program held the file.
+    int lastResult() const { return m_lastResult; }
+
     static QString splitsToText(const QVector<WordSpan> &splits);
     static QVector<WordSpan> splitsFromText(const QString &text);
 
@@ -57,6 +62,7 @@ private:
     bool step(sqlite3_stmt *stmt);
 
     UserTable m_table;
+    int m_lastResult = 0;
 };
 
 #endif // READER_DOCUMENTSTORE_H

@@ -6,7 +6,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "ankiexport.h"
+#include "lockwait.h"
 #include "qobjectlistmodel.h"
 #include "readerline.h"
 #include "searchresult.h"
@@ -64,6 +69,11 @@ Reader::Reader(const QString &settingsPath, const QString &wordsDbPath, Settings
     connect(this, &Reader::requestAnnotation, m_worker, &ReaderWorker::annotate);
     connect(m_worker, &ReaderWorker::fileRead, this, &Reader::onFileRead);
     connect(m_worker, &ReaderWorker::annotated, this, &Reader::onAnnotated);
+    connect(&m_writes, &PendingWrites::messageChanged, this, &Reader::waitingMessageChanged);
+    connect(&m_writes, &PendingWrites::drained, this, [this] {
+        m_removedWaiting.clear();
+        emit recentDocumentsChanged();
+    });
     m_thread.setObjectName(QStringLiteral("reader"));
     m_thread.start();
     // A burst of changes (all unknown words added at once) reads the lists once.
@@ -90,6 +100,19 @@ Reader::~Reader()
 {
     m_thread.quit();
     m_thread.wait();
+    disconnect(&m_writes, nullptr, this, nullptr);
+    m_writes.flush(UserTable::kBusyTimeoutMs);
+}
+
+// Runs `write`, then reads its result: a write that found the file held
+// waits in m_writes; any other result ends it.
+template <typename Store, typename Write>
+int Reader::resultOf(Store &store, Write write)
+{
+    if (write())
+        return SQLITE_DONE;
+    const int last = store.lastResult();
+    return PendingWrites::isBusy(last) ? last : SQLITE_ERROR;
 }
 
 void Reader::setError(const QString &error)
@@ -167,7 +190,8 @@ void Reader::openDocument(qint64 id)
 
 void Reader::removeDocument(qint64 id)
 {
-    m_store.remove(id);
+    if (!m_writes.run([this, id] { return resultOf(m_store, [&] { return m_store.remove(id); }); }))
+        m_removedWaiting.insert(id);
     if (m_document.id == id)
         m_document.id = 0;
     emit recentDocumentsChanged();
@@ -222,8 +246,10 @@ void Reader::setPosition(int row)
     if (offset == m_document.position)
         return;
     m_document.position = offset;
-    if (m_document.id > 0)
-        m_store.savePosition(m_document.id, offset);
+    if (m_document.id > 0) {
+        const qint64 id = m_document.id;
+        m_writes.run([this, id, offset] { return resultOf(m_store, [&] { return m_store.savePosition(id, offset); }); });
+    }
 }
 
 QVariantList Reader::recentDocuments()
@@ -233,6 +259,16 @@ QVariantList Reader::recentDocuments()
         list.append(QVariantMap{{QStringLiteral("id"), qint64(document.id)},
                                 {QStringLiteral("title"), document.title},
                                 {QStringLiteral("opened"), QDateTime::fromMSecsSinceEpoch(document.opened)}});
+    // Not readable now (another program holds the file): the list as last read.
+    if (list.isEmpty() && LockWait::isHeld(m_settingsPathForCards))
+        list = m_lastRecent;
+    else
+        m_lastRecent = list;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const QVariant &document) {
+                                  return m_removedWaiting.contains(document.toMap().value(QStringLiteral("id")).toLongLong());
+                              }),
+               list.end());
     return list;
 }
 
@@ -286,7 +322,8 @@ void Reader::setShowPinyin(bool show)
 
 void Reader::keepPreferences()
 {
-    m_preferences.save({m_state.hskLevel, m_script, m_showPinyin});
+    const ReaderPreferences::Values values{m_state.hskLevel, m_script, m_showPinyin};
+    m_writes.run([this, values] { return resultOf(m_preferences, [&] { return m_preferences.save(values); }); });
 }
 
 QString Reader::storeReason() const
@@ -321,6 +358,9 @@ void Reader::readKnownKeys()
     }
     if (m_study && m_study->available()) {
         // Past the learning steps: a card in review, or relearning one it knew.
+        // Read without waiting: a file another program holds gives none now,
+        // and the lists are read again when the cards change.
+        NoLockWaitHere noWait;
         StudyStore cards(m_settingsPathForCards);
         for (const StudyCard &card : cards.allCards()) {
             if (card.schedule.state == fsrs::State::Review || card.schedule.state == fsrs::State::Relearning)
@@ -369,8 +409,10 @@ QVariantMap Reader::vocabularyWord(int word) const
 void Reader::applySplits(const QVector<WordSpan> &splits)
 {
     m_document.splits = splits;
-    if (m_document.id > 0)
-        m_store.saveSplits(m_document.id, splits);
+    if (m_document.id > 0) {
+        const qint64 id = m_document.id;
+        m_writes.run([this, id, splits] { return resultOf(m_store, [&] { return m_store.saveSplits(id, splits); }); });
+    }
     annotateCurrent();
 }
 

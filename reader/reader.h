@@ -2,6 +2,7 @@
 #define READER_READER_H
 
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QVariantList>
@@ -11,6 +12,7 @@
 
 #include "annotation.h"
 #include "documentstore.h"
+#include "pendingwrites.h"
 #include "readermodels.h"
 #include "readerpreferences.h"
 #include "readerworker.h"
@@ -46,6 +48,9 @@ class Reader : public QObject
     Q_PROPERTY(bool showPinyin READ showPinyin WRITE setShowPinyin NOTIFY showPinyinChanged)
     // Why texts (or the reader's choices) are not kept this session, or empty.
     Q_PROPERTY(QString storeReason READ storeReason CONSTANT)
+    // Empty, or that the place, splits or choices wait for another program
+    // to let go of the settings file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
     Q_PROPERTY(QVariantList recentDocuments READ recentDocuments NOTIFY recentDocumentsChanged)
     Q_PROPERTY(QObject *paragraphs READ paragraphs CONSTANT)
     Q_PROPERTY(QObject *vocabulary READ vocabulary CONSTANT)
@@ -72,6 +77,8 @@ public:
     bool showPinyin() const { return m_showPinyin; }
     void setShowPinyin(bool show);
     QString storeReason() const;
+    QString waitingMessage() const { return m_writes.message(); }
+    PendingWrites *pendingWrites() { return &m_writes; }
     QVariantList recentDocuments();
     QObject *paragraphs() { return &m_paragraphs; }
     QObject *vocabulary() { return &m_vocabulary; }
@@ -121,6 +128,7 @@ signals:
     void scriptChanged();
     void showPinyinChanged();
     void recentDocumentsChanged();
+    void waitingMessageChanged();
     void requestWarmUp();
     void requestFile(int request, const QString &path);
     void requestAnnotation(int request, const QString &text, const QVector<WordSpan> &spans, int script);
@@ -135,6 +143,8 @@ private:
     void applySplits(const QVector<WordSpan> &splits);
     void readKnownKeys();
     void keepPreferences();
+    template <typename Store, typename Write>
+    static int resultOf(Store &store, Write write);
     void knownListsChanged();
     QVariantMap entryMap(const VocabularyWord &word) const;
 
@@ -158,6 +168,11 @@ private:
     QString m_error;
     QTimer *m_knownTimer;
     bool m_knownStale = false;
+    // Texts removed while the file was held, not yet written.
+    QSet<qint64> m_removedWaiting;
+    QVariantList m_lastRecent;
+    // Last: its writes use the stores above.
+    PendingWrites m_writes;
 };
 
 

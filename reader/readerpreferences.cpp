@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
+
 namespace {
 
 const char kCreatePreferences[] =
@@ -17,6 +19,8 @@ ReaderPreferences::ReaderPreferences(const QString &settingsPath)
     : m_table(settingsPath, QStringLiteral("reader_preferences"), QString::fromUtf8(kCreatePreferences),
               kPreferenceColumns)
 {
+    if (m_table.usable())
+        LockWait::neverWait(m_table.handle());
 }
 
 ReaderPreferences::Values ReaderPreferences::load()
@@ -47,8 +51,11 @@ bool ReaderPreferences::save(const Values &values)
                                .arg(values.script)
                                .arg(values.showPinyin ? 1 : 0)
                                .toUtf8();
-    if (m_table.exec(sql.constData()))
+    if (m_table.exec(sql.constData())) {
+        m_lastResult = SQLITE_DONE;
         return true;
+    }
+    m_lastResult = sqlite3_extended_errcode(m_table.handle());
     m_table.exec("ROLLBACK");
     return false;
 }

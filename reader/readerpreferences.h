@@ -10,6 +10,7 @@
 // in, and whether pinyin shows. One row in a table of their own
 // ("reader_preferences") of the user's settings file. When the table
 // cannot be used, the choices last for the session and reason() says why.
+// Once set up, nothing on its connection waits for another program's lock.
 class ReaderPreferences
 {
 public:
@@ -28,9 +29,12 @@ public:
     // The kept values (out-of-range ones as the defaults), or the defaults.
     Values load();
     bool save(const Values &values);
+    // SQLite's result for the last save: busy when another program held the file.
+    int lastResult() const { return m_lastResult; }
 
 private:
     UserTable m_table;
+    int m_lastResult = 0;
 };
 
 #endif // READER_READERPREFERENCES_H

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
 #include "sqlitetext.h"
 
 namespace {
@@ -38,8 +39,11 @@ int runOnce(sqlite3 *db, const char *sql, Bind bind, qint64 *value = nullptr)
 qint64 Settings::favouritePlace(int key)
 {
     qint64 place = -1;
-    if (!m_db || !m_favouriteLookup)
+    // Unknown while changes wait or the file is held: the undo then puts
+    // the word back at the end.
+    if (!m_db || !m_favouriteLookup || m_pending.waiting())
         return place;
+    NoLockWaitHere noWait;
     runOnce(m_db, "SELECT min(rowid) FROM favourites WHERE words_key=?",
             [key](sqlite3_stmt *stmt) { sqlite3_bind_int(stmt, 1, key); }, &place);
     return place > 0 ? place : -1;
@@ -51,23 +55,31 @@ void Settings::restoreFavourite(qint64 place, int key, const QString &traditiona
 {
     if (isFavourite(key)) // added again meanwhile
         return;
+    const QStringList texts{traditional, simplified, pinyin, toneNums, english};
+    if (m_pending.run([this, place, key, texts] { return insertFavouriteAt(place, key, texts); }))
+        refreshFavourites();
+    else
+        showAddedFavourite(key, texts);
+}
+
+// The place was taken meanwhile (a favourite added after the removal
+// reuses the last rowid), or is unknown: the word comes back at the end.
+int Settings::insertFavouriteAt(qint64 place, int key, const QStringList &texts)
+{
+    if (!m_db || !m_favouriteInsert || place <= 0)
+        return insertFavourite(key, texts);
     auto bindRow = [&](sqlite3_stmt *stmt) {
         sqlite3_bind_int64(stmt, 1, place);
         sqlite3_bind_int(stmt, 2, key);
         int parameter = 3;
-        for (const QString *text : {&traditional, &simplified, &pinyin, &toneNums, &english})
-            bindText(stmt, parameter++, *text);
+        for (const QString &text : texts)
+            bindText(stmt, parameter++, text);
     };
-    if (m_db && m_favouriteInsert && place > 0
-        && runOnce(m_db,
-                   "INSERT INTO favourites (rowid, words_key, traditional, simplified, pinyin, toneNums, "
-                   "english) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   bindRow)
-               == SQLITE_DONE) {
-        refreshFavourites();
-        return;
-    }
-    // The place was taken meanwhile (a favourite added after the removal
-    // reuses the last rowid), or is unknown: the word comes back at the end.
-    addFavourite(key, traditional, simplified, pinyin, toneNums, english);
+    const int rc = runOnce(m_db,
+                           "INSERT INTO favourites (rowid, words_key, traditional, simplified, pinyin, "
+                           "toneNums, english) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           bindRow);
+    if (rc == SQLITE_DONE || PendingWrites::isBusy(rc))
+        return rc;
+    return insertFavourite(key, texts);
 }

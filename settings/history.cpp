@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "lockwait.h"
 #include "searchresult.h"
 #include "sqlitetext.h"
 
@@ -77,14 +78,22 @@ History::History(const QString &databasePath)
     if (m_table.usable() && !prepareStatements())
         finalizeStatements();
     refresh();
-    m_pendingTimer.setSingleShot(true);
-    m_pendingTimer.setInterval(kRecordDelayMs);
-    connect(&m_pendingTimer, &QTimer::timeout, this, &History::flush);
+    // Nothing waits for a lock on the GUI thread from now on (m_pending).
+    if (m_table.usable())
+        LockWait::neverWait(m_table.handle());
+    m_openedTimer.setSingleShot(true);
+    m_openedTimer.setInterval(kRecordDelayMs);
+    connect(&m_openedTimer, &QTimer::timeout, this, &History::flush);
+    connect(&m_pending, &PendingWrites::messageChanged, this, &History::waitingMessageChanged);
+    // Every change is in the file now: the lists as they are there.
+    connect(&m_pending, &PendingWrites::drained, this, &History::refresh);
 }
 
 History::~History()
 {
     flush();
+    disconnect(&m_pending, nullptr, this, nullptr);
+    m_pending.flush(UserTable::kBusyTimeoutMs);
     finalizeStatements();
 }
 
@@ -119,14 +128,9 @@ void History::record(int key, const QString &traditional, const QString &simplif
     flush(); // words opened before this one stay older
     if (!enabled())
         return;
-    sqlite3_bind_int(m_insert, 1, key);
-    bindText(m_insert, 2, traditional);
-    bindText(m_insert, 3, simplified);
-    bindText(m_insert, 4, pinyin);
-    bindText(m_insert, 5, toneNums);
-    bindText(m_insert, 6, english);
-    bool changedElsewhere = false;
-    if (!write(m_insert, true, &changedElsewhere) || changedElsewhere)
+    const Opened opened{key, traditional, simplified, pinyin, toneNums, english};
+    int rc = SQLITE_DONE;
+    if (m_pending.run([this, opened] { return writeOpened(opened); }, &rc) && !wroteAsShown(rc))
         refresh();
     else
         showOnTop(SearchResult(key, traditional, simplified, pinyin, toneNums, english));
@@ -137,17 +141,17 @@ void History::recordSoon(int key, const QString &traditional, const QString &sim
 {
     if (!enabled())
         return;
-    m_pending.append({key, traditional, simplified, pinyin, toneNums, english});
+    m_opened.append({key, traditional, simplified, pinyin, toneNums, english});
     // Restarted: while words are opened one after another, none waits on the disk.
-    m_pendingTimer.start();
+    m_openedTimer.start();
 }
 
 void History::flush()
 {
-    m_pendingTimer.stop();
-    const QList<Opened> pending = std::exchange(m_pending, {});
-    for (const Opened &opened : pending)
-        record(opened.key, opened.traditional, opened.simplified, opened.pinyin, opened.toneNums, opened.english);
+    m_openedTimer.stop();
+    const QList<Opened> opened = std::exchange(m_opened, {});
+    for (const Opened &word : opened)
+        record(word.key, word.traditional, word.simplified, word.pinyin, word.toneNums, word.english);
 }
 
 void History::remove(int key)
@@ -155,9 +159,8 @@ void History::remove(int key)
     flush();
     if (!enabled())
         return;
-    sqlite3_bind_int(m_delete, 1, key);
-    bool changedElsewhere = false;
-    if (!write(m_delete, false, &changedElsewhere) || changedElsewhere)
+    int rc = SQLITE_DONE;
+    if (m_pending.run([this, key] { return writeRemoval(key); }, &rc) && !wroteAsShown(rc))
         refresh();
     else
         removeFromLists(key);
@@ -168,12 +171,47 @@ void History::clear()
     flush();
     if (!enabled())
         return;
-    bool changedElsewhere = false;
-    write(m_deleteAll, false, &changedElsewhere);
-    refresh();
+    if (m_pending.run([this] { return writeClearing(); })) {
+        refresh();
+    } else {
+        m_entries.onSetObjectListAsync(new QObjectList);
+        m_recent.onSetObjectListAsync(new QObjectList);
+    }
 }
 
-bool History::write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere)
+bool History::wroteAsShown(int rc) const
+{
+    return rc == SQLITE_DONE && !m_changedElsewhere;
+}
+
+// Writes that waited behind one that turned history off find it off.
+int History::writeOpened(const Opened &opened)
+{
+    if (!enabled())
+        return SQLITE_MISUSE;
+    sqlite3_bind_int(m_insert, 1, opened.key);
+    bindText(m_insert, 2, opened.traditional);
+    bindText(m_insert, 3, opened.simplified);
+    bindText(m_insert, 4, opened.pinyin);
+    bindText(m_insert, 5, opened.toneNums);
+    bindText(m_insert, 6, opened.english);
+    return write(m_insert, true);
+}
+
+int History::writeRemoval(int key)
+{
+    if (!enabled())
+        return SQLITE_MISUSE;
+    sqlite3_bind_int(m_delete, 1, key);
+    return write(m_delete, false);
+}
+
+int History::writeClearing()
+{
+    return enabled() ? write(m_deleteAll, false) : SQLITE_MISUSE;
+}
+
+int History::write(sqlite3_stmt *stmt, bool trim)
 {
     // One transaction: the insertion and the trimming reach the disk
     // together. The version is read under the write lock, so no other
@@ -181,15 +219,18 @@ bool History::write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere)
     // The reason is read where the write failed: ROLLBACK resets SQLite's
     // error text to "not an error".
     QString error;
+    int rc = SQLITE_DONE;
     const auto failed = [&] {
+        rc = sqlite3_extended_errcode(m_table.handle());
         error = QString::fromUtf8(sqlite3_errmsg(m_table.handle()));
         return false;
     };
+    m_changedElsewhere = false;
     bool ok = m_table.exec("BEGIN IMMEDIATE") || failed();
     if (ok) {
         if (sqlite3_step(m_dataVersion) == SQLITE_ROW) {
             const int version = sqlite3_column_int(m_dataVersion, 0);
-            *changedElsewhere = version != m_seenVersion;
+            m_changedElsewhere = version != m_seenVersion;
             m_seenVersion = version;
         }
         ok = sqlite3_step(stmt) == SQLITE_DONE || failed();
@@ -203,11 +244,11 @@ bool History::write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere)
     sqlite3_reset(m_dataVersion);
     sqlite3_reset(stmt);
     sqlite3_reset(m_trim);
-    if (!ok) {
+    if (!ok && !PendingWrites::isBusy(rc)) {
         qDebug() << "Error writing to history table " << error;
         turnOff(QStringLiteral("the history could not be saved (%1)").arg(error));
     }
-    return ok;
+    return rc;
 }
 
 void History::turnOff(const QString &reason)
@@ -219,6 +260,9 @@ void History::turnOff(const QString &reason)
 
 void History::refresh()
 {
+    // Read without waiting on the GUI thread: a file another program
+    // holds keeps the lists as they are.
+    NoLockWaitHere noWait;
     auto *all = new QObjectList;
     auto *recent = new QObjectList;
     if (m_listing) {
@@ -226,12 +270,18 @@ void History::refresh()
             m_seenVersion = sqlite3_column_int(m_dataVersion, 0);
         sqlite3_reset(m_dataVersion);
         // An error ends the loop like the last row does; what was read stays.
-        while (sqlite3_step(m_listing) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(m_listing)) == SQLITE_ROW) {
             all->append(resultFromRow(m_listing));
             if (recent->size() < kRecentCount)
                 recent->append(resultFromRow(m_listing));
         }
         sqlite3_reset(m_listing);
+        if (PendingWrites::isBusy(rc) && all->isEmpty()) {
+            delete all;
+            delete recent;
+            return;
+        }
     }
     m_entries.onSetObjectListAsync(all);
     m_recent.onSetObjectListAsync(recent);

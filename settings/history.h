@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "pendingwrites.h"
 #include "qobjectlistmodel.h"
 #include "usertable.h"
 
@@ -16,7 +17,9 @@ class SearchResult;
 // settings database. Opening a word again moves it to the top; the oldest
 // go beyond kMaxEntries. A table that cannot be used (damaged file, a table
 // of another shape, a failed write) turns history off for the session with
-// a reason the scene shows; the table is then never touched again.
+// a reason the scene shows; the table is then never touched again. A file
+// another program holds is no failure: the lists change at once, the
+// writes wait in order (waitingMessage says so) and go in when it lets go.
 class History : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,8 @@ class History : public QObject
     Q_PROPERTY(QString problem READ problem NOTIFY enabledChanged)
     Q_PROPERTY(QObjectListModel *entries READ entries CONSTANT)
     Q_PROPERTY(QObjectListModel *recent READ recent CONSTANT)
+    // Empty, or that changes wait for another program to let go of the file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
 
 public:
     static constexpr int kMaxEntries = 1000;
@@ -39,6 +44,8 @@ public:
     // Every stored word, newest first; and the first kRecentCount of them.
     QObjectListModel *entries() { return &m_entries; }
     QObjectListModel *recent() { return &m_recent; }
+    QString waitingMessage() const { return m_pending.message(); }
+    PendingWrites *pendingWrites() { return &m_pending; }
 
     Q_INVOKABLE void record(int key, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english);
@@ -54,15 +61,28 @@ public:
 
 signals:
     void enabledChanged();
+    void waitingMessageChanged();
 
 private:
     bool prepareStatements();
     void finalizeStatements();
+    struct Opened
+    {
+        int key;
+        QString traditional, simplified, pinyin, toneNums, english;
+    };
     // Runs the statement (already bound) in its own transaction with the
-    // trimming to kMaxEntries; turns history off when it fails. Reports
-    // whether it succeeded and whether another connection had written to
-    // the file since this one last looked.
-    bool write(sqlite3_stmt *stmt, bool trim, bool *changedElsewhere);
+    // trimming to kMaxEntries; turns history off when it fails. Returns
+    // SQLite's result: SQLITE_DONE when written; a busy file writes
+    // nothing and is no failure. m_changedElsewhere then says whether
+    // another connection had written to the file since this one last looked.
+    int write(sqlite3_stmt *stmt, bool trim);
+    // The three writes, as PendingWrites runs them.
+    int writeOpened(const Opened &opened);
+    int writeRemoval(int key);
+    int writeClearing();
+    // Shows the file's lists after a write of ours that ran to an end.
+    bool wroteAsShown(int rc) const;
     void turnOff(const QString &reason);
     // Reads the whole table into both lists.
     void refresh();
@@ -82,13 +102,11 @@ private:
     int m_seenVersion = -1;
     QObjectListModel m_entries;
     QObjectListModel m_recent;
-    struct Opened
-    {
-        int key;
-        QString traditional, simplified, pinyin, toneNums, english;
-    };
-    QList<Opened> m_pending;
-    QTimer m_pendingTimer;
+    bool m_changedElsewhere = false;
+    QList<Opened> m_opened;
+    QTimer m_openedTimer;
+    // Last: its writes use the statements above.
+    PendingWrites m_pending;
 };
 
 #endif // HISTORY_H

@@ -6,6 +6,8 @@ HskChoice::HskChoice(const QString &databasePath)
     : QObject(nullptr), m_stored(databasePath, QStringLiteral("hsk_list"), QStringLiteral("list")),
       m_list(readStored(databasePath))
 {
+    connect(m_stored.pendingWrites(), &PendingWrites::messageChanged, this, &HskChoice::waitingMessageChanged);
+    m_stored.setFailureHandler([this](const QString &failure) { showFailure(failure); });
 }
 
 HskChoice::~HskChoice() = default;
@@ -22,7 +24,13 @@ void HskChoice::store()
     if (!m_problem.isEmpty())
         return;
     const QString failure = m_stored.write(m_list);
-    if (failure.isEmpty())
+    if (!failure.isEmpty())
+        showFailure(failure);
+}
+
+void HskChoice::showFailure(const QString &failure)
+{
+    if (!m_problem.isEmpty())
         return;
     m_problem = QStringLiteral("The HSK list is not remembered: %1.").arg(failure);
     qWarning() << m_problem;

@@ -15,6 +15,8 @@ class HskChoice : public QObject
     Q_OBJECT
     Q_PROPERTY(int list READ list WRITE setList NOTIFY listChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Empty, or that the choice waits for another program to let go of the file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
 
 public:
     static constexpr int defaultList = 3;
@@ -30,13 +32,16 @@ public:
     int list() const { return m_list; }
     void setList(int list);
     QString problem() const { return m_problem; }
+    QString waitingMessage() { return m_stored.pendingWrites()->message(); }
 
 signals:
     void listChanged();
     void problemChanged();
+    void waitingMessageChanged();
 
 private:
     void store();
+    void showFailure(const QString &failure);
 
     StoredNumber m_stored;
     int m_list = defaultList;

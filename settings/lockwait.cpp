@@ -17,16 +17,8 @@ constexpr int kStepMs = 10;
 constexpr qint64 kSameActionMs = 2000;
 
 std::atomic<int> g_waitMs{UserTable::kBusyTimeoutMs};
-
-qint64 steadyMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
+// How many NoLockWaitHere live on this thread.
+thread_local int t_noWaitDepth = 0;
 
 // When a statement on each connection last gave up on a lock. Entries stay
 // (a process has a handful of connections); a closed connection's address
@@ -42,7 +34,9 @@ QHash<const sqlite3 *, qint64> g_gaveUpAt;
 // waits once, not once per statement.
 int onBusy(void *db, int count)
 {
-    const qint64 now = steadyMs();
+    if (t_noWaitDepth > 0)
+        return 0;
+    const qint64 now = LockWait::steadyMs();
     QMutexLocker locker(&g_gaveUpMutex);
     const qint64 gaveUpAt = g_gaveUpAt.value(static_cast<const sqlite3 *>(db), -1);
     const bool sameAction = gaveUpAt >= 0 && now - gaveUpAt < kSameActionMs;
@@ -59,6 +53,16 @@ int onBusy(void *db, int count)
 
 namespace LockWait {
 
+qint64 steadyMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
 void install(sqlite3 *db)
 {
     {
@@ -67,6 +71,11 @@ void install(sqlite3 *db)
         g_gaveUpAt.remove(db);
     }
     sqlite3_busy_handler(db, onBusy, db);
+}
+
+void neverWait(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, nullptr, nullptr);
 }
 
 bool isHeld(const QString &path)
@@ -107,4 +116,14 @@ LockWaitSuspension::LockWaitSuspension()
 LockWaitSuspension::~LockWaitSuspension()
 {
     g_waitMs.store(UserTable::kBusyTimeoutMs);
+}
+
+NoLockWaitHere::NoLockWaitHere()
+{
+    ++t_noWaitDepth;
+}
+
+NoLockWaitHere::~NoLockWaitHere()
+{
+    --t_noWaitDepth;
 }

@@ -17,8 +17,16 @@ struct sqlite3;
 // the GUI thread again.
 namespace LockWait {
 
+// Milliseconds on a steady clock, from the first call in the process.
+qint64 steadyMs();
+
 // Makes `db` wait as described above (in place of sqlite3_busy_timeout).
 void install(sqlite3 *db);
+
+// From now on `db` never waits for a lock: a statement that finds the file
+// held fails at once with SQLITE_BUSY. For connections used only on the
+// GUI thread once they are set up.
+void neverWait(sqlite3 *db);
 
 // True when another program holds `path` so that it cannot even be read
 // at this moment (an exclusive or pending lock). Never waits. A missing or
@@ -40,6 +48,19 @@ public:
     ~LockWaitSuspension();
     LockWaitSuspension(const LockWaitSuspension &) = delete;
     LockWaitSuspension &operator=(const LockWaitSuspension &) = delete;
+};
+
+// While one lives, statements run on this thread give up at once on a
+// lock, on every connection set up by LockWait::install; other threads
+// wait as usual. For the GUI thread's single tries (see pendingwrites.h).
+// Nestable.
+class NoLockWaitHere
+{
+public:
+    NoLockWaitHere();
+    ~NoLockWaitHere();
+    NoLockWaitHere(const NoLockWaitHere &) = delete;
+    NoLockWaitHere &operator=(const NoLockWaitHere &) = delete;
 };
 
 #endif // LOCKWAIT_H

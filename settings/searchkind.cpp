@@ -9,6 +9,8 @@ SearchKind::SearchKind(const QString &databasePath, Settings *settings)
       m_settings(settings)
 {
     readStored();
+    connect(m_stored.pendingWrites(), &PendingWrites::messageChanged, this, &SearchKind::waitingMessageChanged);
+    m_stored.setFailureHandler([this](const QString &failure) { showFailure(failure); });
 }
 
 SearchKind::~SearchKind() = default;
@@ -25,7 +27,13 @@ void SearchKind::store()
     if (!m_problem.isEmpty())
         return;
     const QString failure = m_stored.write(m_mode);
-    if (failure.isEmpty())
+    if (!failure.isEmpty())
+        showFailure(failure);
+}
+
+void SearchKind::showFailure(const QString &failure)
+{
+    if (!m_problem.isEmpty())
         return;
     m_problem = QStringLiteral("The search kind is not remembered: %1.").arg(failure);
     qWarning() << m_problem;

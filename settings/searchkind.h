@@ -21,6 +21,8 @@ class SearchKind : public QObject
     Q_OBJECT
     Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Empty, or that the choice waits for another program to let go of the file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
 
 public:
     enum Mode { Auto = 0, English = 1, Chinese = 2 };
@@ -34,6 +36,7 @@ public:
     int mode() const { return m_mode; }
     void setMode(int mode);
     QString problem() const { return m_problem; }
+    QString waitingMessage() { return m_stored.pendingWrites()->message(); }
 
     // Auto -> English -> Chinese -> Auto.
     Q_INVOKABLE void cycle();
@@ -41,10 +44,12 @@ public:
 signals:
     void modeChanged();
     void problemChanged();
+    void waitingMessageChanged();
 
 private:
     void readStored();
     void store();
+    void showFailure(const QString &failure);
 
     StoredNumber m_stored;
     Settings *m_settings;

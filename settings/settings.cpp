@@ -180,6 +180,20 @@ Creation createMissingTables(sqlite3 *db, const char *note)
     return Creation::Created;
 }
 
+// New objects for the entries of `list` that `keep` accepts, in order.
+template <typename Keep>
+QObjectList *copyOfList(const QObjectListModel &list, Keep keep)
+{
+    auto *copy = new QObjectList;
+    for (int row = 0; row < list.count(); ++row) {
+        const auto *entry = static_cast<const SearchResult *>(list.at(row));
+        if (keep(*entry))
+            copy->append(new SearchResult(entry->wordsKey(), entry->traditional(), entry->simplified(),
+                                          entry->pinyin(), entry->toneNums(), entry->english()));
+    }
+    return copy;
+}
+
 } // namespace
 
 QString Settings::defaultDatabasePath()
@@ -228,9 +242,13 @@ Settings::Settings(const QString &databasePath)
     // A file we cannot read as ours is never written to: the session goes on
     // with the defaults in memory rather than ending or damaging the file,
     // and says so.
-    const bool usable = prepared && tablesHaveExpectedColumns();
+    // A damaged file (pages that do not hold together) is read as far as it
+    // reads, then left as it is: writing to it could only spread the damage.
+    const bool usable = prepared && tablesHaveExpectedColumns() && !isDamagedFile();
     if (!prepared)
         useInMemoryDatabase(faultReason(fault));
+    else if (!usable && m_damaged)
+        keepWhatReadsInMemory();
     else if (!usable)
         useInMemoryDatabase(faultReason(SQLITE_SCHEMA));
     else if (sqlite3_db_readonly(m_db, "main") == 1)
@@ -241,10 +259,19 @@ Settings::Settings(const QString &databasePath)
     readPreferences();
     refreshFavourites();
     m_searchKind = std::make_unique<SearchKind>(usable ? path : QString(), this);
+    // Set up: from now on nothing on this connection waits for a lock on
+    // the GUI thread. Writes that find the file held wait in m_pending.
+    if (m_usesFile && m_db)
+        LockWait::neverWait(m_db);
+    connect(&m_pending, &PendingWrites::messageChanged, this, &Settings::waitingMessageChanged);
+    // The file now holds every change of the session: the list as it is there.
+    connect(&m_pending, &PendingWrites::drained, this, &Settings::refreshFavourites);
 }
 
 Settings::~Settings()
 {
+    disconnect(&m_pending, nullptr, this, nullptr);
+    m_pending.flush(UserTable::kBusyTimeoutMs);
     finalizeStatements();
     sqlite3_close(m_db);
 }
@@ -346,6 +373,37 @@ void Settings::useInMemoryDatabase(const QString &reason)
     }
 }
 
+bool Settings::isDamagedFile()
+{
+    m_damaged = isDamaged(m_db);
+    if (m_damaged)
+        qDebug() << "settings file damaged: left as it is, changes kept for this session only";
+    return m_damaged;
+}
+
+// The session goes on with what the damaged file still gives (the
+// preferences row, the favourites read before the damage), in memory.
+void Settings::keepWhatReadsInMemory()
+{
+    readPreferences();
+    refreshFavourites();
+    QList<QStringList> favourites;
+    QList<int> keys;
+    for (int row = 0; row < m_favouritesList.count(); ++row) {
+        const auto *entry = static_cast<const SearchResult *>(m_favouritesList.at(row));
+        keys << entry->wordsKey();
+        favourites << QStringList{entry->traditional(), entry->simplified(), entry->pinyin(),
+                                  entry->toneNums(), entry->english()};
+    }
+    useInMemoryDatabase(faultReason(SQLITE_CORRUPT));
+    if (!m_db || !m_favouriteInsert)
+        return;
+    sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr);
+    insertCurrentPreferences();
+    for (int i = 0; i < favourites.size(); ++i)
+        insertFavourite(keys.at(i), favourites.at(i));
+}
+
 void Settings::readPreferences()
 {
     int rc = SQLITE_DONE;
@@ -361,11 +419,12 @@ void Settings::readPreferences()
         m_searchByChinese = sqlite3_column_int(m_preferencesQuery, 0) != 0;
         m_useTraditional = sqlite3_column_int(m_preferencesQuery, 1) != 0;
         m_toneColorsEnabled = sqlite3_column_int(m_preferencesQuery, 2) != 0;
-        // A colour another program cleared (NULL) shows as the default,
-        // never as no colour; the file keeps what it has.
+        // A colour another program cleared (NULL) or stored as something
+        // other than text (a number, bytes) shows as the default, never as
+        // no colour or garbage; the file keeps what it has.
         QString *colours[] = {&m_tone1Color, &m_tone2Color, &m_tone3Color, &m_tone4Color, &m_tone5Color};
         for (int i = 0; i < 5; ++i)
-            *colours[i] = sqlite3_column_type(m_preferencesQuery, 3 + i) == SQLITE_NULL
+            *colours[i] = sqlite3_column_type(m_preferencesQuery, 3 + i) != SQLITE_TEXT
                               ? QLatin1String(kDefaultColours[i])
                               : columnText(m_preferencesQuery, 3 + i);
     } else {
@@ -381,10 +440,14 @@ void Settings::readPreferences()
 
 // Every change writes through at once and is announced even when the write
 // fails: the file keeps its old value, which the next start reads back.
+// A change the file cannot take yet (another program holds it) waits in
+// m_pending and is written when the lock goes.
 void Settings::changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)())
 {
     member = value;
-    writePreference(column, [value](sqlite3_stmt *stmt) { sqlite3_bind_int(stmt, 1, value ? 1 : 0); });
+    m_pending.run([this, column, value] {
+        return writePreference(column, [value](sqlite3_stmt *stmt) { sqlite3_bind_int(stmt, 1, value ? 1 : 0); });
+    });
     emit (this->*changed)();
 }
 
@@ -395,14 +458,17 @@ void Settings::changeColor(QString &member, const char *column, const QString &c
         return;
     member = color;
     // The colour is bound, never pasted in, so quotes and semicolons are stored as given.
-    writePreference(column, [&color](sqlite3_stmt *stmt) { bindText(stmt, 1, color); });
+    m_pending.run([this, column, color] {
+        return writePreference(column, [color](sqlite3_stmt *stmt) { bindText(stmt, 1, color); });
+    });
     emit (this->*changed)();
 }
 
 // The column is one of ours, never the user's text; the value is bound. An
 // update that found no row (the table was emptied while running) writes
-// the session's values as the row instead, so the change is kept.
-void Settings::writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue)
+// the session's values as the row instead, so the change is kept. A busy
+// file is no failure: the change waits (PendingWrites).
+int Settings::writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue)
 {
     const QByteArray sql = QByteArray("UPDATE preferences SET ") + column + "=?;";
     sqlite3_stmt *stmt = nullptr;
@@ -411,18 +477,20 @@ void Settings::writePreference(const char *column, const std::function<void(sqli
         bindValue(stmt);
         rc = sqlite3_step(stmt);
     }
-    if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 0)
+    if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 0) {
+        qDebug() << "preferences row missing, writing this session's values";
         rc = insertCurrentPreferences();
-    if (rc != SQLITE_DONE) {
+    }
+    if (rc != SQLITE_DONE && !PendingWrites::isBusy(rc)) {
         qDebug() << errorText(column).constData() << sqlite3_errmsg(m_db);
         noteFailedWrite(rc);
     }
     sqlite3_finalize(stmt);
+    return rc;
 }
 
 int Settings::insertCurrentPreferences()
 {
-    qDebug() << "preferences row missing, writing this session's values";
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, kInsertCurrent, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
@@ -522,34 +590,66 @@ void Settings::setTone5Color(const QString &color)
 
 bool Settings::isFavourite(int key)
 {
-    if (!m_favouriteLookup)
-        return false;
+    // While changes wait, the session's list is the truth; the file may
+    // not even be readable.
+    if (m_pending.waiting() || !m_favouriteLookup)
+        return m_pending.waiting() && isListedFavourite(key);
+    NoLockWaitHere noWait;
     sqlite3_bind_int(m_favouriteLookup, 1, key);
     const int rc = sqlite3_step(m_favouriteLookup);
     sqlite3_reset(m_favouriteLookup);
+    if (PendingWrites::isBusy(rc))
+        return isListedFavourite(key);
     return rc == SQLITE_ROW;
+}
+
+bool Settings::isListedFavourite(int key) const
+{
+    for (int row = 0; row < m_favouritesList.count(); ++row) {
+        if (static_cast<const SearchResult *>(m_favouritesList.at(row))->wordsKey() == key)
+            return true;
+    }
+    return false;
 }
 
 void Settings::addFavourite(int key, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english)
 {
+    const QStringList texts{traditional, simplified, pinyin, toneNums, english};
+    if (m_pending.run([this, key, texts] { return insertFavourite(key, texts); }))
+        refreshFavourites();
+    else
+        showAddedFavourite(key, texts);
+}
+
+// Reports a failure other than a busy file, which only makes the change wait.
+int Settings::insertFavourite(int key, const QStringList &texts)
+{
     int rc = SQLITE_ERROR;
     if (m_favouriteInsert) {
         sqlite3_bind_int(m_favouriteInsert, 1, key);
         int parameter = 2;
-        for (const QString *text : {&traditional, &simplified, &pinyin, &toneNums, &english})
-            bindText(m_favouriteInsert, parameter++, *text);
+        for (const QString &text : texts)
+            bindText(m_favouriteInsert, parameter++, text);
         rc = sqlite3_step(m_favouriteInsert);
         sqlite3_reset(m_favouriteInsert);
     }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && !PendingWrites::isBusy(rc)) {
         qDebug() << "Error inserting into favourites table ";
         noteFailedWrite(rc);
     }
-    refreshFavourites();
+    return rc;
 }
 
 void Settings::removeFavourite(int key)
+{
+    if (m_pending.run([this, key] { return deleteFavourite(key); }))
+        refreshFavourites();
+    else
+        showRemovedFavourite(key);
+}
+
+int Settings::deleteFavourite(int key)
 {
     int rc = SQLITE_ERROR;
     if (m_favouriteDelete) {
@@ -557,19 +657,23 @@ void Settings::removeFavourite(int key)
         rc = sqlite3_step(m_favouriteDelete);
         sqlite3_reset(m_favouriteDelete);
     }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && !PendingWrites::isBusy(rc)) {
         qDebug() << "Error removing from favourites table ";
         noteFailedWrite(rc);
     }
-    refreshFavourites();
+    return rc;
 }
 
 void Settings::refreshFavourites()
 {
+    // Read on the GUI thread without waiting: a file another program holds
+    // keeps the list the session has.
+    NoLockWaitHere noWait;
     auto *favourites = new QObjectList;
     if (m_favouritesListing) {
+        int rc;
         // An error ends the loop like the last row does; what was read stays.
-        while (sqlite3_step(m_favouritesListing) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(m_favouritesListing)) == SQLITE_ROW) {
             favourites->append(new SearchResult(sqlite3_column_int(m_favouritesListing, 0),
                                                 columnText(m_favouritesListing, 1),
                                                 columnText(m_favouritesListing, 2),
@@ -578,11 +682,32 @@ void Settings::refreshFavourites()
                                                 columnText(m_favouritesListing, 5)));
         }
         sqlite3_reset(m_favouritesListing);
+        if (PendingWrites::isBusy(rc) && favourites->isEmpty()) {
+            delete favourites;
+            favourites = copyOfList(m_favouritesList, [](const SearchResult &) { return true; });
+        }
     }
+    showFavourites(favourites);
+}
 
-    // Old objects go before the model adopts the new list; the signal comes
-    // last so a binding that re-reads the list sees the new contents.
+// Old objects go before the model adopts the new list; the signal comes
+// last so a binding that re-reads the list sees the new contents.
+void Settings::showFavourites(QObjectList *favourites)
+{
     m_favouritesList.clearAndDelete();
     m_favouritesList.onSetObjectListAsync(favourites);
     emit favouritesListChanged();
+}
+
+void Settings::showAddedFavourite(int key, const QStringList &texts)
+{
+    QObjectList *favourites = copyOfList(m_favouritesList, [](const SearchResult &) { return true; });
+    favourites->append(new SearchResult(key, texts.at(0), texts.at(1), texts.at(2), texts.at(3), texts.at(4)));
+    showFavourites(favourites);
+}
+
+void Settings::showRemovedFavourite(int key)
+{
+    showFavourites(copyOfList(m_favouritesList,
+                              [key](const SearchResult &entry) { return entry.wordsKey() != key; }));
 }

@@ -3,10 +3,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
+#include "pendingwrites.h"
 #include "qobjectlistmodel.h"
 #include "searchkind.h"
 
@@ -15,7 +17,11 @@ struct sqlite3_stmt;
 
 // The user's preferences and favourites, kept in a small SQLite file of
 // their own and shown to the scene as properties and invokable methods.
-// Lives on the GUI thread; every database access is synchronous there.
+// Lives on the GUI thread and never waits there for another program's
+// lock on the file: a change that finds the file held is shown at once,
+// waits in order (pendingWrites()) and is written when the lock goes;
+// waitingMessage says so meanwhile. The destructor writes what still
+// waits, waiting for the lock a bounded time.
 //
 // The preference members are a cache of the single preferences row: filled
 // once at construction, then each setter writes through and announces the
@@ -39,6 +45,8 @@ class Settings : public QObject
     // Why changes made this session will not be kept, or empty while the
     // file takes every change. The scene shows it in a banner.
     Q_PROPERTY(QString unsavedReason READ unsavedReason NOTIFY unsavedReasonChanged)
+    // Empty, or that changes wait for another program to let go of the file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
     // Auto, English or Chinese; in a table of its own in the same file.
     Q_PROPERTY(SearchKind *searchKind READ searchKind CONSTANT)
 
@@ -66,6 +74,8 @@ public:
     QString tone5Color() const { return m_tone5Color; }
     QObjectListModel *favouritesList() { return &m_favouritesList; }
     QString unsavedReason() const { return m_unsavedReason; }
+    QString waitingMessage() const { return m_pending.message(); }
+    PendingWrites *pendingWrites() { return &m_pending; }
     // False when the file was refused and the session runs in memory.
     bool usesFile() const { return m_usesFile; }
     SearchKind *searchKind() { return m_searchKind.get(); }
@@ -92,6 +102,7 @@ signals:
     void tone4ColorChanged();
     void tone5ColorChanged();
     void unsavedReasonChanged();
+    void waitingMessageChanged();
 
 public:
     Q_INVOKABLE bool isFavourite(int key);
@@ -120,6 +131,8 @@ private:
     bool completeHalfMadeFile(const QString &path);
     void finalizeStatements();
     void useInMemoryDatabase(const QString &reason);
+    bool isDamagedFile();
+    void keepWhatReadsInMemory();
     void noteFailedWrite(int rc);
     void setUnsavedReason(const QString &reason);
     void readPreferences();
@@ -127,13 +140,23 @@ private:
     void changeFlag(bool &member, const char *column, bool value, void (Settings::*changed)());
     void changeColor(QString &member, const char *column, const QString &color,
                      void (Settings::*changed)());
-    void writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue);
+    int writePreference(const char *column, const std::function<void(sqlite3_stmt *)> &bindValue);
+    int insertFavourite(int key, const QStringList &texts);
+    int deleteFavourite(int key);
+    int insertFavouriteAt(qint64 place, int key, const QStringList &texts);
+    // The list as the session sees it while changes wait: with one more
+    // entry at the end, or without the key's entries.
+    void showAddedFavourite(int key, const QStringList &texts);
+    void showRemovedFavourite(int key);
+    bool isListedFavourite(int key) const;
+    void showFavourites(QObjectList *favourites);
     int insertCurrentPreferences();
     void restoreMissingPreferences();
     static QByteArray errorText(const char *column);
 
     sqlite3 *m_db = nullptr;
     bool m_usesFile = true;
+    bool m_damaged = false;
     sqlite3_stmt *m_preferencesQuery = nullptr;
     sqlite3_stmt *m_favouriteLookup = nullptr;
     sqlite3_stmt *m_favouriteInsert = nullptr;
@@ -154,6 +177,8 @@ private:
     QString m_tone5Color;
 
     QString m_unsavedReason;
+    // Last: its closures use the statements above.
+    PendingWrites m_pending;
 };
 
 #endif // SETTINGS_H

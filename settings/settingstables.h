@@ -16,9 +16,15 @@ inline const char *const kFavouriteColumns[] = {
 };
 
 // True when the file's preferences and favourites tables have exactly these
-// columns: a file this program made. Every feature that writes to the
-// settings file asks first, so a file the settings refuse is left exactly
-// as it is by all of them. False too when the file cannot be read.
+// columns (a file this program made) and its pages are sound. Every
+// feature that writes to the settings file asks first, so a file the
+// settings refuse is left exactly as it is by all of them. False too when
+// the file cannot be read.
 bool isOurSettingsFile(sqlite3 *db);
+
+// True when SQLite's quick check finds damage in the file (pages that do
+// not hold together), which writing could only spread. A file that cannot
+// be checked now (another program holds it) is not called damaged.
+bool isDamaged(sqlite3 *db);
 
 #endif // SETTINGSTABLES_H

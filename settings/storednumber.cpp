@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
 #include "usertable.h"
 
 StoredNumber::StoredNumber(const QString &databasePath, const QString &table, const QString &column)
@@ -11,7 +12,11 @@ StoredNumber::StoredNumber(const QString &databasePath, const QString &table, co
 {
 }
 
-StoredNumber::~StoredNumber() = default;
+// Quitting writes a choice that still waits, waiting for the lock a while.
+StoredNumber::~StoredNumber()
+{
+    m_pending.flush(UserTable::kBusyTimeoutMs);
+}
 
 std::optional<int> StoredNumber::read() const
 {
@@ -35,20 +40,47 @@ QString StoredNumber::write(int value)
 {
     if (m_databasePath.isEmpty())
         return QString();
+    int rc = SQLITE_OK;
+    m_writingNow = true;
+    const bool ran = m_pending.run([this, value] {
+        const int result = writeNow(value);
+        // A write that waited says its failure itself.
+        if (!m_writingNow && result != SQLITE_OK && !PendingWrites::isBusy(result) && m_onFailure)
+            m_onFailure(m_failure);
+        return result;
+    }, &rc);
+    m_writingNow = false;
+    return ran && rc != SQLITE_OK ? m_failure : QString();
+}
+
+int StoredNumber::writeNow(int value)
+{
+    // Not even readable now: no connection is set up just to find that out.
+    if (!m_userTable && LockWait::isHeld(m_databasePath))
+        return SQLITE_BUSY;
     if (!m_userTable) {
         m_userTable = std::make_unique<UserTable>(
             m_databasePath, m_table,
             QStringLiteral("CREATE TABLE %1(%2 INTEGER NOT NULL)").arg(m_table, m_column),
             QStringList{m_column});
     }
+    if (!m_userTable->usable()) {
+        // Held at that moment: made again on the next try.
+        if (m_userTable->failedOnLock()) {
+            m_userTable.reset();
+            return SQLITE_BUSY;
+        }
+        m_failure = m_userTable->reason();
+        return SQLITE_ERROR;
+    }
     const QByteArray sql = QStringLiteral("BEGIN; DELETE FROM %1; INSERT INTO %1(%2) VALUES (%3); COMMIT;")
                                .arg(m_table, m_column)
                                .arg(value)
                                .toUtf8();
-    if (m_userTable->usable() && m_userTable->exec(sql.constData()))
-        return QString();
-    if (!m_userTable->usable())
-        return m_userTable->reason();
+    if (m_userTable->exec(sql.constData()))
+        return SQLITE_OK;
+    const int rc = sqlite3_extended_errcode(m_userTable->handle());
     m_userTable->exec("ROLLBACK");
-    return QStringLiteral("it could not be written");
+    m_failure = QStringLiteral("it could not be written");
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "lockwait.h"
+#include "pendingwrites.h"
 #include "settingstables.h"
 #include "sqlitetext.h"
 
@@ -32,7 +33,7 @@ UserTable::UserTable(const QString &databasePath, const QString &table, const QS
         const int code = sqlite3_errcode(m_db);
         disable(code == SQLITE_BUSY || code == SQLITE_LOCKED
                     ? QStringLiteral("another program is holding the settings file locked")
-                    : code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                    : code == SQLITE_NOTADB || code == SQLITE_CORRUPT || isDamaged(m_db)
                     ? QStringLiteral("the settings file is damaged or is not a database")
                     : QStringLiteral("the settings file %1 is not one this program made; it is left as it is")
                           .arg(QFileInfo(databasePath).fileName()));
@@ -138,9 +139,11 @@ bool UserTable::exec(const char *sql)
     if (!m_db)
         return false;
     char *error = nullptr;
-    const bool ok = sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok)
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    // A held file is said by the caller (it may only make a change wait).
+    if (rc != SQLITE_OK && !PendingWrites::isBusy(rc))
         qDebug() << "error: " << (error ? error : sqlite3_errmsg(m_db));
+    const bool ok = rc == SQLITE_OK;
     sqlite3_free(error);
     return ok;
 }
@@ -149,6 +152,7 @@ void UserTable::disable(const QString &reason)
 {
     qDebug() << "user table off:" << reason;
     m_reason = reason;
+    m_failedOnLock = m_db && PendingWrites::isBusy(sqlite3_extended_errcode(m_db));
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }

@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 // the feature then stays off for the session and the rest of the app works.
 //
 // Waits up to kBusyTimeoutMs for another process's lock on every statement
-// (see lockwait.h).
+// (see lockwait.h), until its owner, set up, switches the waits off for the
+// GUI thread (LockWait::neverWait; the changes then wait in PendingWrites).
 class UserTable
 {
 public:
@@ -35,6 +36,8 @@ public:
     UserTable &operator=(const UserTable &) = delete;
 
     bool usable() const { return m_db != nullptr; }
+    // Turned off only because another program held the file at that moment.
+    bool failedOnLock() const { return m_failedOnLock; }
     QString reason() const { return m_reason; }
     sqlite3 *handle() const { return m_db; }
 
@@ -56,6 +59,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_reason;
+    bool m_failedOnLock = false;
 };
 
 #endif // USERTABLE_H

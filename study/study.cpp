@@ -1,13 +1,17 @@
 #include "study.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 #include "ankiexport.h"
+#include "lockwait.h"
 #include "searchresult.h"
 #include "settings.h"
 #include "tonedrill.h"
@@ -60,9 +64,34 @@ Study::Study(const QString &settingsPath, const QString &wordsDbPath, Settings *
         qWarning("Study is off: %s", qPrintable(m_store->reason()));
     m_cardAudio = m_store->setting(QStringLiteral("cardAudio")) == QLatin1String("1");
     m_counts = m_store->counts(now());
+    // Nothing waits for a lock on the GUI thread from now on: a rating or
+    // an added word waits in m_pending, anything else fails at once and
+    // says why.
+    m_store->neverWaitForLocks();
+    connect(&m_pending, &PendingWrites::messageChanged, this, &Study::waitingMessageChanged);
+    connect(&m_pending, &PendingWrites::drained, this, &Study::onWaitingWritten);
 }
 
-Study::~Study() = default;
+Study::~Study()
+{
+    disconnect(&m_pending, nullptr, this, nullptr);
+    m_pending.flush(UserTable::kBusyTimeoutMs);
+}
+
+// A change that waited and then failed for another reason says so after
+// the counts, which clear the problem when they read.
+void Study::onWaitingWritten()
+{
+    m_waitingWords.clear();
+    refresh();
+    showWriteProblem();
+}
+
+void Study::showWriteProblem()
+{
+    if (!m_writeProblem.isEmpty())
+        setProblem(std::exchange(m_writeProblem, QString()));
+}
 
 bool Study::available() const
 {
@@ -98,7 +127,16 @@ void Study::setCardAudio(bool on)
 
 void Study::refresh()
 {
-    const StudyCounts counts = m_store->counts(now());
+    // The file holds what waits only once it is written; the counts follow then.
+    if (m_pending.waiting()) {
+        emit countsChanged();
+        return;
+    }
+    StudyCounts counts;
+    {
+        NoLockWaitHere noWait;
+        counts = m_store->counts(now());
+    }
     // Counts that could not be read are no "0 cards": the last ones stay,
     // and the reason shows.
     if (counts.read || !available()) {
@@ -128,19 +166,40 @@ QString Study::failure() const
 
 bool Study::hasWord(int wordsKey)
 {
+    if (m_waitingWords.contains(wordsKey))
+        return true;
+    NoLockWaitHere noWait;
     return m_store->hasWord(wordsKey);
 }
 
 int Study::addWord(int wordsKey, const QString &traditional, const QString &simplified,
                    const QString &pinyin, const QString &toneNums, const QString &english)
 {
-    const int added =
-        m_store->addWord({wordsKey, traditional, simplified, pinyin, toneNums, english}, now());
-    const QString error = failure();
+    const StudyWord word{wordsKey, traditional, simplified, pinyin, toneNums, english};
+    const std::int64_t at = now(); // the time of the tap, also for a word that waits
+    if (!m_pending.run([this, word, at] { return storeWord(word, at); })) {
+        m_waitingWords.insert(wordsKey);
+        emit countsChanged();
+        return 0;
+    }
+    const int added = m_lastAdded;
     refresh();
-    if (added < 0)
-        setProblem(tr("the word could not be added to the flashcards (%1)").arg(error));
+    showWriteProblem();
     return added;
+}
+
+// Sets m_lastAdded to what the store returned; a failure other than a
+// held file says why.
+int Study::storeWord(const StudyWord &word, std::int64_t at)
+{
+    m_lastAdded = m_store->addWord(word, at);
+    if (m_lastAdded >= 0)
+        return SQLITE_DONE;
+    if (m_store->failedOnLock())
+        return SQLITE_BUSY;
+    m_waitingWords.remove(word.wordsKey);
+    m_writeProblem = tr("the word could not be added to the flashcards (%1)").arg(failure());
+    return SQLITE_ERROR;
 }
 
 int Study::removeWord(int wordsKey)
@@ -198,6 +257,16 @@ void Study::fillQueue(QVector<StudyCard> due)
 void Study::startSession()
 {
     fillQueue(m_store->dueCards(now(), kSessionLimit));
+    sayIfUnreadable(m_queue.isEmpty());
+}
+
+// Reads do not wait for another program's lock either: an empty answer
+// while the file is held is no "nothing due", so say why.
+void Study::sayIfUnreadable(bool foundNothing)
+{
+    if (foundNothing && available() && LockWait::isHeld(m_settingsPath))
+        setProblem(tr("the cards could not be read now (another program is holding the settings file "
+                      "locked); try again in a moment"));
 }
 
 void Study::startToneSession()
@@ -213,6 +282,7 @@ void Study::startToneSession()
               due.end());
     fillQueue(std::move(due));
     refresh();
+    sayIfUnreadable(m_queue.isEmpty());
 }
 
 void Study::endSession()
@@ -265,9 +335,13 @@ bool Study::rate(int rating)
     const std::int64_t at = now();
     StudyCard card = m_queue.at(m_position);
     const fsrs::Card next = m_scheduler.review(card.schedule, at, fsrs::Rating(rating));
+    int rc = SQLITE_DONE;
     // Not saved, not moved on: the card stays on screen to be rated again.
-    if (!m_store->saveReview(card, next, fsrs::Rating(rating), at, studyDayEnd(at))) {
-        setProblem(tr("the rating could not be saved (%1)").arg(failure()));
+    // A held file only makes the rating wait.
+    if (m_pending.run([this, card, next, rating, at] { return saveRating(card, next, fsrs::Rating(rating), at); },
+                      &rc)
+        && rc != SQLITE_DONE) {
+        showWriteProblem();
         return false;
     }
     ++m_position;
@@ -278,6 +352,16 @@ bool Study::rate(int rating)
     emit sessionChanged();
     refresh();
     return true;
+}
+
+int Study::saveRating(const StudyCard &card, const fsrs::Card &next, fsrs::Rating rating, std::int64_t at)
+{
+    if (m_store->saveReview(card, next, rating, at, studyDayEnd(at)))
+        return SQLITE_DONE;
+    if (m_store->failedOnLock())
+        return SQLITE_BUSY;
+    m_writeProblem = tr("the rating could not be saved (%1)").arg(failure());
+    return SQLITE_ERROR;
 }
 
 QVariantList Study::reviewsPerDay(int days)

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "fsrs.h"
 #include "listimportjob.h"
+#include "pendingwrites.h"
 #include "studystore.h"
 #include "wordimport.h"
 
@@ -21,7 +23,11 @@ class WordLookup;
 
 // Flashcards as the scene sees them (context property "study"): counts for
 // the start page, a review session, statistics, export and import. Lives on
-// the GUI thread; every rating is written before the next card shows.
+// the GUI thread and never waits there for another program's lock on the
+// file: a rating or an added word that finds the file held moves the
+// session on at once and is written, in order, when the lock goes
+// (waitingMessage says so meanwhile; the counts follow then). Any other
+// failure keeps the card on screen and says why.
 //
 // When the study tables cannot be used, `available` is false and `reason`
 // says why; every call is then harmless and the rest of the app works.
@@ -49,6 +55,8 @@ class Study : public QObject
     // (locked, read-only, full); empty once the file answers again. The
     // scene shows it, so nothing fails without a word.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Empty, or that changes wait for another program to let go of the file.
+    Q_PROPERTY(QString waitingMessage READ waitingMessage NOTIFY waitingMessageChanged)
     // A list import under way (startImport()): how many of its lines are done.
     Q_PROPERTY(bool importing READ importing NOTIFY importProgressChanged)
     Q_PROPERTY(int importDone READ importDone NOTIFY importProgressChanged)
@@ -78,13 +86,16 @@ public:
     int sessionRemaining() const { return int(m_queue.size()) - m_position; }
     int sessionReviewed() const { return m_reviewed; }
     QString problem() const { return m_problem; }
+    QString waitingMessage() const { return m_pending.message(); }
+    PendingWrites *pendingWrites() { return &m_pending; }
     bool importing() const { return m_import != nullptr; }
     int importDone() const { return m_importDone; }
     int importTotal() const { return m_importTotal; }
 
     Q_INVOKABLE bool hasWord(int wordsKey);
     // Both cards of the word (recognition and recall); returns how many were
-    // new, or -1 when they could not be stored (problem says why).
+    // new, or -1 when they could not be stored (problem says why). While
+    // the file is held the word waits (hasWord() is true) and 0 comes back.
     Q_INVOKABLE int addWord(int wordsKey, const QString &traditional, const QString &simplified,
                             const QString &pinyin, const QString &toneNums, const QString &english);
     // Deletes the word's cards; returns a token for undoRemoval(), 0 when
@@ -162,6 +173,7 @@ signals:
     void countsChanged();
     void sessionChanged();
     void problemChanged();
+    void waitingMessageChanged();
     void cardAudioChanged();
     void importProgressChanged();
     void importFinished(const QVariantMap &report);
@@ -177,6 +189,12 @@ private:
     void setProblem(const QString &problem);
     // Why the last write failed: read at once, as the next statement resets it.
     QString failure() const;
+    // The writes that may wait, as PendingWrites runs them.
+    int saveRating(const StudyCard &card, const fsrs::Card &next, fsrs::Rating rating, std::int64_t at);
+    int storeWord(const StudyWord &word, std::int64_t at);
+    void onWaitingWritten();
+    void showWriteProblem();
+    void sayIfUnreadable(bool foundNothing);
 
     std::unique_ptr<StudyStore> m_store;
     std::unique_ptr<WordLookup> m_words;
@@ -203,6 +221,13 @@ private:
     std::unique_ptr<ListImportJob> m_import;
     int m_importDone = 0;
     int m_importTotal = 0;
+    // Words added while the file was held, not yet written.
+    QSet<int> m_waitingWords;
+    int m_lastAdded = 0;
+    // Why the last write failed (not for a held file), until shown.
+    QString m_writeProblem;
+    // Last: its writes use the store above.
+    PendingWrites m_pending;
 };
 
 #endif // STUDY_H

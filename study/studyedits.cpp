@@ -70,6 +70,7 @@ QVariantList Study::browse(const QString &query, const QString &order, int limit
             {QStringLiteral("buried"), b.buriedUntil > at},
         });
     }
+    sayIfUnreadable(list.isEmpty());
     return list;
 }
 

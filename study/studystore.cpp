@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "lockwait.h"
+#include "pendingwrites.h"
 #include "studystatement.h"
 
 namespace {
@@ -90,9 +92,16 @@ bool StudyStore::keepInMemory(const char *table, const char *createSql)
     sql.replace(0, int(sizeof("CREATE TABLE ") - 1), "CREATE TEMP TABLE ");
     return m_cards.exec(sql.constData());
 }
+void StudyStore::neverWaitForLocks()
+{
+    if (m_db)
+        LockWait::neverWait(m_db);
+}
+
 int StudyStore::addWord(const StudyWord &word, std::int64_t now)
 {
     m_failure.clear();
+    m_failedOnLock = false;
     Statement s(m_db,
                 "INSERT OR IGNORE INTO study_cards (words_key, kind, traditional, simplified, pinyin, "
                 "tone_nums, english, added, due, stability, difficulty, elapsed_days, scheduled_days, "
@@ -105,8 +114,10 @@ int StudyStore::addWord(const StudyWord &word, std::int64_t now)
         s.bind(1, word.wordsKey).bind(2, kind).bind(3, word.traditional).bind(4, word.simplified);
         s.bind(5, word.pinyin).bind(6, word.toneNums).bind(7, word.english).bind(8, now);
         // A read-only, locked or full file is a failure, never "already there".
-        if (!s.done())
+        if (!s.done()) {
+            m_failedOnLock = PendingWrites::isBusy(sqlite3_extended_errcode(m_db));
             return -1;
+        }
         added += sqlite3_changes(m_db);
         s.reset();
     }
@@ -223,8 +234,11 @@ bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fs
                             std::int64_t now, std::int64_t burySiblingsUntil)
 {
     m_failure.clear();
-    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE"))
+    m_failedOnLock = false;
+    if (!m_db || !m_cards.exec("BEGIN IMMEDIATE")) {
+        m_failedOnLock = m_db && PendingWrites::isBusy(sqlite3_extended_errcode(m_db));
         return false;
+    }
     Statement update(m_db, "UPDATE study_cards SET due = ?, stability = ?, difficulty = ?, "
                            "elapsed_days = ?, scheduled_days = ?, reps = ?, lapses = ?, "
                            "learning_steps = ?, state = ?, last_review = ? WHERE id = ?");
@@ -253,6 +267,7 @@ bool StudyStore::saveReview(const StudyCard &before, const fsrs::Card &after, fs
         return true;
     // Read before ROLLBACK, which resets the text to "not an error".
     m_failure = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_failedOnLock = PendingWrites::isBusy(sqlite3_extended_errcode(m_db));
     m_cards.exec("ROLLBACK");
     return false;
 }

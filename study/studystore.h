@@ -109,6 +109,9 @@ public:
     explicit StudyStore(const QString &settingsPath);
 
     bool isUsable() const { return m_cards.usable(); }
+    // From now on no statement waits for another program's lock: it fails
+    // at once, and failedOnLock() or lastError() says so.
+    void neverWaitForLocks();
     // Why the store is unusable; empty when it is usable.
     QString reason() const { return m_cards.reason(); }
 
@@ -129,6 +132,9 @@ public:
     // Whether the last takeWord() or takeCards() failed (lastError() says why),
     // as opposed to finding nothing to take.
     bool removeFailed() const { return !m_failure.isEmpty(); }
+    // The last addWord() or saveReview() failed only because another
+    // program held the file: nothing was written, and it may be tried again.
+    bool failedOnLock() const { return m_failedOnLock; }
 
     StudyCounts counts(std::int64_t now);
     // Word cards due by `until` and neither suspended nor buried then,
@@ -186,6 +192,7 @@ private:
     sqlite3 *m_db;
     // Why the last rating failed, kept past its ROLLBACK.
     QString m_failure;
+    bool m_failedOnLock = false;
 };
 
 #endif // STUDYSTORE_H

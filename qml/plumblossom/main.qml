@@ -65,6 +65,14 @@ Page {
 
     // The flashcards ("study"), or null when the native side publishes none.
     readonly property var flashcards: typeof study !== "undefined" ? study : null
+    // Empty, or what waits for another program to let go of the settings file.
+    readonly property string settingsWaiting: settings.waitingMessage
+        || (settings.searchKind ? settings.searchKind.waitingMessage : "")
+        || (historyStore && historyStore.waitingMessage ? historyStore.waitingMessage : "")
+        || (flashcards && flashcards.waitingMessage ? flashcards.waitingMessage : "")
+        || (typeof hskChoice !== "undefined" && hskChoice ? hskChoice.waitingMessage : "")
+        || (typeof reader !== "undefined" && reader ? reader.waitingMessage : "")
+        || ""
     // The handwriting recogniser, or null in a scene run without one.
     readonly property var handwritingEngine: typeof handwriting !== "undefined" ? handwriting : null
 
@@ -592,6 +600,13 @@ Page {
             objectName: "studyNotice"
             width: parent.width
             text: root.flashcards && root.flashcards.problem ? qsTr("Flashcards: %1.").arg(root.flashcards.problem) : ""
+        }
+        // Changes made while another program holds the settings file: shown
+        // at once, written when it lets go.
+        NoticeBanner {
+            objectName: "waitingNotice"
+            width: parent.width
+            text: root.settingsWaiting
         }
     }
 

@@ -5,8 +5,9 @@
 
 #include "sceneharness.h"
 
-// The banner that tells the user their preferences and favourites will not
-// be kept, in the real scene over a settings file that can or cannot serve.
+// The banners that tell the user their preferences and favourites will not
+// be kept, or wait for another program to let go of the file, in the real
+// scene over a settings file that can or cannot serve.
 class TestSceneNotices : public QObject
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ private slots:
 
     void usableFileShowsNoBanner();
     void unusableFileShowsDismissableBanner();
-    void failedWriteShowsBanner();
+    void lockedFileShowsWaitingBanner();
     void failedRemovalIsNotReportedAsDone();
 
 private:
@@ -70,26 +71,39 @@ void TestSceneNotices::unusableFileShowsDismissableBanner()
     QTRY_COMPARE(stack->y(), 0.0);
 }
 
-void TestSceneNotices::failedWriteShowsBanner()
+void TestSceneNotices::lockedFileShowsWaitingBanner()
 {
     const QString path = m_home.filePath(QStringLiteral("lockedlater/settings.db"));
     QDir().mkpath(m_home.filePath(QStringLiteral("lockedlater")));
     load(path);
-    QQuickItem *banner = find(QStringLiteral("settingsNotice"));
-    QVERIFY(!banner->isVisible());
+    QQuickItem *waiting = find(QStringLiteral("waitingNotice"));
+    QQuickItem *unsaved = find(QStringLiteral("settingsNotice"));
+    QVERIFY(waiting && unsaved);
+    QVERIFY(!waiting->isVisible());
 
-    // Another program takes the file and keeps it past the wait.
+    // Another program takes the file and keeps it: the change shows at
+    // once and the banner says it waits.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     h.settings->setUseTraditional(true);
+    QVERIFY(h.settings->useTraditional());
+    QTRY_VERIFY(waiting->isVisible());
+    QCOMPARE(waiting->property("text").toString(), QStringLiteral("Waiting for the settings file…"));
+    QVERIFY(!unsaved->isVisible());
+    if (!qEnvironmentVariableIsEmpty("PB_SCREENSHOT_DIR"))
+        h.view->grabWindow().save(qEnvironmentVariable("PB_SCREENSHOT_DIR") + "/waiting-for-settings.png");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
 
-    QTRY_VERIFY(banner->isVisible());
-    QCOMPARE(banner->property("text").toString(),
-             QStringLiteral("Preferences and favourites can't be saved this session: "
-                            "another program is holding the settings file locked"));
+    // It lets go: the change is written and the banner goes.
+    QTRY_VERIFY(!waiting->isVisible());
+    QVERIFY(!unsaved->isVisible());
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(other, "SELECT use_traditional FROM preferences", -1, &stmt, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(other);
 }
 
 // A removal the file refuses leaves the favourite listed: the bar says it
@@ -103,21 +117,23 @@ void TestSceneNotices::failedRemovalIsNotReportedAsDone()
                              QStringLiteral("1"), QStringLiteral("book"));
     QCOMPARE(h.settings->favouritesList()->count(), 1);
 
-    // Another program writing: reads go on, writes wait and then fail.
+    // Another program makes every removal fail.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "CREATE TRIGGER keep BEFORE DELETE ON favourites "
+                                 "BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(other);
     QVERIFY(QMetaObject::invokeMethod(h.root(), "removeFavourite",
                                       Q_ARG(QVariant, QVariant::fromValue(h.settings->favouritesList()->get(0)))));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
 
     QCOMPARE(h.settings->favouritesList()->count(), 1);
     QQuickItem *bar = find(QStringLiteral("undoBar"));
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(bar->property("message").toString(),
              QStringLiteral("书 could not be removed from favourites: "
-                            "another program is holding the settings file locked"));
+                            "the settings file's tables are not in the expected shape"));
     QVERIFY(!find(QStringLiteral("undoButton"))->isVisible());
 }
 

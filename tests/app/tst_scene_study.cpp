@@ -35,6 +35,7 @@ private slots:
 
     void reviewSessionByKeyboard();
     void addToStudyFromTheWordPage();
+    void addToStudyWhileTheFileIsHeld();
     void siblingsNeverInOneSession();
     void browserSuspendDeleteUndo();
     void toneDrillFeedsSchedulingAndStatistics();
@@ -295,6 +296,41 @@ void TestSceneStudy::addToStudyFromTheWordPage()
     QTRY_COMPARE(m_study->cardCount(), 2);
     QTRY_COMPARE(button->property("text").toString(), QStringLiteral("\u2713 Studying"));
     QVERIFY(!item(QStringLiteral("undoBar")));
+}
+
+// "+ Study" while another program holds the settings file: the button
+// turns to "Studying" at once and the banner says the change waits; once
+// the file is free the cards are there and the banner goes.
+void TestSceneStudy::addToStudyWhileTheFileIsHeld()
+{
+    start();
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    QVERIFY(field);
+    field->setProperty("text", QStringLiteral("人"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_dict->resultModel()->count() > 0);
+    key(Qt::Key_Return);
+    QTRY_COMPARE(currentPage(), QStringLiteral("detailsPage"));
+    QQuickItem *button = item(QStringLiteral("studyButton"));
+    QVERIFY(button);
+    QQuickItem *waiting = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("waitingNotice"));
+    QVERIFY(waiting);
+    QVERIFY(!waiting->isVisible());
+
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(m_settingsPath.toUtf8().constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QMetaObject::invokeMethod(button, "clicked");
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("\u2713 Studying"));
+    QTRY_VERIFY(waiting->isVisible());
+    QCOMPARE(waiting->property("text").toString(), QStringLiteral("Waiting for the settings file…"));
+    QCOMPARE(m_study->problem(), QString());
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    QTRY_VERIFY(!waiting->isVisible());
+    QCOMPARE(m_study->cardCount(), 2);
+    QCOMPARE(button->property("text").toString(), QStringLiteral("\u2713 Studying"));
 }
 
 // Whatever the ratings, a word shows one kind of card in a session (its

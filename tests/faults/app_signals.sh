@@ -2,7 +2,8 @@
 # The real program in a virtual X server, ended by a signal right after a
 # word was opened: for SIGTERM and SIGINT alike, the word is in History on
 # disk afterwards (History writes opened words a moment later; a signal
-# must not lose them), and the program ends with status 0.
+# must not lose them), also when another program held the file as the word
+# was to be written, and the program ends with status 0.
 #
 # usage: app_signals.sh PROGRAM WORDS_DB
 # Exits 77 (skipped) when xvfb-run, xdotool or sqlite3 is missing.
@@ -31,7 +32,10 @@ trap cleanup EXIT
 
 . "$(dirname "$0")/../app/program_log.sh"
 
-for signal in TERM INT; do
+# The last case: another program holds the settings file from before the
+# word is written until after the signal. The word waits in memory, and the
+# quit writes it once the file is free.
+for signal in TERM INT TERM-LOCKED; do
     home=$work/$signal
     log=$work/$signal.log
     mkdir -p "$home"
@@ -44,13 +48,27 @@ for signal in TERM INT; do
     wait_for 'results [1-9][0-9]* for "hao"'
     xdotool key Return
     wait_for "page detailsPage"
+    db=$home/MyDocs/.plumblossom.settings.1.db
+    holder=
+    if [ "$signal" = TERM-LOCKED ]; then
+        (echo ".timeout 5000"; echo "BEGIN EXCLUSIVE;"; sleep 3; echo "ROLLBACK;") | sqlite3 "$db" &
+        holder=$!
+        for _ in $(seq 100); do
+            sqlite3 "$db" "SELECT count(*) FROM sqlite_master" >/dev/null 2>&1 || break
+            sleep 0.05
+        done
+        sqlite3 "$db" "SELECT count(*) FROM sqlite_master" >/dev/null 2>&1 && fail "the file could not be locked"
+        # History's moment passes: the word now waits for the file.
+        sleep 1.2
+    fi
     # At once: History holds the word back for a moment before writing it.
-    kill -s $signal "$pid"
+    kill -s "${signal%-LOCKED}" "$pid"
     wait "$pid"
     status=$?
     pid=
     [ "$status" -eq 0 ] || fail "SIG$signal: status $status, not a clean quit"
-    rows=$(sqlite3 "$home/MyDocs/.plumblossom.settings.1.db" "SELECT count(*) FROM history")
+    [ -n "$holder" ] && wait "$holder"
+    rows=$(sqlite3 "$db" "SELECT count(*) FROM history")
     [ "$rows" = 1 ] || fail "SIG$signal: the opened word is not in History ($rows rows)"
     echo "SIG$signal: quit cleanly, the opened word kept"
 done

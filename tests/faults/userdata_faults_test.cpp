@@ -109,6 +109,25 @@ TEST(EmptiedPreferences, ClearedColoursShowAsTheDefaults)
     EXPECT_EQ(settings.unsavedReason(), QString());
 }
 
+// Colours another program stored as bytes show as the defaults, never as
+// garbage; a colour that is text stays.
+TEST(EmptiedPreferences, ColoursOfAnotherTypeShowAsTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings created(path); }
+    runSql(path, "UPDATE preferences SET tone1_colour = x'00ff0000', tone2_colour = x'', "
+                 "tone5_colour = '#abcdef', use_traditional = 'yes'");
+    const QByteArray before = contents(path);
+    Settings settings(path);
+    QStringList expected = kDefaultColours;
+    expected[4] = QStringLiteral("#abcdef");
+    EXPECT_EQ(colours(settings), expected);
+    EXPECT_FALSE(settings.useTraditional());
+    EXPECT_EQ(settings.unsavedReason(), QString());
+    EXPECT_EQ(contents(path), before);
+}
+
 // Emptied and read-only: the colours are the defaults, and the banner says why
 // nothing will be kept.
 TEST(EmptiedPreferences, ReadOnlyFileShowsDefaultsAndSaysWhy)
@@ -183,6 +202,68 @@ TEST(RefusedSettingsFile, NothingWritesToIt)
         }
         EXPECT_EQ(contents(path), before);
     }
+}
+
+// A file whose pages do not hold together (here History's) is read as far
+// as it reads, and never written: writing could only spread the damage.
+// Every feature and the tool refuse it, saying it is damaged.
+TEST(DamagedSettingsFile, ReadAsFarAsItGoesAndNothingWritesToIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    {
+        Settings created(path);
+        created.setToneColorsEnabled(true);
+        created.addFavourite(3, QStringLiteral("書"), QStringLiteral("书"), QStringLiteral("shū"),
+                             QStringLiteral("1"), QStringLiteral("book"));
+        History history(path);
+        for (int key = 1; key <= 20; ++key)
+            history.record(key, QStringLiteral("T%1").arg(key), QStringLiteral("S%1").arg(key),
+                           QStringLiteral("pīn"), QStringLiteral("1"), QStringLiteral("e"));
+    }
+    // History's first page, spoiled.
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                     "FROM sqlite_master WHERE name = 'history'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(stmt, 0);
+    const qint64 pageSize = sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * pageSize + 8));
+        file.write(QByteArray(int(pageSize) - 8, '\xff'));
+    }
+    const QByteArray before = contents(path);
+    const QString damaged = QStringLiteral("the settings file is damaged or is not a database");
+    {
+        Settings settings(path);
+        EXPECT_EQ(settings.unsavedReason(), damaged);
+        EXPECT_TRUE(settings.toneColorsEnabled());
+        EXPECT_TRUE(settings.isFavourite(3));
+        settings.setUseTraditional(true);
+        settings.removeFavourite(3);
+        EXPECT_FALSE(settings.isFavourite(3));
+        settings.searchKind()->setMode(2);
+        History history(path);
+        EXPECT_FALSE(history.enabled());
+        EXPECT_EQ(history.problem(), damaged);
+        history.record(1, QStringLiteral("書"), QStringLiteral("书"), QStringLiteral("shū"),
+                       QStringLiteral("1"), QStringLiteral("book"));
+        Study study(path, QStringLiteral(PB_FIXTURE_DB), &settings);
+        EXPECT_FALSE(study.available());
+        EXPECT_EQ(study.reason(), damaged);
+    }
+    QTemporaryDir scratch;
+    EXPECT_EQ(lookupStatus({QStringLiteral("--export-cards"), scratch.filePath(QStringLiteral("anki.txt")),
+                            QStringLiteral("--settings-db"), path}),
+              1);
+    EXPECT_EQ(contents(path), before);
 }
 
 // History on a read-only or a full disk gives the disk's reason, not

@@ -35,6 +35,7 @@ private slots:
     void badDocumentsTableTurnsTheStoreOff();
     void keepsTheReadersChoices();
     void closedTextStaysClosed();
+    void choicesWaitForALock();
 };
 
 void TestReader::decodesFormats_data()
@@ -390,6 +391,42 @@ void TestReader::closedTextStaysClosed()
     QTRY_VERIFY(!reader.busy());
     QTest::qWait(50);
     QCOMPARE(reader.title(), QStringLiteral("pasted"));
+}
+
+// While another program holds the settings file the reader's choices,
+// place and removals do not wait: they show at once, wait in order and are
+// kept once the file is free.
+void TestReader::choicesWaitForALock()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    { Settings settings(path); }
+    Reader reader(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    reader.openText(QStringLiteral("中国人是好人。"), QStringLiteral("lesson"));
+    QTRY_VERIFY(!reader.busy());
+    QCOMPARE(reader.recentDocuments().size(), 1);
+    const qint64 id = reader.recentDocuments().at(0).toMap().value(QStringLiteral("id")).toLongLong();
+    {
+        sqlite3 *holder = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        reader.setHskLevel(3);
+        reader.setShowPinyin(false);
+        reader.removeDocument(id);
+        QCOMPARE(reader.hskLevel(), 3);
+        QCOMPARE(reader.waitingMessage(), QStringLiteral("Waiting for the settings file…"));
+        QCOMPARE(reader.pendingWrites()->count(), 3);
+        QCOMPARE(reader.recentDocuments(), QVariantList());
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    QTRY_COMPARE(reader.waitingMessage(), QString());
+    QCOMPARE(reader.recentDocuments(), QVariantList());
+    QCOMPARE(reader.storeReason(), QString());
+    Reader later(path, QStringLiteral(PB_FIXTURE_DB), nullptr, nullptr);
+    QCOMPARE(later.hskLevel(), 3);
+    QCOMPARE(later.showPinyin(), false);
+    QCOMPARE(later.recentDocuments(), QVariantList());
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -410,11 +410,19 @@ private slots:
         MessageLog log;
         auto settings = start();
         QCOMPARE(log.take(), QStringList({pathMessage(m_path), openedMessage(m_path),
+                                          "settings file damaged: left as it is, changes kept for this session only",
                                           "Error reading from preferences table  11"}));
         QVERIFY(!settings->searchByChinese());
         QCOMPARE(settings->tone1Color(), QStringLiteral("#ff0000"));
         QCOMPARE(settings->unsavedReason(), QStringLiteral("the settings file is damaged or is not a database"));
         QCOMPARE(keys(*settings), QList<int>({3}));
+        // Damage is never written over: changes last for the session only.
+        const QByteArray before = fileBytes(m_path);
+        settings->setSearchByChinese(true);
+        add(*settings, entry(4));
+        QCOMPARE(keys(*settings), QList<int>({3, 4}));
+        QVERIFY(settings->searchByChinese());
+        QCOMPARE(fileBytes(m_path), before);
     }
 
     void blockedPreferenceWrite_data();
