@@ -57,6 +57,8 @@ private:
     QString text(const QString &objectName) const;
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void addWord(const char *simplified);
+    // Searches for the word and opens its first result, as a learner does.
+    bool openWordPage(const QString &word);
     int rowCount() const;
     QObject *root() const { return m_view->rootObject(); }
     // With PB_SCREENSHOT_DIR set, saves the window there for the README.
@@ -187,6 +189,19 @@ void TestSceneStudy::key(int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(m_view, Qt::Key(key), modifiers);
 }
 
+bool TestSceneStudy::openWordPage(const QString &word)
+{
+    QQuickItem *field = item(QStringLiteral("searchField"));
+    if (!field)
+        return false;
+    field->setProperty("text", word);
+    key(Qt::Key_Return);
+    if (!QTest::qWaitFor([this] { return m_dict->resultModel()->count() > 0; }))
+        return false;
+    key(Qt::Key_Return);
+    return QTest::qWaitFor([this] { return currentPage() == QLatin1String("detailsPage"); });
+}
+
 void TestSceneStudy::addWord(const char *simplified)
 {
     QVERIFY(m_study->importText(QString::fromUtf8(simplified), true).value("added").toInt() == 1);
@@ -272,13 +287,7 @@ void TestSceneStudy::reviewSessionByKeyboard()
 void TestSceneStudy::addToStudyFromTheWordPage()
 {
     start();
-    QQuickItem *field = item(QStringLiteral("searchField"));
-    QVERIFY(field);
-    field->setProperty("text", QStringLiteral("人"));
-    key(Qt::Key_Return);
-    QTRY_VERIFY(m_dict->resultModel()->count() > 0);
-    key(Qt::Key_Return);
-    QTRY_COMPARE(currentPage(), QStringLiteral("detailsPage"));
+    QVERIFY(openWordPage(QStringLiteral("人")));
     QQuickItem *button = item(QStringLiteral("studyButton"));
     QVERIFY(button);
     QCOMPARE(button->property("text").toString(), QStringLiteral("+ Study"));
@@ -304,13 +313,7 @@ void TestSceneStudy::addToStudyFromTheWordPage()
 void TestSceneStudy::addToStudyWhileTheFileIsHeld()
 {
     start();
-    QQuickItem *field = item(QStringLiteral("searchField"));
-    QVERIFY(field);
-    field->setProperty("text", QStringLiteral("人"));
-    key(Qt::Key_Return);
-    QTRY_VERIFY(m_dict->resultModel()->count() > 0);
-    key(Qt::Key_Return);
-    QTRY_COMPARE(currentPage(), QStringLiteral("detailsPage"));
+    QVERIFY(openWordPage(QStringLiteral("人")));
     QQuickItem *button = item(QStringLiteral("studyButton"));
     QVERIFY(button);
     QQuickItem *waiting = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("waitingNotice"));
