@@ -829,6 +829,16 @@ TEST(JudgedSet, ChineseInput)
     std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
 }
 
+// Measure words (in characters, in pinyin, with a slipped tone) and
+// sentences typed one syllable at a time.
+TEST(JudgedSet, MeasureWordsAndSpacedSentences)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MEASURE_WORDS_PHRASES);
+    ASSERT_GE(judged.size(), 40);
+    judgeSet("Measure words and spaced sentences set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
+}
+
 TEST(JudgedSet, ForgivingSpelling)
 {
     const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
