@@ -37,6 +37,20 @@ const QString kGeneralMeasureWord = QStringLiteral("個");
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
 constexpr int kReadingsOfCharacter = 8;
+// How much a measure word read with the tone typed outweighs one of another
+// tone, in nouns taking it: 間 jiān (32 nouns) stays before 件 jiàn (42) for
+// "jian1", but 匹 pǐ (8) comes before 批 pī (none) for "pi1".
+constexpr double kTypedToneFactor = 4;
+constexpr double kReadingsAlike = 2;
+// Nouns counted for a measure word: enough to tell a common one.
+constexpr int kNounsCounted = 100;
+// How much commoner a noun counts for the learners' level it is taught at
+// (HSK 1 eightfold, 2 fourfold, 3 twice): the nouns a teacher names first
+// (学校 under 所 before 机构 "institution", which 所's definition names).
+double taughtFactor(int level)
+{
+    return level >= 1 && level <= 3 ? double(1 << (4 - level)) : 1.0;
+}
 
 // How much a measure word's noun is pushed down the list (besides where the
 // entry lists it): by how many
@@ -104,6 +118,7 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
         if (meansOneOf(english, things))
             fit /= kNamedNounFactor;
+        fit /= taughtFactor(sqlite3_column_int(m_classifiers, 4));
         const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
                   tier + std::min(weight, kKeyTierSpan - 1)});
@@ -115,17 +130,65 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)
 {
+    struct Candidate
+    {
+        QString word;
+        double score;
+    };
+    QList<Candidate> candidates;
+    const auto consider = [&](const QList<std::pair<QString, QString>> &words, double factor) {
+        for (const auto &[simplified, traditional] : words) {
+            const bool seen = std::any_of(candidates.cbegin(), candidates.cend(),
+                                          [&](const Candidate &c) { return c.word == simplified; });
+            if (!seen)
+                candidates.append({simplified, factor * nounsTaking(traditional)});
+        }
+    };
+    consider(measureWordsReadAs(reading), kTypedToneFactor);
+    QString toneless = tonelessPinyin(reading);
+    toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
+    if (toneless != reading)
+        consider(measureWordsReadAs(toneless), 1);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
+    QStringList words;
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        // Readings about as well taken as the best stand beside it (jiàn 件
+        // and jiān 间 for a toneless "jian").
+        if (candidate.score <= 0 || candidate.score * kReadingsAlike < candidates.constFirst().score)
+            break;
+        words.append(candidate.word);
+    }
+    return words;
+}
+
+int RankedSearch::nounsTaking(const QString &traditional)
+{
+    bindText(m_classifiers, 1, QLatin1Char('"') + QString(traditional).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    sqlite3_bind_int(m_classifiers, 2, kNounsCounted);
+    int nouns = 0;
+    while (sqlite3_step(m_classifiers) == SQLITE_ROW)
+        ++nouns;
+    sqlite3_reset(m_classifiers);
+    return nouns;
+}
+
+QList<std::pair<QString, QString>> RankedSearch::measureWordsReadAs(const QString &reading)
+{
     Collector found;
     searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found);
-    QStringList words;
+    QStringList seen;
+    QList<std::pair<QString, QString>> words;
     for (const SearchHit &hit : found.best(kMeasureWordReadings)) {
         // Only entries read as typed; a fuzzy or half-typed reading is another word.
         if (hit.weight >= kKeyTierSpan)
             break;
         const QString simplified = headwordOf(hit.wordsKey, false);
-        if (simplified.size() == 1 && !words.contains(simplified)
-            && isMeasureWordReading(hit.wordsKey, simplified))
-            words.append(simplified);
+        if (simplified.size() == 1 && !seen.contains(simplified)
+            && isMeasureWordReading(hit.wordsKey, simplified)) {
+            seen.append(simplified);
+            words.append({simplified, headwordOf(hit.wordsKey, true)});
+        }
     }
     return words;
 }

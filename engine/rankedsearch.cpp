@@ -83,8 +83,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
                    "AND term < ?3 ORDER BY weight LIMIT ?4", &m_prefix)
         && prepare("SELECT rowid, word_rank FROM words WHERE english MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_englishText)
-        && prepare("SELECT rowid, word_rank, classifiers, english FROM words WHERE classifiers MATCH ?1 "
-                   "ORDER BY word_rank LIMIT ?2", &m_classifiers)
+        && prepareClassifiers()
         // Only what a result row shows: the long columns it skips cost time per row.
         && prepare("SELECT rowid, traditional, simplified, pinyin, tone_nums, english FROM words "
                    "WHERE rowid = ?1", &m_row);
@@ -107,6 +106,18 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
         m_sentenceEnglish = nullptr;
+}
+
+// The nouns that take a measure word, with the lowest HSK level of either
+// list (99: not taught) where the database has the lists.
+bool RankedSearch::prepareClassifiers()
+{
+    return prepare("SELECT w.rowid, w.word_rank, w.classifiers, w.english, "
+                   "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99) "
+                   "FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid "
+                   "WHERE w.classifiers MATCH ?1 ORDER BY w.word_rank LIMIT ?2", &m_classifiers)
+        || prepare("SELECT rowid, word_rank, classifiers, english, 99 FROM words WHERE classifiers MATCH ?1 "
+                   "ORDER BY word_rank LIMIT ?2", &m_classifiers);
 }
 
 RankedSearch::~RankedSearch()

@@ -101,8 +101,16 @@ private:
     // The noun's measure words in its order, in traditional form (CC-CEDICT's)
     // or simplified (the HSK list's, for a noun CC-CEDICT gives none).
     QStringList measureWordsOf(int wordsKey, bool *traditional);
-    // The measure words that read as the pinyin, tones as typed ("tiao": 条).
+    // The measure words that read as the pinyin ("tiao": 条), those many nouns
+    // take first; a typed tone weighs, but a slipped one ("pi1" for 匹 pǐ,
+    // where 批 pī is no noun's) gives way.
     QStringList measureWordsRead(const QString &reading);
+    // Single characters read so that are measure words (simplified,
+    // traditional), in the order the reading's entries come.
+    QList<std::pair<QString, QString>> measureWordsReadAs(const QString &reading);
+    // How many nouns (up to a limit) list the measure word (traditional) as theirs.
+    int nounsTaking(const QString &traditional);
+    bool prepareClassifiers();
     // Whether the entry, a reading of the character, is a measure word.
     bool isMeasureWordReading(int wordsKey, const QString &character);
     // Whether some entry lists the character (traditional) as its measure word.
