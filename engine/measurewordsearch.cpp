@@ -176,7 +176,7 @@ int RankedSearch::nounsTaking(const QString &traditional)
 QList<std::pair<QString, QString>> RankedSearch::measureWordsReadAs(const QString &reading)
 {
     Collector found;
-    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found);
+    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found, false);
     QStringList seen;
     QList<std::pair<QString, QString>> words;
     for (const SearchHit &hit : found.best(kMeasureWordReadings)) {

@@ -301,7 +301,7 @@ QStringList RankedSearch::irregularForms(const QString &word)
     return forms;
 }
 
-bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
+bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out, bool forgiveEarly)
 {
     bool marked = false;
     if (!plan.markedPinyin.isEmpty()) {
@@ -334,6 +334,7 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         hit.weight *= factor;
     m_pinyin->weighByReading(&exact.hits, typed);
     bool whole = false;
+    qint64 lastExact = -1;
     for (const SearchHit &hit : std::as_const(exact.hits)) {
         const bool fits = hit.weight < kMisreadTier;
         // Beside the tones found as typed, only entries a neutral syllable
@@ -341,6 +342,8 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         if (marked && !fits)
             continue;
         whole = whole || fits;
+        if (fits)
+            lastExact = std::max(lastExact, hit.weight);
         out->add(hit);
     }
     if (marked)
@@ -352,12 +355,28 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
     }
     // Readings with the confusions input methods forgive, after the exact ones.
     if (!plan.pinyinLastPartial && (plan.pinyinIsSyllables || plan.pinyinIsFuzzy)) {
-        for (const SearchHit &hit : m_pinyin->fuzzyMatches(typed, whole)) {
+        QList<SearchHit> fuzzy = m_pinyin->fuzzyMatches(typed, whole);
+        if (forgiveEarly)
+            placeCommonestAfter(lastExact, &fuzzy);
+        for (const SearchHit &hit : std::as_const(fuzzy)) {
             whole = true;
             out->add(hit);
         }
     }
     return whole;
+}
+
+// The commonest forgiven reading comes right after the last exact one,
+// before the words that only start as typed: `pingyin` lists the place
+// names read so, then 拼音, then 平阴县.
+void RankedSearch::placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy)
+{
+    if (lastExact < 0 || fuzzy->isEmpty())
+        return;
+    const auto commonest = std::min_element(fuzzy->begin(), fuzzy->end(), [](const SearchHit &a, const SearchHit &b) {
+        return a.weight < b.weight;
+    });
+    commonest->weight = std::min(commonest->weight, lastExact + 1);
 }
 
 // Pinyin that no entry reads as, nor starts with, is read word by word,

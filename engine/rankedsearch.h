@@ -120,8 +120,14 @@ private:
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);
     // Whether some entry reads as the whole text or starts so.
-    bool searchPinyin(const QueryPlan &plan, int limit, Collector *out);
+    // The commonest fuzzy reading comes right after the exact ones unless
+    // `forgiveEarly` is false; then every fuzzy reading stays in its own
+    // tier, after all words read or started as typed.
+    bool searchPinyin(const QueryPlan &plan, int limit, Collector *out, bool forgiveEarly = true);
     bool wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const;
+    // Moves the commonest of the fuzzy hits to just after the last exact
+    // reading's weight (none: -1), never earlier.
+    static void placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy);
     QList<SearchHit> splitSentence(const QString &characters);
     // The Chinese of the shortest example sentence whose English is the
     // query's words ("how are you" -> 你好吗？), or empty.

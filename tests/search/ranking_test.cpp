@@ -491,6 +491,11 @@ TEST(Ranking, ForgivingPinyin)
     // The fuzzy reading comes, but after the exact one.
     const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
     EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    // The commonest fuzzy word right after the exact readings, before the
+    // words that only start as typed (平阴县).
+    const QStringList pingyin = dictionary.rows(QStringLiteral("pingyin"), Chinese, 10);
+    EXPECT_TRUE(pingyin.mid(0, 3).contains(QStringLiteral("拼音 pīn yīn pinyin"))) << qPrintable(pingyin.join(" | "));
+    EXPECT_GT(pingyin.indexOf(QStringLiteral("拼音 pīn yīn pinyin")), pingyin.indexOf(QStringLiteral("平阴 Píng yīn pinyin")));
     // Every exact reading before the fuzzy ones, however common.
     const QStringList si = dictionary.rows(QStringLiteral("si"), Chinese, 200);
     EXPECT_GT(si.indexOf(QStringLiteral("是 shì pinyin")), si.indexOf(QStringLiteral("四 sì pinyin")));
