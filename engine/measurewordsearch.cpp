@@ -37,11 +37,9 @@ const QString kGeneralMeasureWord = QStringLiteral("個");
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
 constexpr int kReadingsOfCharacter = 8;
-// How much a measure word read with the tone typed outweighs one of another
-// tone, in nouns taking it: 間 jiān (32 nouns) stays before 件 jiàn (42) for
-// "jian1", but 匹 pǐ (8) comes before 批 pī (none) for "pi1".
-constexpr double kTypedToneFactor = 4;
-constexpr double kReadingsAlike = 2;
+// Measure words of one reading searched together: those taken by at least
+// half as many nouns as the best.
+constexpr int kReadingsAlike = 2;
 // Nouns counted for a measure word: enough to tell a common one.
 constexpr int kNounsCounted = 100;
 // How much commoner a noun counts for the learners' level it is taught at
@@ -130,34 +128,31 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)
 {
-    struct Candidate
-    {
-        QString word;
-        double score;
-    };
-    QList<Candidate> candidates;
-    const auto consider = [&](const QList<std::pair<QString, QString>> &words, double factor) {
-        for (const auto &[simplified, traditional] : words) {
-            const bool seen = std::any_of(candidates.cbegin(), candidates.cend(),
-                                          [&](const Candidate &c) { return c.word == simplified; });
-            if (!seen)
-                candidates.append({simplified, factor * nounsTaking(traditional)});
-        }
-    };
-    consider(measureWordsReadAs(reading), kTypedToneFactor);
+    QStringList words = measureWordsNounsTake(measureWordsReadAs(reading));
+    // A tone that names no measure word nouns take was a slip: read it without.
     QString toneless = tonelessPinyin(reading);
     toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
-    if (toneless != reading)
-        consider(measureWordsReadAs(toneless), 1);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.score > b.score; });
+    if (words.isEmpty() && toneless != reading)
+        words = measureWordsNounsTake(measureWordsReadAs(toneless));
+    return words;
+}
+
+QStringList RankedSearch::measureWordsNounsTake(const QList<std::pair<QString, QString>> &read)
+{
+    QList<std::pair<QString, int>> taken;
+    for (const auto &[simplified, traditional] : read) {
+        const int nouns = nounsTaking(traditional);
+        if (nouns > 0)
+            taken.append({simplified, nouns});
+    }
+    std::stable_sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList words;
-    for (const Candidate &candidate : std::as_const(candidates)) {
+    for (const auto &[word, nouns] : std::as_const(taken)) {
         // Readings about as well taken as the best stand beside it (jiàn 件
         // and jiān 间 for a toneless "jian").
-        if (candidate.score <= 0 || candidate.score * kReadingsAlike < candidates.constFirst().score)
+        if (nouns * kReadingsAlike < taken.constFirst().second)
             break;
-        words.append(candidate.word);
+        words.append(word);
     }
     return words;
 }

@@ -101,10 +101,13 @@ private:
     // The noun's measure words in its order, in traditional form (CC-CEDICT's)
     // or simplified (the HSK list's, for a noun CC-CEDICT gives none).
     QStringList measureWordsOf(int wordsKey, bool *traditional);
-    // The measure words that read as the pinyin ("tiao": 条), those many nouns
-    // take first; a typed tone weighs, but a slipped one ("pi1" for 匹 pǐ,
-    // where 批 pī is no noun's) gives way.
+    // The measure words that read as the pinyin ("tiao": 条) and that nouns
+    // take, the best taken ones; a tone that names none was a slip and gives
+    // way to the other tones ("pi1": 匹 pǐ, since no noun takes 批 pī).
     QStringList measureWordsRead(const QString &reading);
+    // Of measure words read so (simplified, traditional), those nouns take
+    // about as often as the best taken one, best first.
+    QStringList measureWordsNounsTake(const QList<std::pair<QString, QString>> &read);
     // Single characters read so that are measure words (simplified,
     // traditional), in the order the reading's entries come.
     QList<std::pair<QString, QString>> measureWordsReadAs(const QString &reading);
