@@ -55,9 +55,19 @@ bool meansOneOf(const QString &english, const QStringList &things)
     if (things.isEmpty())
         return false;
     static const QRegularExpression senseBreak(QStringLiteral("[/;]"));
+    // Examples a remark lists ("writing implement (pen, pencil etc)") say
+    // what the noun is as well as its sense does.
+    static const QRegularExpression examples(QStringLiteral("\\(([^)]*)\\betc\\.?\\)"));
     for (const QString &sense : english.split(senseBreak, Qt::SkipEmptyParts)) {
         if (things.contains(withoutRemarks(sense).toLower()))
             return true;
+        const QRegularExpressionMatch listed = examples.match(sense);
+        if (!listed.hasMatch())
+            continue;
+        for (const QString &example : listed.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (things.contains(example.trimmed().toLower()))
+                return true;
+        }
     }
     return false;
 }

@@ -14,7 +14,8 @@
 QStringList thingsCounted(const QString &english);
 
 // Whether one of a noun's senses (separated by "/" or ";", remarks in
-// brackets dropped) is one of the things.
+// brackets dropped), or an example a sense's remark lists before "etc"
+// ("(pen, pencil etc)"), is one of the things.
 bool meansOneOf(const QString &english, const QStringList &things);
 
 #endif // COUNTEDNOUNS_H

@@ -37,6 +37,18 @@ const QString kGeneralMeasureWord = QStringLiteral("個");
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
 constexpr int kReadingsOfCharacter = 8;
+// Measure words of one reading searched together: those taken by at least
+// half as many nouns as the best.
+constexpr int kReadingsAlike = 2;
+// Nouns counted for a measure word: enough to tell a common one.
+constexpr int kNounsCounted = 100;
+// How much commoner a noun counts for the learners' level it is taught at
+// (HSK 1 eightfold, 2 fourfold, 3 twice): the nouns a teacher names first
+// (学校 under 所 before 机构 "institution", which 所's definition names).
+double taughtFactor(int level)
+{
+    return level >= 1 && level <= 3 ? double(1 << (4 - level)) : 1.0;
+}
 
 // How much a measure word's noun is pushed down the list (besides where the
 // entry lists it): by how many
@@ -104,6 +116,7 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
         if (meansOneOf(english, things))
             fit /= kNamedNounFactor;
+        fit /= taughtFactor(sqlite3_column_int(m_classifiers, 4));
         const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
         out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
                   tier + std::min(weight, kKeyTierSpan - 1)});
@@ -115,17 +128,62 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)
 {
-    Collector found;
-    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found);
+    QStringList words = measureWordsNounsTake(measureWordsReadAs(reading));
+    // A tone that names no measure word nouns take was a slip: read it without.
+    QString toneless = tonelessPinyin(reading);
+    toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
+    if (words.isEmpty() && toneless != reading)
+        words = measureWordsNounsTake(measureWordsReadAs(toneless));
+    return words;
+}
+
+QStringList RankedSearch::measureWordsNounsTake(const QList<std::pair<QString, QString>> &read)
+{
+    QList<std::pair<QString, int>> taken;
+    for (const auto &[simplified, traditional] : read) {
+        const int nouns = nounsTaking(traditional);
+        if (nouns > 0)
+            taken.append({simplified, nouns});
+    }
+    std::stable_sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList words;
+    for (const auto &[word, nouns] : std::as_const(taken)) {
+        // Readings about as well taken as the best stand beside it (jiàn 件
+        // and jiān 间 for a toneless "jian").
+        if (nouns * kReadingsAlike < taken.constFirst().second)
+            break;
+        words.append(word);
+    }
+    return words;
+}
+
+int RankedSearch::nounsTaking(const QString &traditional)
+{
+    bindText(m_classifiers, 1, QLatin1Char('"') + QString(traditional).remove(QLatin1Char('"')) + QLatin1Char('"'));
+    sqlite3_bind_int(m_classifiers, 2, kNounsCounted);
+    int nouns = 0;
+    while (sqlite3_step(m_classifiers) == SQLITE_ROW)
+        ++nouns;
+    sqlite3_reset(m_classifiers);
+    return nouns;
+}
+
+QList<std::pair<QString, QString>> RankedSearch::measureWordsReadAs(const QString &reading)
+{
+    Collector found;
+    searchPinyin(planQuery(reading, SearchMode::Chinese), kMeasureWordReadings, &found, false);
+    QStringList seen;
+    QList<std::pair<QString, QString>> words;
     for (const SearchHit &hit : found.best(kMeasureWordReadings)) {
         // Only entries read as typed; a fuzzy or half-typed reading is another word.
         if (hit.weight >= kKeyTierSpan)
             break;
         const QString simplified = headwordOf(hit.wordsKey, false);
-        if (simplified.size() == 1 && !words.contains(simplified)
-            && isMeasureWordReading(hit.wordsKey, simplified))
-            words.append(simplified);
+        if (simplified.size() == 1 && !seen.contains(simplified)
+            && isMeasureWordReading(hit.wordsKey, simplified)) {
+            seen.append(simplified);
+            words.append({simplified, headwordOf(hit.wordsKey, true)});
+        }
     }
     return words;
 }

@@ -6,14 +6,21 @@
 #include <vector>
 
 #include "searchtext.h"
+#include "segmenter.h"
 
 namespace {
 
 constexpr int kLongestSyllable = 6;
 // What a word across a space costs on top of its own cost: about a word's
-// worth where spaces part words, a little where they part syllables.
+// worth where spaces part words, less where they part syllables (learners
+// space every syllable, yet 这 是 is likelier than 这时 for "zhe shi":
+// a word across such a space must be about 20 times likelier than the
+// syllables as words).
 constexpr double kAcrossWordSpace = 4.0;
-constexpr double kAcrossSyllableSpace = 0.5;
+constexpr double kAcrossSyllableSpace = 3.0;
+// A word across a space that no learner's list teaches, where every
+// syllable stands apart: as much again as a piece of its own.
+constexpr double kUntaughtAcrossSyllableSpace = kRankPieceCost;
 
 // Whole syllables only ("ü" as "v" too).
 bool isSyllable(QStringView letters)
@@ -86,7 +93,7 @@ QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFi
     }
     if (!splitsToEnd[0])
         return {};
-    const double spaceCost = joinsSyllables(typed, steps) ? kAcrossWordSpace : kAcrossSyllableSpace;
+    const bool wordsSpaced = joinsSyllables(typed, steps);
 
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> best(size_t(length) + 1, infinity);
@@ -116,6 +123,8 @@ QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFi
             const std::optional<PhraseWord> word = find(from, to);
             if (!word)
                 continue;
+            const double spaceCost = wordsSpaced ? kAcrossWordSpace
+                                     : kAcrossSyllableSpace + (word->taught ? 0 : kUntaughtAcrossSyllableSpace);
             double cost = best[size_t(from)] + word->cost;
             for (int space : typed.spaces)
                 cost += space > from && space < to ? spaceCost : 0;

@@ -21,6 +21,7 @@ struct PhraseWord
     int to = 0;
     int wordsKey = -1;
     double cost = 0; // the entry's, as the finder gave it
+    bool taught = true; // a word learners know: on a learner's list (HSK) or very common
 };
 
 // The best entry whose reading is the typed letters from..to (and fits what
@@ -35,7 +36,9 @@ constexpr int kMostPhraseWordLetters = 21;
 // syllables, never inside what the learner typed as one. Where the learner
 // writes words apart ("jintian tianqi hen hao": syllables joined, words
 // spaced), a word across a space costs more; where every syllable stands
-// apart ("wo ai ni"), a space says less.
+// apart ("wo ai ni"), a space says less, though a word learners are not
+// taught costs another piece across it ("xian zai ji dian" is 现在 几 点,
+// not 机电 "electromechanical").
 QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFinder &find);
 
 #endif // PINYINPHRASE_H

@@ -37,6 +37,10 @@ constexpr qint64 kNameBoost = 4;
 // Readings kept between searches.
 constexpr int kCachedReadings = 4096;
 
+// The commonest words a learner meets everywhere, listed or not (about as
+// many as HSK 2.0's six levels teach): 这个 and 你好 are on no list.
+constexpr qint64 kWordsLearnersKnow = 5000;
+
 // A word's cost in a phrase, as in the character sentences.
 double wordCost(qint64 rank)
 {
@@ -58,11 +62,14 @@ PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db)
                                   "LIMIT 1").arg(toneless).toUtf8().constData(), &m_startsWith)
         && prepare("SELECT pinyin, tone_nums FROM words WHERE rowid = ?1", &m_reading)
         && prepare("SELECT simplified, traditional FROM words WHERE rowid = ?1", &m_forms);
+    // Without the HSK lists every word counts as taught.
+    if (!prepare("SELECT 1 FROM hsk_entries WHERE word_rowid = ?1", &m_taught))
+        m_taught = nullptr;
 }
 
 PinyinSearch::~PinyinSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_startsWith, m_reading, m_forms})
+    for (sqlite3_stmt *stmt : {m_exact, m_startsWith, m_reading, m_forms, m_taught})
         sqlite3_finalize(stmt);
 }
 
@@ -167,7 +174,8 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
         const TypedPinyin part = text.mid(from, to);
         for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
             if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
-                return PhraseWord{from, to, found.wordsKey, wordCost(found.weight)};
+                return PhraseWord{from, to, found.wordsKey, wordCost(found.weight),
+                                  found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)};
         }
         return std::nullopt;
     };
@@ -176,6 +184,16 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
     for (const PhraseWord &word : split)
         words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
     return words;
+}
+
+bool PinyinSearch::isTaught(int wordsKey)
+{
+    if (!m_taught)
+        return true;
+    sqlite3_bind_int(m_taught, 1, wordsKey);
+    const bool taught = sqlite3_step(m_taught) == SQLITE_ROW;
+    sqlite3_reset(m_taught);
+    return taught;
 }
 
 QList<SearchHit> PinyinSearch::phraseWords(const TypedPinyin &typed)

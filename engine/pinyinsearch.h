@@ -72,6 +72,8 @@ private:
     const EntryReading &readingOf(int wordsKey);
     bool fits(int wordsKey, const TypedPinyin &typed);
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    // Whether the entry is on an HSK list (every entry is, without the lists).
+    bool isTaught(int wordsKey);
     QStringList readingsOfCharacter(const QString &character);
     bool writtenWith(int wordsKey, const QStringList &characters);
     // Entries written with the characters (empty: any) and read as one of
@@ -86,6 +88,7 @@ private:
     sqlite3_stmt *m_startsWith = nullptr;
     sqlite3_stmt *m_reading = nullptr;
     sqlite3_stmt *m_forms = nullptr;
+    sqlite3_stmt *m_taught = nullptr;
     QHash<int, EntryReading> m_readings; // cleared as it grows; readings never change
 };
 

@@ -83,8 +83,7 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
                    "AND term < ?3 ORDER BY weight LIMIT ?4", &m_prefix)
         && prepare("SELECT rowid, word_rank FROM words WHERE english MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_englishText)
-        && prepare("SELECT rowid, word_rank, classifiers, english FROM words WHERE classifiers MATCH ?1 "
-                   "ORDER BY word_rank LIMIT ?2", &m_classifiers)
+        && prepareClassifiers()
         // Only what a result row shows: the long columns it skips cost time per row.
         && prepare("SELECT rowid, traditional, simplified, pinyin, tone_nums, english FROM words "
                    "WHERE rowid = ?1", &m_row);
@@ -111,6 +110,18 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
         m_sentenceEnglish = nullptr;
+}
+
+// The nouns that take a measure word, with the lowest HSK level of either
+// list (99: not taught) where the database has the lists.
+bool RankedSearch::prepareClassifiers()
+{
+    return prepare("SELECT w.rowid, w.word_rank, w.classifiers, w.english, "
+                   "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99) "
+                   "FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid "
+                   "WHERE w.classifiers MATCH ?1 ORDER BY w.word_rank LIMIT ?2", &m_classifiers)
+        || prepare("SELECT rowid, word_rank, classifiers, english, 99 FROM words WHERE classifiers MATCH ?1 "
+                   "ORDER BY word_rank LIMIT ?2", &m_classifiers);
 }
 
 RankedSearch::~RankedSearch()
@@ -322,7 +333,7 @@ QStringList RankedSearch::irregularForms(const QString &word)
     return forms;
 }
 
-bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out)
+bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out, bool forgiveEarly)
 {
     bool marked = false;
     if (!plan.markedPinyin.isEmpty()) {
@@ -355,6 +366,7 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         hit.weight *= factor;
     m_pinyin->weighByReading(&exact.hits, typed);
     bool whole = false;
+    qint64 lastExact = -1;
     for (const SearchHit &hit : std::as_const(exact.hits)) {
         const bool fits = hit.weight < kMisreadTier;
         // Beside the tones found as typed, only entries a neutral syllable
@@ -362,6 +374,8 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         if (marked && !fits)
             continue;
         whole = whole || fits;
+        if (fits)
+            lastExact = std::max(lastExact, hit.weight);
         out->add(hit);
     }
     if (marked)
@@ -373,12 +387,28 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
     }
     // Readings with the confusions input methods forgive, after the exact ones.
     if (!plan.pinyinLastPartial && (plan.pinyinIsSyllables || plan.pinyinIsFuzzy)) {
-        for (const SearchHit &hit : m_pinyin->fuzzyMatches(typed, whole)) {
+        QList<SearchHit> fuzzy = m_pinyin->fuzzyMatches(typed, whole);
+        if (forgiveEarly)
+            placeCommonestAfter(lastExact, &fuzzy);
+        for (const SearchHit &hit : std::as_const(fuzzy)) {
             whole = true;
             out->add(hit);
         }
     }
     return whole;
+}
+
+// The commonest forgiven reading comes right after the last exact one,
+// before the words that only start as typed: `pingyin` lists the place
+// names read so, then 拼音, then 平阴县.
+void RankedSearch::placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy)
+{
+    if (lastExact < 0 || fuzzy->isEmpty())
+        return;
+    const auto commonest = std::min_element(fuzzy->begin(), fuzzy->end(), [](const SearchHit &a, const SearchHit &b) {
+        return a.weight < b.weight;
+    });
+    commonest->weight = std::min(commonest->weight, lastExact + 1);
 }
 
 // Pinyin that no entry reads as, nor starts with, is read word by word,

@@ -101,8 +101,19 @@ private:
     // The noun's measure words in its order, in traditional form (CC-CEDICT's)
     // or simplified (the HSK list's, for a noun CC-CEDICT gives none).
     QStringList measureWordsOf(int wordsKey, bool *traditional);
-    // The measure words that read as the pinyin, tones as typed ("tiao": 条).
+    // The measure words that read as the pinyin ("tiao": 条) and that nouns
+    // take, the best taken ones; a tone that names none was a slip and gives
+    // way to the other tones ("pi1": 匹 pǐ, since no noun takes 批 pī).
     QStringList measureWordsRead(const QString &reading);
+    // Of measure words read so (simplified, traditional), those nouns take
+    // about as often as the best taken one, best first.
+    QStringList measureWordsNounsTake(const QList<std::pair<QString, QString>> &read);
+    // Single characters read so that are measure words (simplified,
+    // traditional), in the order the reading's entries come.
+    QList<std::pair<QString, QString>> measureWordsReadAs(const QString &reading);
+    // How many nouns (up to a limit) list the measure word (traditional) as theirs.
+    int nounsTaking(const QString &traditional);
+    bool prepareClassifiers();
     // Whether the entry, a reading of the character, is a measure word.
     bool isMeasureWordReading(int wordsKey, const QString &character);
     // Whether some entry lists the character (traditional) as its measure word.
@@ -118,8 +129,14 @@ private:
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);
     // Whether some entry reads as the whole text or starts so.
-    bool searchPinyin(const QueryPlan &plan, int limit, Collector *out);
+    // The commonest fuzzy reading comes right after the exact ones unless
+    // `forgiveEarly` is false; then every fuzzy reading stays in its own
+    // tier, after all words read or started as typed.
+    bool searchPinyin(const QueryPlan &plan, int limit, Collector *out, bool forgiveEarly = true);
     bool wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const;
+    // Moves the commonest of the fuzzy hits to just after the last exact
+    // reading's weight (none: -1), never earlier.
+    static void placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy);
     QList<SearchHit> splitSentence(const QString &characters);
     // The Chinese of the shortest example sentence whose English is the
     // query's words ("how are you" -> 你好吗？), or empty.

@@ -43,6 +43,11 @@ TEST(CountedNouns, NounMeaningOneOfTheThings)
     // A sense that only mentions the thing is no such noun.
     EXPECT_FALSE(meansOneOf(QStringLiteral("waiting room"), things));
     EXPECT_FALSE(meansOneOf(QStringLiteral("room"), {}));
+    // Examples a remark lists before "etc" count; other remarks do not.
+    const QStringList pens{QStringLiteral("pens"), QStringLiteral("pen")};
+    EXPECT_TRUE(meansOneOf(QStringLiteral("writing brush; writing implement (pen, pencil etc)"), pens));
+    EXPECT_FALSE(meansOneOf(QStringLiteral("ink (for a pen)"), pens));
+    EXPECT_FALSE(meansOneOf(QStringLiteral("stationery (paper, pencils etc)"), pens));
 }
 
 TEST(ScriptMix, JoinedChoices)

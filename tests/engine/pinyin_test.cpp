@@ -295,6 +295,7 @@ struct Word
 {
     const char *letters;
     int rank;
+    bool taught = true;
 };
 
 QStringList splitWith(const char *text, const QList<Word> &words)
@@ -304,7 +305,7 @@ QStringList splitWith(const char *text, const QList<Word> &words)
         const QString letters = typed.letters.mid(from, to - from);
         for (int i = 0; i < words.size(); ++i) {
             if (letters == QLatin1String(words.at(i).letters))
-                return PhraseWord{from, to, i, 3.0 + std::log(double(words.at(i).rank))};
+                return PhraseWord{from, to, i, 3.0 + std::log(double(words.at(i).rank)), words.at(i).taught};
         }
         return std::nullopt;
     };
@@ -320,7 +321,10 @@ TEST(PinyinPhrase, SplitsIntoLikelyWords)
                                {"xuexi", 400}, {"zhong", 100},    {"wen", 800},  {"zhongwen", 1500},
                                {"ai", 200},    {"ni", 3},         {"xian", 250}, {"an", 700},
                                {"jin", 600},   {"tian", 200},     {"jintian", 150}, {"tianqi", 900},
-                               {"qi", 500},    {"hen", 30},       {"hao", 12},   {"woxiang", 90000}};
+                               {"qi", 500},    {"hen", 30},       {"hao", 12},   {"woxiang", 90000},
+                               {"zhe", 10},    {"shi", 5},        {"zheshi", 2600}, {"ji", 190},
+                               {"dian", 100},  {"jidian", 12000, false}, {"zhi", 1500}, {"dao", 200},
+                               {"zhidao", 40}};
     const struct
     {
         const char *text;
@@ -331,6 +335,13 @@ TEST(PinyinPhrase, SplitsIntoLikelyWords)
         {"wo ai ni", {"wo", "ai", "ni"}},
         // Spaces between words: a word across one is dearer.
         {"jintian tianqi hen hao", {"jintian", "tianqi", "hen", "hao"}},
+        // Every syllable apart: a word across a space must be far likelier
+        // than its syllables as words, and one learners are not taught
+        // (机电 "electromechanical") costs another piece; joined, it is read.
+        {"zhe shi", {"zhe", "shi"}},
+        {"ji dian", {"ji", "dian"}},
+        {"jidian", {"jidian"}},
+        {"zhi dao", {"zhidao"}},
         // Letters no word covers: no split at all.
         {"wo ai ta", {}},
         {"", {}},

@@ -505,6 +505,12 @@ TEST(Ranking, ForgivingPinyin)
         {"CL:zhang1", Auto, {"床 chuáng measure word"}},
         {"cl:ben", Chinese, {"书 shū measure word"}},
         {"CL:jian4", Chinese, {"事 shì measure word|衣服 yī fu measure word"}},
+        // A slipped tone gives way to the reading nouns take (匹 pǐ: 批 pī is no noun's).
+        {"CL:pi1", Chinese, {"马 mǎ measure word"}},
+        {"CL:liang3", Chinese, {"车 chē measure word"}},
+        // The everyday nouns a teacher names before those the definition names
+        // (所 "…institutions": 机构 after 学校).
+        {"CL:所", Chinese, {"学校 xué xiào measure word"}},
         // Asked in English: the measure words the nouns meaning that thing
         // name first, from the HSK list where the dictionary gives none (动物).
         {"measure word for book", Auto, {"本 běn measure word"}},
@@ -529,6 +535,11 @@ TEST(Ranking, ForgivingPinyin)
     // The fuzzy reading comes, but after the exact one.
     const QStringList laosi = dictionary.rows(QStringLiteral("laosi"), Chinese, 10);
     EXPECT_GT(laosi.indexOf(QStringLiteral("老师 lǎo shī pinyin")), 0) << qPrintable(laosi.join(" | "));
+    // The commonest fuzzy word right after the exact readings, before the
+    // words that only start as typed (平阴县).
+    const QStringList pingyin = dictionary.rows(QStringLiteral("pingyin"), Chinese, 10);
+    EXPECT_TRUE(pingyin.mid(0, 3).contains(QStringLiteral("拼音 pīn yīn pinyin"))) << qPrintable(pingyin.join(" | "));
+    EXPECT_GT(pingyin.indexOf(QStringLiteral("拼音 pīn yīn pinyin")), pingyin.indexOf(QStringLiteral("平阴 Píng yīn pinyin")));
     // Every exact reading before the fuzzy ones, however common.
     const QStringList si = dictionary.rows(QStringLiteral("si"), Chinese, 200);
     EXPECT_GT(si.indexOf(QStringLiteral("是 shì pinyin")), si.indexOf(QStringLiteral("四 sì pinyin")));
@@ -539,6 +550,11 @@ TEST(Ranking, ForgivingPinyin)
     const QStringList xian = dictionary.rows(QStringLiteral("xi'an"), Chinese, 200);
     EXPECT_TRUE(xian.mid(0, 3).contains(QStringLiteral("西安 Xī ān pinyin")));
     EXPECT_FALSE(xian.mid(0, 20).contains(QStringLiteral("先 xiān pinyin")));
+    // A tone typed right keeps its reading: rooms under CL:jian1, not 件's nouns.
+    const QStringList jian1 = dictionary.rows(QStringLiteral("CL:jian1"), Chinese, 20);
+    EXPECT_FALSE(jian1.contains(QStringLiteral("衣服 yī fu measure word"))) << qPrintable(jian1.join(" | "));
+    // The examples a noun's sense lists count as named: 笔 "(pen, pencil etc)" under 支 "…pens".
+    EXPECT_TRUE(dictionary.rows(QStringLiteral("CL:支"), Chinese, 3).contains(QStringLiteral("笔 bǐ measure word")));
     // 件 jiàn is a measure word, 间 jiàn ("gap") is not: no rooms under CL:jian4.
     const QStringList jian4 = dictionary.rows(QStringLiteral("CL:jian4"), Chinese, 20);
     EXPECT_FALSE(jian4.contains(QStringLiteral("房间 fáng jiān measure word"))) << qPrintable(jian4.join(" | "));
@@ -566,6 +582,11 @@ TEST(Ranking, ForgivingPinyin)
         // Characters mixed with pinyin that no one entry is: its words.
         {"ni好ma", {"你好 nǐ hǎo sentence", "吗 ma sentence"}},
         {"我shi学生", {"我 wǒ sentence", "是 shì sentence", "学生 xué sheng sentence"}},
+        // Every syllable typed apart: the words a learner means, not a word
+        // across a space (这时, 号码, 机电 "electromechanical").
+        {"zhe shi wo de shu", {"这 zhè sentence", "是 shì sentence", "我 wǒ sentence", "的 de sentence", "书 shū sentence"}},
+        {"ni hao ma", {"你 nǐ sentence", "好 hǎo sentence", "吗 ma sentence"}},
+        {"xian zai ji dian le", {"现在 xiàn zài sentence", "几 jǐ sentence", "点 diǎn sentence", "了 le sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
@@ -970,6 +991,16 @@ TEST(JudgedSet, ChineseInput)
     const QList<Judged> judged = readJudgedSet(PB_JUDGED_CHINESE_INPUT);
     ASSERT_GE(judged.size(), 80);
     judgeSet("Chinese input set", judged);
+    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
+}
+
+// Measure words (in characters, in pinyin, with a slipped tone) and
+// sentences typed one syllable at a time.
+TEST(JudgedSet, MeasureWordsAndSpacedSentences)
+{
+    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MEASURE_WORDS_PHRASES);
+    ASSERT_GE(judged.size(), 40);
+    judgeSet("Measure words and spaced sentences set", judged);
     std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
 }
 
