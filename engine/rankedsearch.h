@@ -136,8 +136,8 @@ private:
     // The corrected list with the runner-up's best entry second, if new.
     QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
     // A rare real word a slip away from a far commoner one a learner means
-    // ("wether": weather), or empty.
-    QString commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
+    // ("diner": dinner), or none; two such words, the commoner first.
+    Correction commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
     // Whether one of the first `count` hits is on the learners' word lists.
     bool hasLearnersWord(const QList<SearchHit> &hits, int count);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);

@@ -105,7 +105,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     Correction correction;
     if (!hits.isEmpty() && hits.first().weight < kAllWords) {
         if (!foundOnlyAsMisspeltForm(plan))
-            return {commonerNeighbour(plan, hits), QString(), true};
+            return commonerNeighbour(plan, hits);
         correction.typedCounts = false;
     }
     // The best completion of a word still being typed ("coffe": coffee).
@@ -124,7 +124,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         // A word of English the dictionary has no sense of ("fridge", the
         // genus "anser") is only taken for a slip of a far commoner one.
         if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
-            return {commonerNeighbour(plan, hits), QString(), true};
+            return commonerNeighbour(plan, hits);
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
@@ -145,7 +145,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     return correction;
 }
 
-QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
+RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
 {
     // Its best entry is none a learner learns, and a word a slip away is
     // commoner and finds one first ("calender": 砑 "to calender"; calendar: 日历).
@@ -153,19 +153,28 @@ QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<Searc
     constexpr int kRareRank = 20000;
     constexpr int kLooked = 1;
     if (plan.englishWords.size() != 1 || !m_learnersWord)
-        return QString();
+        return {};
     const QString &word = plan.englishWords.constFirst();
     const int typedRank = vocabularyRank(word);
     if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
-        return QString();
-    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1);
-    if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
-        return QString();
-    // A word the dictionary has senses of is only taken for one it sounds
-    // like: "moth" is no "mouth", "mare" no "more".
-    if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
-        return QString();
-    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1) ? candidate.word : QString();
+        return {};
+    const auto offered = [&](const SpellingCorrector::Candidate &candidate) {
+        if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
+            return false;
+        // A word the dictionary has senses of is only taken for one it sounds
+        // like: "moth" is no "mouth", "mare" no "more".
+        if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
+            return false;
+        return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
+    };
+    // Two such words ("wether": whether, weather) are both offered.
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    const bool first = offered(candidate);
+    const bool second = offered(runnerUp);
+    if (first)
+        return {candidate.word, second ? runnerUp.word : QString(), true};
+    return {second ? runnerUp.word : QString(), QString(), true};
 }
 
 bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)

@@ -682,6 +682,8 @@ TEST(Ranking, LearnersSpellings)
         {"gost", SearchMode::English, "鬼", "ghost"},
         {"pensil", SearchMode::Auto, "铅笔", "pencil"},
         {"chiken", SearchMode::Auto, "鸡", "chicken"},
+        // Letters either side of a third swapped: the word, not one as near by letters.
+        {"aminal", SearchMode::English, "动物", "animal"},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
         // ...but not when that word is pinyin too (the place name "Jintian").
@@ -716,7 +718,9 @@ TEST(Ranking, LearnersSpellings)
     }
     // A misspelling two words explain about as well lists the other's best
     // entry second: science beside since, niece beside nice.
-    for (const auto &[query, other] : {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}}) {
+    // So too a rare word two commoner ones sound like: whether, then weather.
+    for (const auto &[query, other] :
+         {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}, std::pair{"wether", "天气"}}) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
         EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
             << query << ": " << qPrintable(rows.join(" | "));
