@@ -414,6 +414,8 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
             }
         }
     }
+    if (spelling == Spelling::Correct && m_spelling.available())
+        return withEnglishSlip(hits.mid(0, limit), text, mode, limit);
     return hits.mid(0, limit);
 }
 

@@ -70,6 +70,48 @@ QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString
     return hits;
 }
 
+QList<SearchHit> RankedSearch::withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode,
+                                               int limit)
+{
+    // Short words read as pinyin lie a slip from too many English words.
+    constexpr int kShortestSlipped = 4;
+    if (mode != SearchMode::Auto || hits.isEmpty()
+        || !std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind == MatchKind::Pinyin; }))
+        return hits;
+    const QueryPlan plan = planQuery(text, mode);
+    if (plan.englishWords.size() != 1)
+        return hits;
+    const QString &word = plan.englishWords.constFirst();
+    if (word.size() < kShortestSlipped || m_spelling.knows(word) || m_speller.accepts(word))
+        return hits;
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    const auto slipped = [](const SpellingCorrector::Candidate &c) {
+        return !c.word.isEmpty() && c.edits <= kPhraseSlip;
+    };
+    if (slipped(runnerUp) && !isRomanisedName(runnerUp.word))
+        hits = withRunnerUp(hits, runnerUp.word, limit);
+    if (slipped(candidate) && !isRomanisedName(candidate.word))
+        hits = withRunnerUp(hits, candidate.word, limit);
+    return hits;
+}
+
+// The English writes names as their pinyin ("Zhengguo": 郑国, "Jintian"),
+// and CC-CEDICT spells a name's reading with a capital.
+bool RankedSearch::isRomanisedName(const QString &word)
+{
+    if (!readPinyin(word).valid)
+        return false;
+    const QList<SearchHit> best = searchAsTyped(word, SearchMode::English, 1);
+    if (best.isEmpty())
+        return false;
+    sqlite3_bind_int(m_row, 1, best.first().wordsKey);
+    const QString reading = sqlite3_step(m_row) == SQLITE_ROW ? columnText(m_row, 3) : QString();
+    const bool name = !reading.isEmpty() && reading.at(0).isUpper();
+    sqlite3_reset(m_row);
+    return name;
+}
+
 RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
                                                          const QList<SearchHit> &hits)
 {

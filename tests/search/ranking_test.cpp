@@ -725,6 +725,15 @@ TEST(Ranking, LearnersSpellings)
         EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
             << query << ": " << qPrintable(rows.join(" | "));
     }
+    // Auto keeps a pinyin reading first ("ni feng" still being typed, nèi cè),
+    // and lists the English words the text is a slip of right after it.
+    for (const auto &[query, meant] : {std::pair{"nife", "刀"}, std::pair{"neice", "侄女"}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_TRUE(rows.value(0).endsWith(QLatin1String(" pinyin"))) << query << ": " << qPrintable(rows.join(" | "));
+        const QRegularExpression entry(QStringLiteral("^") + QString::fromUtf8(meant) + QStringLiteral(" "));
+        EXPECT_EQ(rows.mid(0, 3).filter(entry).size(), 1) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    }
     // A British spelling lists what the American one lists, uncorrected.
     for (const auto &[british, american] : {std::pair{"theatre", "theater"}, std::pair{"colour", "color"},
                                             std::pair{"favourite", "favorite"}}) {
