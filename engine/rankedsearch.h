@@ -139,6 +139,9 @@ private:
     // an English word ("nife": ni feng..., knife): the reading stays first,
     // the English word's best entry follows it (and a second word's, as near).
     QList<SearchHit> withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
+    // English words no sense has together ("beautiful wednesday"): each
+    // word's best entry in order (MatchKind::SentenceWord), or none.
+    QList<SearchHit> englishWordByWord(const QString &text, int limit);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.
     bool isRomanisedName(const QString &word);
     // A rare real word a slip away from a far commoner one a learner means

@@ -112,6 +112,27 @@ bool RankedSearch::isRomanisedName(const QString &word)
     return name;
 }
 
+QList<SearchHit> RankedSearch::englishWordByWord(const QString &text, int limit)
+{
+    const QueryPlan plan = planQuery(text, SearchMode::English);
+    if (plan.englishWords.size() < 2 || !plan.characters.isEmpty())
+        return {};
+    QList<SearchHit> words;
+    for (const QString &word : plan.englishWords) {
+        const QList<SearchHit> best = searchAsTyped(word, SearchMode::English, 1);
+        // Only a word some sense has, not one mentioned in passing.
+        if (best.isEmpty() || best.first().weight >= kAllWords)
+            continue;
+        const bool listed = std::any_of(words.cbegin(), words.cend(),
+                                        [&](const SearchHit &hit) { return hit.wordsKey == best.first().wordsKey; });
+        if (!listed)
+            words.append({best.first().wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    }
+    if (words.size() > limit)
+        words.resize(limit);
+    return words;
+}
+
 RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
                                                          const QList<SearchHit> &hits)
 {

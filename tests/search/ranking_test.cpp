@@ -734,6 +734,16 @@ TEST(Ranking, LearnersSpellings)
         EXPECT_EQ(rows.mid(0, 3).filter(entry).size(), 1) << query << ": " << qPrintable(rows.join(" | "));
         EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
+    // Words no sense has together, corrected or not, come one by one.
+    for (const auto &[query, correction] : {std::pair{"beautifull wensday", "beautiful wednesday"},
+                                            std::pair{"beautiful wednesday", ""}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(correction)) << query;
+        ASSERT_EQ(rows.size(), 2) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_TRUE(rows.at(0).endsWith(QLatin1String(" sentence"))) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_TRUE(rows.at(1).startsWith(QString::fromUtf8("星期三 ")) || rows.at(1).startsWith(QString::fromUtf8("周三 ")))
+            << query << ": " << qPrintable(rows.join(" | "));
+    }
     // A British spelling lists what the American one lists, uncorrected.
     for (const auto &[british, american] : {std::pair{"theatre", "theater"}, std::pair{"colour", "color"},
                                             std::pair{"favourite", "favorite"}}) {
