@@ -56,6 +56,8 @@ const RankedCase kCases[] = {
     {"no word near \"qzxvbk\"", "qzxvbk", SearchMode::Auto},
     {"silent letter corrected \"nife\"", "nife", SearchMode::English},
     {"two likely words \"sience\"", "sience", SearchMode::English},
+    {"pinyin and two English slips \"neice\"", "neice", SearchMode::Auto},
+    {"rare word two words sound like \"wether\"", "wether", SearchMode::English},
     {"pinyin only with confusions, English \"lisen\"", "lisen", SearchMode::Auto},
     {"rare word offered \"calender\"", "calender", SearchMode::Auto},
     {"over-regular form \"teached\"", "teached", SearchMode::Auto},

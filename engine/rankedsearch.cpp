@@ -442,8 +442,18 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
                 m_lastCorrection = correction.text;
                 return withRunnerUp(better, correction.runnerUp, limit);
             }
+            // Corrected words no sense has together: the words one by one.
+            const QList<SearchHit> words = hits.isEmpty() ? englishWordByWord(correction.text, limit) : QList<SearchHit>();
+            if (!words.isEmpty()) {
+                m_lastCorrection = correction.text;
+                return words;
+            }
         }
     }
+    if (hits.isEmpty())
+        return englishWordByWord(text, limit);
+    if (spelling == Spelling::Correct && m_spelling.available())
+        return withEnglishSlip(hits.mid(0, limit), text, mode, limit);
     return hits.mid(0, limit);
 }
 

@@ -152,9 +152,18 @@ private:
     Correction correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
     // The corrected list with the runner-up's best entry second, if new.
     QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
+    // A word Auto reads as pinyin that is also a slip made all the time of
+    // an English word ("nife": ni feng..., knife): the reading stays first,
+    // the English word's best entry follows it (and a second word's, as near).
+    QList<SearchHit> withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
+    // English words no sense has together ("beautiful wednesday"): each
+    // word's best entry in order (MatchKind::SentenceWord), or none.
+    QList<SearchHit> englishWordByWord(const QString &text, int limit);
+    // Whether the English word is a name's pinyin ("jintian"), not a meaning.
+    bool isRomanisedName(const QString &word);
     // A rare real word a slip away from a far commoner one a learner means
-    // ("wether": weather), or empty.
-    QString commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
+    // ("diner": dinner), or none; two such words, the commoner first.
+    Correction commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);
     // Whether one of the first `count` hits is on the learners' word lists.
     bool hasLearnersWord(const QList<SearchHit> &hits, int count);
     bool foundOnlyAsMisspeltForm(const QueryPlan &plan);

@@ -70,6 +70,69 @@ QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString
     return hits;
 }
 
+QList<SearchHit> RankedSearch::withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode,
+                                               int limit)
+{
+    // Short words read as pinyin lie a slip from too many English words.
+    constexpr int kShortestSlipped = 4;
+    if (mode != SearchMode::Auto || hits.isEmpty()
+        || !std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) { return hit.kind == MatchKind::Pinyin; }))
+        return hits;
+    const QueryPlan plan = planQuery(text, mode);
+    if (plan.englishWords.size() != 1)
+        return hits;
+    const QString &word = plan.englishWords.constFirst();
+    if (word.size() < kShortestSlipped || m_spelling.knows(word) || m_speller.accepts(word))
+        return hits;
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    const auto slipped = [](const SpellingCorrector::Candidate &c) {
+        return !c.word.isEmpty() && c.edits <= kPhraseSlip;
+    };
+    if (slipped(runnerUp) && !isRomanisedName(runnerUp.word))
+        hits = withRunnerUp(hits, runnerUp.word, limit);
+    if (slipped(candidate) && !isRomanisedName(candidate.word))
+        hits = withRunnerUp(hits, candidate.word, limit);
+    return hits;
+}
+
+// The English writes names as their pinyin ("Zhengguo": 郑国, "Jintian"),
+// and CC-CEDICT spells a name's reading with a capital.
+bool RankedSearch::isRomanisedName(const QString &word)
+{
+    if (!readPinyin(word).valid)
+        return false;
+    const QList<SearchHit> best = searchAsTyped(word, SearchMode::English, 1);
+    if (best.isEmpty())
+        return false;
+    sqlite3_bind_int(m_row, 1, best.first().wordsKey);
+    const QString reading = sqlite3_step(m_row) == SQLITE_ROW ? columnText(m_row, 3) : QString();
+    const bool name = !reading.isEmpty() && reading.at(0).isUpper();
+    sqlite3_reset(m_row);
+    return name;
+}
+
+QList<SearchHit> RankedSearch::englishWordByWord(const QString &text, int limit)
+{
+    const QueryPlan plan = planQuery(text, SearchMode::English);
+    if (plan.englishWords.size() < 2 || !plan.characters.isEmpty())
+        return {};
+    QList<SearchHit> words;
+    for (const QString &word : plan.englishWords) {
+        const QList<SearchHit> best = searchAsTyped(word, SearchMode::English, 1);
+        // Only a word some sense has, not one mentioned in passing.
+        if (best.isEmpty() || best.first().weight >= kAllWords)
+            continue;
+        const bool listed = std::any_of(words.cbegin(), words.cend(),
+                                        [&](const SearchHit &hit) { return hit.wordsKey == best.first().wordsKey; });
+        if (!listed)
+            words.append({best.first().wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    }
+    if (words.size() > limit)
+        words.resize(limit);
+    return words;
+}
+
 RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, SearchMode mode,
                                                          const QList<SearchHit> &hits)
 {
@@ -105,7 +168,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     Correction correction;
     if (!hits.isEmpty() && hits.first().weight < kAllWords) {
         if (!foundOnlyAsMisspeltForm(plan))
-            return {commonerNeighbour(plan, hits), QString(), true};
+            return commonerNeighbour(plan, hits);
         correction.typedCounts = false;
     }
     // The best completion of a word still being typed ("coffe": coffee).
@@ -124,7 +187,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         // A word of English the dictionary has no sense of ("fridge", the
         // genus "anser") is only taken for a slip of a far commoner one.
         if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
-            return {commonerNeighbour(plan, hits), QString(), true};
+            return commonerNeighbour(plan, hits);
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
@@ -145,7 +208,7 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     return correction;
 }
 
-QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
+RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits)
 {
     // Its best entry is none a learner learns, and a word a slip away is
     // commoner and finds one first ("calender": 砑 "to calender"; calendar: 日历).
@@ -153,19 +216,28 @@ QString RankedSearch::commonerNeighbour(const QueryPlan &plan, const QList<Searc
     constexpr int kRareRank = 20000;
     constexpr int kLooked = 1;
     if (plan.englishWords.size() != 1 || !m_learnersWord)
-        return QString();
+        return {};
     const QString &word = plan.englishWords.constFirst();
     const int typedRank = vocabularyRank(word);
     if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
-        return QString();
-    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1);
-    if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
-        return QString();
-    // A word the dictionary has senses of is only taken for one it sounds
-    // like: "moth" is no "mouth", "mare" no "more".
-    if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
-        return QString();
-    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1) ? candidate.word : QString();
+        return {};
+    const auto offered = [&](const SpellingCorrector::Candidate &candidate) {
+        if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
+            return false;
+        // A word the dictionary has senses of is only taken for one it sounds
+        // like: "moth" is no "mouth", "mare" no "more".
+        if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
+            return false;
+        return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
+    };
+    // Two such words ("wether": whether, weather) are both offered.
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    const bool first = offered(candidate);
+    const bool second = offered(runnerUp);
+    if (first)
+        return {candidate.word, second ? runnerUp.word : QString(), true};
+    return {second ? runnerUp.word : QString(), QString(), true};
 }
 
 bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)

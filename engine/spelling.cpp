@@ -137,9 +137,13 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     const double over = limit + 1;
     if (std::abs(n - m) * kHalf > bound)
         return over;
-    // Rows i-2, i-1 and i of the table; "f" spelt "ph" looks back two cells.
-    int rows[3][kLongestCompared + 1];
-    int *before = rows[0], *previous = rows[1], *current = rows[2];
+    // Rows i-3 to i of the table; "f" spelt "ph" looks back two cells, a
+    // swap across a letter three.
+    int rows[4][kLongestCompared + 1];
+    int *earliest = rows[0], *before = rows[1], *previous = rows[2], *current = rows[3];
+    // The best of the two rows before: every way through the table touches
+    // one of three rows in a row.
+    int previousBest = 0, beforeBest = 0;
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
         previous[j] = previous[j - 1] + atStart(missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0));
@@ -165,12 +169,20 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
                 value = std::min(value, previous[j - 2] + kHalf);
             if (wanted == u'f' && typedBefore == u'p' && letter == u'h')
                 value = std::min(value, before[j - 1] + kHalf);
+            // Two letters either side of a third swapped ("aminal", "revelant"):
+            // one slip of the ear, not two letters wrong.
+            if (i > 2 && j > 2 && letter != typed[i - 3] && letter == meant[j - 3] && typed[i - 3] == wanted
+                && typedBefore == meantBefore)
+                value = std::min(value, earliest[j - 3] + kWhole);
             current[j] = value;
             rowBest = std::min(rowBest, value);
         }
-        if (rowBest > bound)
+        if (rowBest > bound && previousBest > bound && beforeBest > bound)
             return over;
-        int *oldest = before;
+        beforeBest = previousBest;
+        previousBest = rowBest;
+        int *oldest = earliest;
+        earliest = before;
         before = previous;
         previous = current;
         current = oldest;
@@ -193,9 +205,13 @@ QString murmuredKey(QStringView word)
             if (pastFirstVowels) {
                 if (!inVowels)
                     key.append(QLatin1Char('*'));
-            } else {
+            } else if (!(letter == u'a' && inVowels && key.back() == u'e')) {
+                // "ea" is often heard as "e" ("weather", "wether").
                 key.append(QChar(letter));
             }
+        } else if (letter == u'h' && key == QLatin1String("w")) {
+            // "wh" is heard as "w" ("whether", "wether").
+            continue;
         } else {
             pastFirstVowels = pastFirstVowels || inVowels;
             if (key.isEmpty() || key.back() != QChar(letter))

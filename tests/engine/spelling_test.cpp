@@ -31,7 +31,8 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"teh", "the", 0.5}, // two neighbours swapped
         {"sitser", "sister", 0.5},
         {"hosue", "house", 0.5},
-        {"aminal", "animal", 2.0}, // two letters apart swapped: two changes
+        {"aminal", "animal", 1.0}, // two letters either side of a third swapped
+        {"revelant", "relevant", 1.0},
         {"nife", "knife", 0.5}, // a silent letter left out
         {"gost", "ghost", 0.5},
         {"onest", "honest", 0.5},
@@ -63,6 +64,10 @@ TEST(SoundsAlike, MurmuredVowelsAndDoubledLetters)
     EXPECT_TRUE(soundsAlike(u"diner", u"dinner"));
     EXPECT_TRUE(soundsAlike(u"stationary", u"stationery"));
     EXPECT_TRUE(soundsAlike(u"Otter", u"otter"));
+    EXPECT_TRUE(soundsAlike(u"wether", u"weather")); // "ea" heard as "e"
+    EXPECT_TRUE(soundsAlike(u"wether", u"whether")); // "wh" as "w"
+    EXPECT_FALSE(soundsAlike(u"beat", u"bat"));
+    EXPECT_FALSE(soundsAlike(u"hat", u"what"));
     EXPECT_FALSE(soundsAlike(u"mare", u"more")); // the first syllable's vowel is heard
     EXPECT_FALSE(soundsAlike(u"moth", u"mouth"));
     EXPECT_FALSE(soundsAlike(u"vest", u"vast"));

@@ -703,6 +703,8 @@ TEST(Ranking, LearnersSpellings)
         {"gost", SearchMode::English, "鬼", "ghost"},
         {"pensil", SearchMode::Auto, "铅笔", "pencil"},
         {"chiken", SearchMode::Auto, "鸡", "chicken"},
+        // Letters either side of a third swapped: the word, not one as near by letters.
+        {"aminal", SearchMode::English, "动物", "animal"},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
         // ...but not when that word is pinyin too (the place name "Jintian").
@@ -737,9 +739,30 @@ TEST(Ranking, LearnersSpellings)
     }
     // A misspelling two words explain about as well lists the other's best
     // entry second: science beside since, niece beside nice.
-    for (const auto &[query, other] : {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}}) {
+    // So too a rare word two commoner ones sound like: whether, then weather.
+    for (const auto &[query, other] :
+         {std::pair{"sience", "科学"}, std::pair{"neice", "侄女"}, std::pair{"wether", "天气"}}) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
         EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
+            << query << ": " << qPrintable(rows.join(" | "));
+    }
+    // Auto keeps a pinyin reading first ("ni feng" still being typed, nèi cè),
+    // and lists the English words the text is a slip of right after it.
+    for (const auto &[query, meant] : {std::pair{"nife", "刀"}, std::pair{"neice", "侄女"}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_TRUE(rows.value(0).endsWith(QLatin1String(" pinyin"))) << query << ": " << qPrintable(rows.join(" | "));
+        const QRegularExpression entry(QStringLiteral("^") + QString::fromUtf8(meant) + QStringLiteral(" "));
+        EXPECT_EQ(rows.mid(0, 3).filter(entry).size(), 1) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    }
+    // Words no sense has together, corrected or not, come one by one.
+    for (const auto &[query, correction] : {std::pair{"beautifull wensday", "beautiful wednesday"},
+                                            std::pair{"beautiful wednesday", ""}}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString::fromUtf8(correction)) << query;
+        ASSERT_EQ(rows.size(), 2) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_TRUE(rows.at(0).endsWith(QLatin1String(" sentence"))) << query << ": " << qPrintable(rows.join(" | "));
+        EXPECT_TRUE(rows.at(1).startsWith(QString::fromUtf8("星期三 ")) || rows.at(1).startsWith(QString::fromUtf8("周三 ")))
             << query << ": " << qPrintable(rows.join(" | "));
     }
     // A British spelling lists what the American one lists, uncorrected.
