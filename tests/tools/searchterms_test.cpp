@@ -147,6 +147,67 @@ TEST(SearchTerms, TaughtWordsCountAsCommoner)
     EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"爱好", "嗜好"}));
 }
 
+// A character the list has only inside words answers that kind of sense as
+// a bound form: 句子, not the commoner measure word 句, is "sentence"; the
+// verb 辩 keeps its place where no word says "to debate".
+TEST(SearchTerms, SensesBoundInsideWordsAnswerAfterTheWord)
+{
+    const QList<WordRow> rows = rowsOf({
+        "句 句 [ju4] /sentence/clause/classifier for phrases or lines of verse/",
+        "句子 句子 [ju4 zi5] /sentence/",
+        "辯 辩 [bian4] /to dispute/to debate/",
+        "辯論 辩论 [bian4 lun4] /debate/argument/to argue over/",
+        "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/",
+    });
+    // Words of other counts between, so that the ranks tell the weights apart.
+    SearchTermInputs counts{{{"句", 1000}, {"句子", 200}, {"辩", 500}, {"辩论", 100},
+                             {"甲", 60}, {"乙", 30}, {"丙", 8}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "sentence"), (QStringList{"句", "句子"}));
+    counts.boundUses = {BoundOtherSenses, NoBoundUse, BoundVerbSenses | BoundOtherSenses, NoBoundUse,
+                        NoBoundUse, NoBoundUse, NoBoundUse};
+    EXPECT_EQ(searchTermEntries(rows, counts, "sentence"), (QStringList{"句子", "句"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "debate"), (QStringList{"辩论", "辩"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to debate"), QStringList{"辩"});
+}
+
+// The list's parts of speech tell which senses a character has only inside
+// words: bound ("g") and no free word of that kind; names and measure words
+// are none.
+TEST(HskTables, BoundUsesFromTheListsTags)
+{
+    const QList<WordRow> rows = rowsOf({
+        "句 句 [ju4] /sentence/",
+        "句 句 [gou1] /variant of 勾/",
+        "季 季 [ji4] /season/",
+        "季 季 [Ji4] /surname Ji/",
+        "辯 辩 [bian4] /to debate/",
+        "喝 喝 [he1] /to drink/",
+        "書 书 [shu1] /book/",
+        "句子 句子 [ju4 zi5] /sentence/",
+    });
+    struct Case { const char *word, *reading; QStringList tags; };
+    const Case cases[] = {
+        {"句", "jù", {"q", "g"}},
+        {"季", "jì", {"q", "g", "nr"}},
+        {"辩", "biàn", {"g"}},
+        {"喝", "hē", {"g", "vn"}},
+        {"书", "shū", {"n", "g"}},
+        {"句子", "jù zi", {"g"}},
+    };
+    QList<HskWord> words;
+    for (const Case &c : cases) {
+        HskWord word;
+        word.simplified = QString::fromUtf8(c.word);
+        word.hsk3 = 2;
+        word.readings = {QString::fromUtf8(c.reading)};
+        word.partsOfSpeech = c.tags;
+        words.append(word);
+    }
+    const quint8 both = BoundOtherSenses | BoundVerbSenses;
+    EXPECT_EQ(hskBoundUses(words, rows),
+              (QList<quint8>{both, NoBoundUse, both, NoBoundUse, both, NoBoundUse, BoundVerbSenses, NoBoundUse}));
+}
+
 // Every reading the list gives a word is taught (长 cháng and zhǎng), never
 // a surname read alike; a word above the level is not.
 TEST(HskTables, TaughtRowsByLevelAndEveryReading)

@@ -193,10 +193,21 @@ QString senseOf(const EnglishKey &key)
     return key.verb ? verbSenseKey(key.term) : key.term;
 }
 
-QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
+// Marks the senses the learners' list has the character use only inside
+// words as bound forms.
+void markBoundUses(QList<EnglishKey> *english, quint8 boundUses)
+{
+    for (EnglishKey &key : *english) {
+        if (boundUses & (key.verb ? BoundVerbSenses : BoundOtherSenses))
+            key.boundForm = true;
+    }
+}
+
+QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
     QList<EnglishKey> english = englishKeys(englishText);
+    markBoundUses(&english, boundUses);
     const QList<int> meanings = meaningPositions(englishText);
     if (!isOneCharacter(row.simplified))
         placeRepeatedMeanings(&english, meanings, wordNet);
@@ -268,7 +279,7 @@ class SentenceEvidence
 {
 public:
     SentenceEvidence(const QList<WordRow> &rows, const QList<double> &scores,
-                     const TranslationLinks &links, const WordNet *wordNet)
+                     const TranslationLinks &links, const WordNet *wordNet, const QList<quint8> &boundUses)
     {
         if (links.isEmpty())
             return;
@@ -276,7 +287,7 @@ public:
         for (int row = 0; row < rows.size(); ++row) {
             if (scores.at(row) <= 0)
                 continue;
-            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet)) {
+            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet, boundUses.value(row))) {
                 if (key.tier > KeyTier::HeadWord || !links.linksWord(key.term))
                     continue;
                 QList<Candidate> &candidates = groups[{key.term, key.tier}];
@@ -403,11 +414,11 @@ struct SenseIndex
     QSet<QString> solePhrases;  // phrases some entry means and only means
 };
 
-SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet)
+SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet, const QList<quint8> &boundUses)
 {
     SenseIndex index;
-    for (const WordRow &row : rows) {
-        for (const FittedKey &key : fittedKeys(row, wordNet)) {
+    for (int i = 0; i < rows.size(); ++i) {
+        for (const FittedKey &key : fittedKeys(rows.at(i), wordNet, boundUses.value(i))) {
             if (key.tier == KeyTier::WholeSense)
                 index.wholeSenses.insert(key.term);
             if (key.solePhrase)
@@ -443,7 +454,7 @@ constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
-                          const WordNet *wordNet, const SenseIndex &senses)
+                          const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
 {
     const auto minorPhrase = [&senses](const QString &term, bool minor) {
         return minor && senses.solePhrases.contains(term);
@@ -458,7 +469,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         else if (weight < *it)
             *it = weight;
     };
-    for (const FittedKey &key : fittedKeys(row, wordNet)) {
+    for (const FittedKey &key : fittedKeys(row, wordNet, boundUses)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
@@ -504,12 +515,12 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
 } // namespace
 
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links, const WordNet *wordNet, const QList<bool> &taught)
+                      const TranslationLinks &links, const WordNet *wordNet, const LearnerFacts &learner)
 {
     const QList<double> spokenScores =
-        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), taught);
+        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), learner.taught);
     const RankScale scale(spokenScores);
-    const SentenceEvidence evidence(rows, spokenScores, links, wordNet);
+    const SentenceEvidence evidence(rows, spokenScores, links, wordNet, learner.boundUses);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -517,11 +528,11 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
         QTextStream(stderr) << "search_terms: " << sqlite3_errmsg(db) << Qt::endl;
         return false;
     }
-    const SenseIndex senses = indexSenses(rows, wordNet);
+    const SenseIndex senses = indexSenses(rows, wordNet, learner.boundUses);
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               evidence, wordNet, senses);
+                                               evidence, wordNet, senses, learner.boundUses.value(i));
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));
