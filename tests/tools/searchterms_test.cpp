@@ -44,9 +44,13 @@ bool writeWordNetFolder(const QString &folder, const QHash<QString, QStringList>
 // first; "odd" has strange's cluster first, and strange is one of its senses.
 const QHash<QString, QStringList> kWordNetFiles = {
     {"index.noun", {"autumn n 1 0 1 0 00000450", "automobile n 1 0 1 0 00000400", "car n 1 0 1 0 00000400",
-                    "fall n 1 0 1 0 00000450"}},
+                    "fall n 1 0 1 0 00000450", "mouth n 1 0 1 5 00000700"}},
     {"data.noun", {"00000400 06 n 02 car 0 automobile 0 000 | a motor vehicle",
-                   "00000450 06 n 02 fall 0 autumn 0 000 | the season"}},
+                   "00000450 06 n 02 fall 0 autumn 0 000 | the season",
+                   "00000700 08 n 01 mouth 0 000 | the opening through which food is taken in"}},
+    // "talk, speak, mouth" is one verb sense; "mouth" is mostly a noun.
+    {"index.verb", {"talk v 1 0 1 9 00001000", "speak v 1 0 1 9 00001000", "mouth v 1 0 1 0 00001000"}},
+    {"data.verb", {"00001000 32 v 03 talk 0 speak 0 mouth 0 000 | express in speech"}},
     {"index.adj", {"clever a 2 0 2 0 00000800 00000600", "quick a 2 0 2 0 00000500 00000600",
                    "odd a 2 0 2 0 00000900 00000100",
                    "strange a 1 0 1 0 00000100", "supernatural a 1 0 1 0 00000200",
@@ -257,4 +261,21 @@ TEST_F(FixtureWordNet, NounSensesApartFromTheVerbsOfTheSameWord)
     counts.wordNet = &wordNet;
     EXPECT_EQ(searchTermEntries(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
     EXPECT_EQ(searchTermEntries(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
+}
+
+// A verb's synonym that is mostly a noun answers only a query with "to":
+// 说 "to speak" is no answer to "mouth", however common; one mostly a verb
+// ("talk") still is.
+TEST_F(FixtureWordNet, VerbSynonymsThatAreMostlyNounsOnlyUnderTo)
+{
+    const QList<WordRow> rows = rowsOf({
+        "說 说 [shuo1] /to speak/to say/",
+        "嘴 嘴 [zui3] /beak/nozzle/",
+        "甲 甲 [jia3] /first/",
+    });
+    SearchTermInputs counts{{{"说", 1000}, {"嘴", 100}, {"甲", 10}}};
+    counts.wordNet = &wordNet;
+    EXPECT_EQ(searchTermEntries(rows, counts, "mouth"), QStringList{});
+    EXPECT_EQ(searchTermEntries(rows, counts, "to mouth"), QStringList{"说"});
+    EXPECT_EQ(searchTermEntries(rows, counts, "talk"), QStringList{"说"});
 }

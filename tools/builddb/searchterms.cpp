@@ -481,8 +481,12 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {
-                add(KeyKind::English, synonym,
-                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale, minorPhrase(synonym, isPhrase(synonym))));
+                // A verb's synonym that is mostly a noun ("mouth" for 说 "to
+                // speak") answers only a query with "to".
+                if (!key.verb || wordNet->isMostlyVerb(synonym))
+                    add(KeyKind::English, synonym,
+                        weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale,
+                                 minorPhrase(synonym, isPhrase(synonym))));
                 if (key.verb)
                     add(KeyKind::English, verbSenseKey(synonym),
                         weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, spokenScore, rank, scale,
