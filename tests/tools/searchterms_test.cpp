@@ -279,3 +279,25 @@ TEST_F(FixtureWordNet, VerbSynonymsThatAreMostlyNounsOnlyUnderTo)
     EXPECT_EQ(searchTermEntries(rows, counts, "to mouth"), QStringList{"说"});
     EXPECT_EQ(searchTermEntries(rows, counts, "talk"), QStringList{"说"});
 }
+
+// An abbreviation in brackets after the name it shortens finds the entry, a
+// little after a word that means it directly; brackets that spell no
+// initials ("(TCM)" after a verb) give no key.
+TEST(SearchTerms, AbbreviationsOfNamedSenses)
+{
+    const QList<WordRow> rows = rowsOf({
+        "英國 英国 [Ying1 guo2] /United Kingdom (UK)/Britain/",
+        "腐國 腐国 [Fu3 guo2] /UK (slang)/",
+        "美國 美国 [Mei3 guo2] /United States (U.S.)/",
+        "上火 上火 [shang4 huo3] /to suffer from excessive internal heat (TCM)/",
+        "誰 谁 [shei2] /who/",
+        "世衛 世卫 [Shi4 wei4] /World Health Organization (WHO)/",
+        "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/",
+    });
+    const SearchTermInputs counts{{{"英国", 1000}, {"腐国", 5}, {"美国", 1000}, {"上火", 100}, {"谁", 5000},
+                                   {"世卫", 50}, {"甲", 300}, {"乙", 20}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "uk"), (QStringList{"英国", "腐国"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "us"), QStringList{"美国"});
+    EXPECT_EQ(searchTermEntries(rows, counts, "who"), (QStringList{"谁", "世卫"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "tcm"), QStringList{});
+}

@@ -1,6 +1,7 @@
 #include "searchterms.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
@@ -203,6 +204,55 @@ void markBoundUses(QList<EnglishKey> *english, quint8 boundUses)
     }
 }
 
+// Whether `abbreviation` ("UK", "U.K.") is made of the initials of the
+// name's capitalised words ("United Kingdom"; "of", "and" skipped).
+bool isInitialsOf(const QString &abbreviation, const QString &name)
+{
+    QString initials;
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.at(0).isUpper())
+            initials.append(word.at(0));
+    }
+    QString letters = abbreviation;
+    letters.remove(QLatin1Char('.'));
+    return letters.size() >= 2 && letters == initials;
+}
+
+// Abbreviations a sense gives in brackets after the name they shorten
+// ("United Kingdom (UK)"), each with that name as its entry's English key.
+// Bracketed text is no key otherwise: "(WHO)" only where it spells the
+// name's initials.
+QList<std::pair<QString, QString>> abbreviationsOf(const QString &english)
+{
+    static const QRegularExpression named(
+        QStringLiteral("((?:[A-Z][\\w'-]*|of|and|for|the)(?: (?:[A-Z][\\w'-]*|of|and|for|the))*) \\(([A-Z][A-Z.]{1,7})\\)"));
+    QList<std::pair<QString, QString>> found;
+    for (auto it = named.globalMatch(english); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (isInitialsOf(match.captured(2), match.captured(1)))
+            found.append({match.captured(2).remove(QLatin1Char('.')).toLower(), match.captured(1).toLower()});
+    }
+    return found;
+}
+
+// An abbreviation fits as a synonym of the name it shortens does.
+constexpr double kAbbreviationFit = 1.0 / 8;
+
+// Keys for the abbreviations of the entry's named senses, each fitting as
+// the name's key fits, a little less.
+void addAbbreviations(QList<FittedKey> *fitted, const QString &english)
+{
+    for (const auto &[abbreviation, name] : abbreviationsOf(english)) {
+        double fit = 0;
+        for (const FittedKey &key : std::as_const(*fitted)) {
+            if (key.tier == KeyTier::WholeSense && key.term == name)
+                fit = std::max(fit, key.fit);
+        }
+        if (fit > 0)
+            fitted->append({abbreviation, KeyTier::WholeSense, fit * kAbbreviationFit});
+    }
+}
+
 QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
@@ -236,6 +286,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
             && key.position == meanings.first())
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
+    addAbbreviations(&fitted, englishText);
     return fitted;
 }
 
