@@ -840,7 +840,8 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
     struct Case { const char *query; const char *first; };
     const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}, {"teeth", "牙"},
                          {"good morning", "早安"}, {"Beijing", "北京"},
-                         {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"}};
+                         {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"},
+                         {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

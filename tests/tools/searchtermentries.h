@@ -20,6 +20,7 @@ struct SearchTermInputs
     TranslationLinks links = {};
     const WordNet *wordNet = nullptr;
     QList<bool> taught = {};
+    QList<quint8> boundUses = {};
 };
 
 // The simplified forms an English key finds, best first, as the ranked
@@ -31,7 +32,7 @@ inline QStringList searchTermEntries(const QList<WordRow> &rows, const SearchTer
     counts.movie = inputs.movie;
     sqlite3 *db = nullptr;
     sqlite3_open(":memory:", &db);
-    EXPECT_TRUE(writeSearchTerms(db, rows, rankWords(rows, counts), inputs.links, inputs.wordNet, inputs.taught));
+    EXPECT_TRUE(writeSearchTerms(db, rows, rankWords(rows, counts), inputs.links, inputs.wordNet, {inputs.taught, inputs.boundUses}));
     QStringList entries;
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT word_id FROM search_terms WHERE kind = 0 AND term = ? ORDER BY weight",

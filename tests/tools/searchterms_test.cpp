@@ -44,9 +44,13 @@ bool writeWordNetFolder(const QString &folder, const QHash<QString, QStringList>
 // first; "odd" has strange's cluster first, and strange is one of its senses.
 const QHash<QString, QStringList> kWordNetFiles = {
     {"index.noun", {"autumn n 1 0 1 0 00000450", "automobile n 1 0 1 0 00000400", "car n 1 0 1 0 00000400",
-                    "fall n 1 0 1 0 00000450"}},
+                    "fall n 1 0 1 0 00000450", "mouth n 1 0 1 5 00000700"}},
     {"data.noun", {"00000400 06 n 02 car 0 automobile 0 000 | a motor vehicle",
-                   "00000450 06 n 02 fall 0 autumn 0 000 | the season"}},
+                   "00000450 06 n 02 fall 0 autumn 0 000 | the season",
+                   "00000700 08 n 01 mouth 0 000 | the opening through which food is taken in"}},
+    // "talk, speak, mouth" is one verb sense; "mouth" is mostly a noun.
+    {"index.verb", {"talk v 1 0 1 9 00001000", "speak v 1 0 1 9 00001000", "mouth v 1 0 1 0 00001000"}},
+    {"data.verb", {"00001000 32 v 03 talk 0 speak 0 mouth 0 000 | express in speech"}},
     {"index.adj", {"clever a 2 0 2 0 00000800 00000600", "quick a 2 0 2 0 00000500 00000600",
                    "odd a 2 0 2 0 00000900 00000100",
                    "strange a 1 0 1 0 00000100", "supernatural a 1 0 1 0 00000200",
@@ -147,6 +151,67 @@ TEST(SearchTerms, TaughtWordsCountAsCommoner)
     EXPECT_EQ(searchTermEntries(rows, counts, "hobby"), (QStringList{"爱好", "嗜好"}));
 }
 
+// A character the list has only inside words answers that kind of sense as
+// a bound form: 句子, not the commoner measure word 句, is "sentence"; the
+// verb 辩 keeps its place where no word says "to debate".
+TEST(SearchTerms, SensesBoundInsideWordsAnswerAfterTheWord)
+{
+    const QList<WordRow> rows = rowsOf({
+        "句 句 [ju4] /sentence/clause/classifier for phrases or lines of verse/",
+        "句子 句子 [ju4 zi5] /sentence/",
+        "辯 辩 [bian4] /to dispute/to debate/",
+        "辯論 辩论 [bian4 lun4] /debate/argument/to argue over/",
+        "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/",
+    });
+    // Words of other counts between, so that the ranks tell the weights apart.
+    SearchTermInputs counts{{{"句", 1000}, {"句子", 200}, {"辩", 500}, {"辩论", 100},
+                             {"甲", 60}, {"乙", 30}, {"丙", 8}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "sentence"), (QStringList{"句", "句子"}));
+    counts.boundUses = {BoundOtherSenses, NoBoundUse, BoundVerbSenses | BoundOtherSenses, NoBoundUse,
+                        NoBoundUse, NoBoundUse, NoBoundUse};
+    EXPECT_EQ(searchTermEntries(rows, counts, "sentence"), (QStringList{"句子", "句"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "debate"), (QStringList{"辩论", "辩"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to debate"), QStringList{"辩"});
+}
+
+// The list's parts of speech tell which senses a character has only inside
+// words: bound ("g") and no free word of that kind; names and measure words
+// are none.
+TEST(HskTables, BoundUsesFromTheListsTags)
+{
+    const QList<WordRow> rows = rowsOf({
+        "句 句 [ju4] /sentence/",
+        "句 句 [gou1] /variant of 勾/",
+        "季 季 [ji4] /season/",
+        "季 季 [Ji4] /surname Ji/",
+        "辯 辩 [bian4] /to debate/",
+        "喝 喝 [he1] /to drink/",
+        "書 书 [shu1] /book/",
+        "句子 句子 [ju4 zi5] /sentence/",
+    });
+    struct Case { const char *word, *reading; QStringList tags; };
+    const Case cases[] = {
+        {"句", "jù", {"q", "g"}},
+        {"季", "jì", {"q", "g", "nr"}},
+        {"辩", "biàn", {"g"}},
+        {"喝", "hē", {"g", "vn"}},
+        {"书", "shū", {"n", "g"}},
+        {"句子", "jù zi", {"g"}},
+    };
+    QList<HskWord> words;
+    for (const Case &c : cases) {
+        HskWord word;
+        word.simplified = QString::fromUtf8(c.word);
+        word.hsk3 = 2;
+        word.readings = {QString::fromUtf8(c.reading)};
+        word.partsOfSpeech = c.tags;
+        words.append(word);
+    }
+    const quint8 both = BoundOtherSenses | BoundVerbSenses;
+    EXPECT_EQ(hskBoundUses(words, rows),
+              (QList<quint8>{both, NoBoundUse, both, NoBoundUse, both, NoBoundUse, BoundVerbSenses, NoBoundUse}));
+}
+
 // Every reading the list gives a word is taught (长 cháng and zhǎng), never
 // a surname read alike; a word above the level is not.
 TEST(HskTables, TaughtRowsByLevelAndEveryReading)
@@ -196,4 +261,43 @@ TEST_F(FixtureWordNet, NounSensesApartFromTheVerbsOfTheSameWord)
     counts.wordNet = &wordNet;
     EXPECT_EQ(searchTermEntries(rows, counts, "autumn"), (QStringList{"秋天", "掉"}));
     EXPECT_EQ(searchTermEntries(rows, counts, "fall"), (QStringList{"掉", "秋天"}));
+}
+
+// A verb's synonym that is mostly a noun answers only a query with "to":
+// 说 "to speak" is no answer to "mouth", however common; one mostly a verb
+// ("talk") still is.
+TEST_F(FixtureWordNet, VerbSynonymsThatAreMostlyNounsOnlyUnderTo)
+{
+    const QList<WordRow> rows = rowsOf({
+        "說 说 [shuo1] /to speak/to say/",
+        "嘴 嘴 [zui3] /beak/nozzle/",
+        "甲 甲 [jia3] /first/",
+    });
+    SearchTermInputs counts{{{"说", 1000}, {"嘴", 100}, {"甲", 10}}};
+    counts.wordNet = &wordNet;
+    EXPECT_EQ(searchTermEntries(rows, counts, "mouth"), QStringList{});
+    EXPECT_EQ(searchTermEntries(rows, counts, "to mouth"), QStringList{"说"});
+    EXPECT_EQ(searchTermEntries(rows, counts, "talk"), QStringList{"说"});
+}
+
+// An abbreviation in brackets after the name it shortens finds the entry, a
+// little after a word that means it directly; brackets that spell no
+// initials ("(TCM)" after a verb) give no key.
+TEST(SearchTerms, AbbreviationsOfNamedSenses)
+{
+    const QList<WordRow> rows = rowsOf({
+        "英國 英国 [Ying1 guo2] /United Kingdom (UK)/Britain/",
+        "腐國 腐国 [Fu3 guo2] /UK (slang)/",
+        "美國 美国 [Mei3 guo2] /United States (U.S.)/",
+        "上火 上火 [shang4 huo3] /to suffer from excessive internal heat (TCM)/",
+        "誰 谁 [shei2] /who/",
+        "世衛 世卫 [Shi4 wei4] /World Health Organization (WHO)/",
+        "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/",
+    });
+    const SearchTermInputs counts{{{"英国", 1000}, {"腐国", 5}, {"美国", 1000}, {"上火", 100}, {"谁", 5000},
+                                   {"世卫", 50}, {"甲", 300}, {"乙", 20}}};
+    EXPECT_EQ(searchTermEntries(rows, counts, "uk"), (QStringList{"英国", "腐国"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "us"), QStringList{"美国"});
+    EXPECT_EQ(searchTermEntries(rows, counts, "who"), (QStringList{"谁", "世卫"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "tcm"), QStringList{});
 }

@@ -1,5 +1,7 @@
 #include "hsk.h"
 
+#include "searchterms.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,6 +189,61 @@ QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &row
         }
     }
     return listed;
+}
+
+namespace {
+
+bool isOneCharacterWord(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+// Tags of no free word: bound morphemes ("g", "Ng", "tg"...), measure
+// words ("q", "qv", "qt") and names.
+bool tagsNoFreeWord(const QString &tag)
+{
+    static const QStringList names{QStringLiteral("nr"), QStringLiteral("ns"), QStringLiteral("nt"),
+                                   QStringLiteral("nz")};
+    return tag.endsWith(QLatin1Char('g')) || tag.startsWith(QLatin1Char('q')) || names.contains(tag);
+}
+
+quint8 boundUsesOfTags(const QStringList &tags)
+{
+    if (!tags.contains(QStringLiteral("g")))
+        return NoBoundUse;
+    bool freeVerb = false, freeOther = false;
+    for (const QString &tag : tags) {
+        if (tagsNoFreeWord(tag))
+            continue;
+        // A verbal noun ("vn") is a free word of both kinds.
+        if (tag.startsWith(QLatin1Char('v')))
+            freeVerb = true;
+        if (tag != QLatin1String("v") && tag != QLatin1String("vd"))
+            freeOther = true;
+    }
+    return quint8((freeVerb ? 0 : BoundVerbSenses) | (freeOther ? 0 : BoundOtherSenses));
+}
+
+} // namespace
+
+QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &rows)
+{
+    QList<quint8> uses(rows.size(), NoBoundUse);
+    const QHash<QString, QList<int>> bySimplified = indexRowsBySimplified(rows);
+    for (const HskWord &word : words) {
+        const quint8 bound = boundUsesOfTags(word.partsOfSpeech);
+        if (bound == NoBoundUse || !isOneCharacterWord(word.simplified))
+            continue;
+        QStringList readings;
+        for (const QString &reading : word.readings)
+            readings.append(comparableReading(reading));
+        for (int i : bySimplified.value(word.simplified)) {
+            const WordRow &row = rows.at(i);
+            if (readings.contains(comparableReading(row.pinyin)) && !row.properNoun)
+                uses[i] = bound;
+        }
+    }
+    return uses;
 }
 
 bool writeHskTables(sqlite3 *db, const QList<HskWord> &words, const QList<WordRow> &rows,

@@ -56,6 +56,14 @@ QHash<QString, QList<int>> indexRowsBySimplified(const QList<WordRow> &rows);
 QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &rows,
                           const QList<int> &ranks, int highestLevel);
 
+// Per row of `rows`: the BoundUse flags (searchterms.h) of a single
+// character the list tags as a bound morpheme ("g"), for each kind of
+// sense none of its other tags makes a free word of: "to ..." senses
+// without a verb tag, the others without a tag of any other free word (a
+// measure word or a name is none: 句 "q, g" gives "sentence" to 句子). Only
+// the entries of the readings the list gives, never a name.
+QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &rows);
+
 // Adds to the open database, whose `words` rows are `rows` in order (rowid
 // = index + 1):
 // - "hsk_words": one row per word and list (list 2 or 3, level, word, the

@@ -56,7 +56,7 @@ const char *const createTable =
 constexpr int kEverydayHskLevel = 4;
 
 bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRanking &ranking,
-                   const TranslationLinks &links, const WordNet &wordNet, const QList<bool> &taught)
+                   const TranslationLinks &links, const WordNet &wordNet, const LearnerFacts &learner)
 {
     const QList<int> &ranks = ranking.ranks;
     QFile::remove(path);
@@ -95,7 +95,7 @@ bool writeDatabase(const QString &path, const QList<WordRow> &rows, const WordRa
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet, taught);
+    ok = ok && writeSearchTerms(db, rows, ranking, links, wordNet.isEmpty() ? nullptr : &wordNet, learner);
     ok = ok && writeEnglishVocabulary(db, wordNet.isEmpty() ? nullptr : &wordNet);
     QString formsError;
     if (ok && !wordNet.isEmpty() && !writeEnglishForms(db, wordNet, &formsError)) {
@@ -193,8 +193,10 @@ int main(int argc, char **argv)
 
     // Build beside the target and rename, so a failed build never leaves a half-made database.
     const QString partial = outPath + QStringLiteral(".partial");
+    const LearnerFacts learner{hskListedRows(hskWords, rows, ranks, kEverydayHskLevel),
+                               hskBoundUses(hskWords, rows)};
     QString error;
-    if (!writeDatabase(partial, rows, ranking, links, wordNet, hskListedRows(hskWords, rows, ranks, kEverydayHskLevel)) || !addStrokeTable(partial, strokesPath)
+    if (!writeDatabase(partial, rows, ranking, links, wordNet, learner) || !addStrokeTable(partial, strokesPath)
         || (!hskPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeHskTables(db, hskWords, rows, ranks, why);
            }, &error))

@@ -1,6 +1,7 @@
 #include "searchterms.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
@@ -193,10 +194,70 @@ QString senseOf(const EnglishKey &key)
     return key.verb ? verbSenseKey(key.term) : key.term;
 }
 
-QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
+// Marks the senses the learners' list has the character use only inside
+// words as bound forms.
+void markBoundUses(QList<EnglishKey> *english, quint8 boundUses)
+{
+    for (EnglishKey &key : *english) {
+        if (boundUses & (key.verb ? BoundVerbSenses : BoundOtherSenses))
+            key.boundForm = true;
+    }
+}
+
+// Whether `abbreviation` ("UK", "U.K.") is made of the initials of the
+// name's capitalised words ("United Kingdom"; "of", "and" skipped).
+bool isInitialsOf(const QString &abbreviation, const QString &name)
+{
+    QString initials;
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.at(0).isUpper())
+            initials.append(word.at(0));
+    }
+    QString letters = abbreviation;
+    letters.remove(QLatin1Char('.'));
+    return letters.size() >= 2 && letters == initials;
+}
+
+// Abbreviations a sense gives in brackets after the name they shorten
+// ("United Kingdom (UK)"), each with that name as its entry's English key.
+// Bracketed text is no key otherwise: "(WHO)" only where it spells the
+// name's initials.
+QList<std::pair<QString, QString>> abbreviationsOf(const QString &english)
+{
+    static const QRegularExpression named(
+        QStringLiteral("((?:[A-Z][\\w'-]*|of|and|for|the)(?: (?:[A-Z][\\w'-]*|of|and|for|the))*) \\(([A-Z][A-Z.]{1,7})\\)"));
+    QList<std::pair<QString, QString>> found;
+    for (auto it = named.globalMatch(english); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (isInitialsOf(match.captured(2), match.captured(1)))
+            found.append({match.captured(2).remove(QLatin1Char('.')).toLower(), match.captured(1).toLower()});
+    }
+    return found;
+}
+
+// An abbreviation fits as a synonym of the name it shortens does.
+constexpr double kAbbreviationFit = 1.0 / 8;
+
+// Keys for the abbreviations of the entry's named senses, each fitting as
+// the name's key fits, a little less.
+void addAbbreviations(QList<FittedKey> *fitted, const QString &english)
+{
+    for (const auto &[abbreviation, name] : abbreviationsOf(english)) {
+        double fit = 0;
+        for (const FittedKey &key : std::as_const(*fitted)) {
+            if (key.tier == KeyTier::WholeSense && key.term == name)
+                fit = std::max(fit, key.fit);
+        }
+        if (fit > 0)
+            fitted->append({abbreviation, KeyTier::WholeSense, fit * kAbbreviationFit});
+    }
+}
+
+QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
     QList<EnglishKey> english = englishKeys(englishText);
+    markBoundUses(&english, boundUses);
     const QList<int> meanings = meaningPositions(englishText);
     if (!isOneCharacter(row.simplified))
         placeRepeatedMeanings(&english, meanings, wordNet);
@@ -225,6 +286,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet)
             && key.position == meanings.first())
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
+    addAbbreviations(&fitted, englishText);
     return fitted;
 }
 
@@ -268,7 +330,7 @@ class SentenceEvidence
 {
 public:
     SentenceEvidence(const QList<WordRow> &rows, const QList<double> &scores,
-                     const TranslationLinks &links, const WordNet *wordNet)
+                     const TranslationLinks &links, const WordNet *wordNet, const QList<quint8> &boundUses)
     {
         if (links.isEmpty())
             return;
@@ -276,7 +338,7 @@ public:
         for (int row = 0; row < rows.size(); ++row) {
             if (scores.at(row) <= 0)
                 continue;
-            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet)) {
+            for (const FittedKey &key : fittedKeys(rows.at(row), wordNet, boundUses.value(row))) {
                 if (key.tier > KeyTier::HeadWord || !links.linksWord(key.term))
                     continue;
                 QList<Candidate> &candidates = groups[{key.term, key.tier}];
@@ -403,11 +465,11 @@ struct SenseIndex
     QSet<QString> solePhrases;  // phrases some entry means and only means
 };
 
-SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet)
+SenseIndex indexSenses(const QList<WordRow> &rows, const WordNet *wordNet, const QList<quint8> &boundUses)
 {
     SenseIndex index;
-    for (const WordRow &row : rows) {
-        for (const FittedKey &key : fittedKeys(row, wordNet)) {
+    for (int i = 0; i < rows.size(); ++i) {
+        for (const FittedKey &key : fittedKeys(rows.at(i), wordNet, boundUses.value(i))) {
             if (key.tier == KeyTier::WholeSense)
                 index.wholeSenses.insert(key.term);
             if (key.solePhrase)
@@ -443,7 +505,7 @@ constexpr double kNarrowerFit = 1.0 / 32;
 
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
-                          const WordNet *wordNet, const SenseIndex &senses)
+                          const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
 {
     const auto minorPhrase = [&senses](const QString &term, bool minor) {
         return minor && senses.solePhrases.contains(term);
@@ -458,7 +520,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         else if (weight < *it)
             *it = weight;
     };
-    for (const FittedKey &key : fittedKeys(row, wordNet)) {
+    for (const FittedKey &key : fittedKeys(row, wordNet, boundUses)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
@@ -470,8 +532,12 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {
-                add(KeyKind::English, synonym,
-                    weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale, minorPhrase(synonym, isPhrase(synonym))));
+                // A verb's synonym that is mostly a noun ("mouth" for 说 "to
+                // speak") answers only a query with "to".
+                if (!key.verb || wordNet->isMostlyVerb(synonym))
+                    add(KeyKind::English, synonym,
+                        weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale,
+                                 minorPhrase(synonym, isPhrase(synonym))));
                 if (key.verb)
                     add(KeyKind::English, verbSenseKey(synonym),
                         weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, spokenScore, rank, scale,
@@ -504,12 +570,12 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
 } // namespace
 
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
-                      const TranslationLinks &links, const WordNet *wordNet, const QList<bool> &taught)
+                      const TranslationLinks &links, const WordNet *wordNet, const LearnerFacts &learner)
 {
     const QList<double> spokenScores =
-        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), taught);
+        withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), learner.taught);
     const RankScale scale(spokenScores);
-    const SentenceEvidence evidence(rows, spokenScores, links, wordNet);
+    const SentenceEvidence evidence(rows, spokenScores, links, wordNet, learner.boundUses);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "INSERT INTO search_terms VALUES (?,?,?,?)", -1, &insert,
@@ -517,11 +583,11 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
         QTextStream(stderr) << "search_terms: " << sqlite3_errmsg(db) << Qt::endl;
         return false;
     }
-    const SenseIndex senses = indexSenses(rows, wordNet);
+    const SenseIndex senses = indexSenses(rows, wordNet, learner.boundUses);
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               evidence, wordNet, senses);
+                                               evidence, wordNet, senses, learner.boundUses.value(i));
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

@@ -9,6 +9,24 @@
 
 struct sqlite3;
 
+// Which senses of a single character the learners' list has it use only
+// inside words (a bound morpheme that is no free word of that kind).
+enum BoundUse : quint8 {
+    NoBoundUse = 0,
+    BoundOtherSenses = 1, // nouns, adjectives...: 句 "sentence" is 句子 on its own
+    BoundVerbSenses = 2,  // "to ..." senses: 辩 "to debate" is 辩论
+};
+
+// What the learners' lists say of each row; each list empty, or one item per row.
+struct LearnerFacts
+{
+    // Words the lists teach: of two entries for an English key, such a word
+    // counts as commoner.
+    QList<bool> taught;
+    // BoundUse flags: such senses answer an English key as a bound form does.
+    QList<quint8> boundUses;
+};
+
 // Writes the `search_terms` table the ranked search reads: every key an
 // entry can be found by (English senses and words, pinyin with and without
 // tones, headwords and their characters), each with a weight that orders
@@ -16,10 +34,9 @@ struct sqlite3;
 // The sentence links, when there are any, reorder the entries of an
 // English key toward the words the sentences translate it by. With WordNet,
 // each sense is also found, as a looser fit, by its word's synonyms.
-// `taught` (empty, or one flag per row) marks the words learners' lists
-// teach: of two entries for an English key, such a word counts as commoner.
+// `learner` says what the learners' lists know of each row (see LearnerFacts).
 bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking &ranking,
                       const TranslationLinks &links = {}, const WordNet *wordNet = nullptr,
-                      const QList<bool> &taught = {});
+                      const LearnerFacts &learner = {});
 
 #endif // SEARCHTERMS_H

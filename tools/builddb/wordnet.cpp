@@ -305,6 +305,18 @@ bool WordNet::isMostly(const QString &word, PartOfSpeech pos, bool verb) const
     return best >= 0 && bestPos == pos;
 }
 
+bool WordNet::isMostlyVerb(const QString &word) const
+{
+    const qint64 verbUse = m_use[Verb].value(word, -1);
+    if (verbUse < 0)
+        return false;
+    for (int other = 0; other < PartsOfSpeech; ++other) {
+        if (other != Verb && m_use[other].value(word, -1) > verbUse)
+            return false;
+    }
+    return true;
+}
+
 bool WordNet::isOwnSense(const QString &word, PartOfSpeech pos, qint64 synset) const
 {
     if (!isMostly(word, pos, pos == Verb))

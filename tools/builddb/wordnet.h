@@ -46,6 +46,10 @@ public:
     // Every word WordNet lists (base forms and irregular forms).
     QStringList words() const;
 
+    // Whether the word is more a verb than any other part of speech (by its
+    // senses and their uses): "talk" is, "mouth" is not.
+    bool isMostlyVerb(const QString &word) const;
+
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
