@@ -982,77 +982,57 @@ TEST(JudgedSet, TheExpectedEntryComesFirst)
     EXPECT_GE(scores.automatic.top1Share(), 0.94);
 }
 
-// What learners type on the Chinese side: fuzzy pinyin, apostrophes,
-// punctuation, phrases, readings, measure words, mixed input.
-TEST(JudgedSet, ForgivingChinese)
+// What learners type, in sets of their own. The printed targets are still
+// ahead; the floors, a point or two under today's figures, keep the
+// ranking from sliding back.
+struct JudgedFile
 {
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_CHINESE);
-    ASSERT_GE(judged.size(), 100);
-    const JudgedScores scores = judgeSet("Forgiving Chinese set", judged);
-    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
-    EXPECT_GE(scores.chosen.top1Share(), 0.0);
-    EXPECT_GE(scores.chosen.top3Share(), 0.0);
-    EXPECT_GE(scores.automatic.top1Share(), 0.0);
+    const char *name; // the test's name
+    const char *path;
+    int atLeast; // queries the file must hold
+    const char *title;
+    const char *targets;
+    double top1Floor; // in the kind each query is judged in
+    double top3Floor;
+};
+
+class LearnersSet : public ::testing::TestWithParam<JudgedFile>
+{
+};
+
+TEST_P(LearnersSet, IsJudged)
+{
+    const JudgedFile &file = GetParam();
+    const QList<Judged> judged = readJudgedSet(file.path);
+    ASSERT_GE(judged.size(), file.atLeast);
+    const JudgedScores scores = judgeSet(file.title, judged);
+    std::printf("  %s\n", file.targets);
+    EXPECT_GE(scores.chosen.top1Share(), file.top1Floor);
+    EXPECT_GE(scores.chosen.top3Share(), file.top3Floor);
 }
 
-// What learners type on the English side: misspellings, synonyms, inflected
-// forms, punctuation, weak-sense traps, phrases.
-TEST(JudgedSet, ForgivingEnglish)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_ENGLISH);
-    ASSERT_GE(judged.size(), 120);
-    const JudgedScores scores = judgeSet("Forgiving English set", judged);
-    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
-    EXPECT_GE(scores.chosen.top1Share(), 0.0);
-    EXPECT_GE(scores.chosen.top3Share(), 0.0);
-    EXPECT_GE(scores.automatic.top1Share(), 0.0);
-}
+constexpr const char *kTargets = "targets: top-1 95%, top-3 98%, Auto top-1 95%";
+constexpr const char *kEveryMisspelling = "target: every misspelling in the top 3";
 
-// How learners mix what they type on the Chinese side: characters with
-// pinyin, full-width forms, capitals, both scripts, measure words in pinyin.
-TEST(JudgedSet, ChineseInput)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_CHINESE_INPUT);
-    ASSERT_GE(judged.size(), 80);
-    judgeSet("Chinese input set", judged);
-    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
-}
-
-// Measure words (in characters, in pinyin, with a slipped tone) and
-// sentences typed one syllable at a time.
-TEST(JudgedSet, MeasureWordsAndSpacedSentences)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MEASURE_WORDS_PHRASES);
-    ASSERT_GE(judged.size(), 40);
-    judgeSet("Measure words and spaced sentences set", judged);
-    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
-}
-
-TEST(JudgedSet, ForgivingSpelling)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_FORGIVING_SPELLING);
-    ASSERT_GE(judged.size(), 30);
-    judgeSet("Forgiving spelling set", judged);
-    std::printf("  target: every misspelling in the top 3\n");
-}
-
-// Learner misspellings by kind of slip, British spellings among them.
-TEST(JudgedSet, Misspellings)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_MISSPELLINGS);
-    ASSERT_GE(judged.size(), 60);
-    judgeSet("Misspellings set", judged);
-    std::printf("  target: every misspelling in the top 3\n");
-}
-
-// Correctly spelt English as learners type it: everyday words, words many
-// entries compete for, phrases, synonyms, verbs with "to", inflections.
-TEST(JudgedSet, EnglishWords)
-{
-    const QList<Judged> judged = readJudgedSet(PB_JUDGED_ENGLISH_WORDS);
-    ASSERT_GE(judged.size(), 100);
-    judgeSet("English words set", judged);
-    std::printf("  targets: top-1 95%%, top-3 98%%, Auto top-1 95%%\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    JudgedSet, LearnersSet,
+    ::testing::Values(
+        // Fuzzy pinyin, apostrophes, punctuation, pinyin phrases, readings, measure words.
+        JudgedFile{"ForgivingChinese", PB_JUDGED_FORGIVING_CHINESE, 100, "Forgiving Chinese set", kTargets, 0.92, 0.98},
+        // Misspellings, synonyms, inflected forms, punctuation, weak-sense traps, phrases.
+        JudgedFile{"ForgivingEnglish", PB_JUDGED_FORGIVING_ENGLISH, 120, "Forgiving English set", kTargets, 0.92, 0.95},
+        // Characters with pinyin, full-width forms, capitals, both scripts, measure words in pinyin.
+        JudgedFile{"ChineseInput", PB_JUDGED_CHINESE_INPUT, 80, "Chinese input set", kTargets, 0.91, 0.96},
+        // Measure words (in characters, in pinyin, with a slipped tone), sentences typed syllable by syllable.
+        JudgedFile{"MeasureWordsAndSpacedSentences", PB_JUDGED_MEASURE_WORDS_PHRASES, 40,
+                   "Measure words and spaced sentences set", kTargets, 0.79, 0.85},
+        JudgedFile{"ForgivingSpelling", PB_JUDGED_FORGIVING_SPELLING, 30, "Forgiving spelling set", kEveryMisspelling, 0.83,
+                   0.93},
+        // Learner misspellings by kind of slip, British spellings among them.
+        JudgedFile{"Misspellings", PB_JUDGED_MISSPELLINGS, 60, "Misspellings set", kEveryMisspelling, 0.89, 0.94},
+        // Correctly spelt English: everyday words, words many entries compete
+        // for, phrases, synonyms, verbs with "to", inflections.
+        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95}),
+    [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
