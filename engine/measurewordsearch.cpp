@@ -133,11 +133,13 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     bindText(m_classifiers, 1, quoted.join(QStringLiteral(" OR ")));
     sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
     addNouns(m_classifiers, forms, kGeneralMeasureWord, QStringLiteral(","));
-    // The nouns a learners' list gives it for, weighed alike; a noun both
-    // name keeps its better place.
+    // The nouns the HSK list gives it for, weighed alike; a noun the
+    // dictionary lists it for keeps the dictionary's place.
     if (m_taughtClassifiers) {
         for (const QString &form : std::as_const(simplifiedForms)) {
             for (int rowid : nounsTaughtWith(form)) {
+                if (out->index.contains(rowid))
+                    continue;
                 sqlite3_bind_int(m_taughtClassifiers, 1, rowid);
                 addNouns(m_taughtClassifiers, simplifiedForms, kGeneralMeasureWordSimplified, QStringLiteral(", "));
             }
