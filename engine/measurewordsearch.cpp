@@ -33,6 +33,7 @@ constexpr int kMeasureWordsPerNoun = 3;
 constexpr qint64 kNounsAlike = 4;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
+const QString kGeneralMeasureWordSimplified = QStringLiteral("个");
 // Nouns that name it after 个 come after every noun that names it first.
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
@@ -80,6 +81,7 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     // Entries list their measure words in traditional form: take the forms
     // of every entry written so in either script.
     QStringList forms{measureWord};
+    QStringList simplifiedForms{measureWord};
     QStringList things;
     Collector entries;
     lookUpExact(int(KeyKind::Headword), measureWord, 0, MatchKind::Characters, 20, &entries);
@@ -87,43 +89,82 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         const QString traditional = headwordOf(hit.wordsKey, true);
         if (!forms.contains(traditional))
             forms.append(traditional);
-        if (traditional == measureWord || headwordOf(hit.wordsKey, false) == measureWord)
+        const QString simplified = headwordOf(hit.wordsKey, false);
+        if (!simplifiedForms.contains(simplified))
+            simplifiedForms.append(simplified);
+        if (traditional == measureWord || simplified == measureWord)
             things += thingsCounted(englishOf(hit.wordsKey));
     }
+    // Reads the nouns a statement gives, each with the measure words it lists.
+    const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &general,
+                              const QString &separator) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const QStringList listed = columnText(stmt, 2).split(separator);
+            int place = int(listed.size());
+            for (const QString &form : names) {
+                const int at = int(listed.indexOf(form));
+                if (at >= 0)
+                    place = std::min(place, at);
+            }
+            // A noun that names it after 个, the measure word of any noun (人: 个,
+            // then 位), usually takes 个: it comes after every noun that names
+            // this one first or after a measure word of its own (牛: 条, 头).
+            const bool takesGeFirst = place > 0 && listed.constFirst() == general;
+            const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
+            const QString english = columnText(stmt, 3);
+            double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
+            if (meansOneOf(english, things))
+                fit /= kNamedNounFactor;
+            fit /= taughtFactor(sqlite3_column_int(stmt, 4));
+            const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(stmt, 1)) * fit));
+            out->add({sqlite3_column_int(stmt, 0), MatchKind::MeasureWord,
+                      tier + std::min(weight, kKeyTierSpan - 1)});
+        }
+        if (rc != SQLITE_DONE)
+            qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << measureWord;
+        sqlite3_reset(stmt);
+    };
     QStringList quoted;
     for (const QString &form : std::as_const(forms))
         quoted.append(QLatin1Char('"') + QString(form).remove(QLatin1Char('"')) + QLatin1Char('"'));
     // The nouns that name this measure word first are the ones it is for
     // (棵 trees before vegetables that may also take it).
-    const QString expression = quoted.join(QStringLiteral(" OR "));
-    bindText(m_classifiers, 1, expression);
+    bindText(m_classifiers, 1, quoted.join(QStringLiteral(" OR ")));
     sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
-    int rc;
-    while ((rc = sqlite3_step(m_classifiers)) == SQLITE_ROW) {
-        const QStringList listed = columnText(m_classifiers, 2).split(QLatin1Char(','));
-        int place = int(listed.size());
-        for (const QString &form : std::as_const(forms)) {
-            const int at = int(listed.indexOf(form));
-            if (at >= 0)
-                place = std::min(place, at);
+    addNouns(m_classifiers, forms, kGeneralMeasureWord, QStringLiteral(","));
+    // The nouns the HSK list gives it for, weighed alike; a noun the
+    // dictionary lists it for keeps the dictionary's place.
+    if (m_taughtClassifiers) {
+        for (const QString &form : std::as_const(simplifiedForms)) {
+            for (int rowid : nounsTaughtWith(form)) {
+                if (out->index.contains(rowid))
+                    continue;
+                sqlite3_bind_int(m_taughtClassifiers, 1, rowid);
+                addNouns(m_taughtClassifiers, simplifiedForms, kGeneralMeasureWordSimplified, QStringLiteral(", "));
+            }
         }
-        // A noun that names it after 个, the measure word of any noun (人: 个,
-        // then 位), usually takes 个: it comes after every noun that names
-        // this one first or after a measure word of its own (牛: 条, 头).
-        const bool takesGeFirst = place > 0 && listed.constFirst() == kGeneralMeasureWord;
-        const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
-        const QString english = columnText(m_classifiers, 3);
-        double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
-        if (meansOneOf(english, things))
-            fit /= kNamedNounFactor;
-        fit /= taughtFactor(sqlite3_column_int(m_classifiers, 4));
-        const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(m_classifiers, 1)) * fit));
-        out->add({sqlite3_column_int(m_classifiers, 0), MatchKind::MeasureWord,
-                  tier + std::min(weight, kKeyTierSpan - 1)});
     }
-    if (rc != SQLITE_DONE)
-        qDebug() << "search error, got " << rc << sqlite3_errmsg(m_db) << "for" << expression;
-    sqlite3_reset(m_classifiers);
+}
+
+const QList<int> &RankedSearch::nounsTaughtWith(const QString &measureWord)
+{
+    if (!m_taughtNounsRead) {
+        m_taughtNounsRead = true;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT word_rowid, measure_words FROM hsk_word_info WHERE measure_words <> ''",
+                               -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const QStringList listed = columnText(stmt, 1).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+                for (const QString &word : listed)
+                    m_taughtNouns[word].append(sqlite3_column_int(stmt, 0));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    static const QList<int> none;
+    const auto it = m_taughtNouns.constFind(measureWord);
+    return it == m_taughtNouns.constEnd() ? none : *it;
 }
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)

@@ -102,6 +102,14 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
                  "ON i.word_rowid = w.rowid WHERE w.rowid = ?1", &m_measureWordsOf)
         && !prepare("SELECT classifiers, '' FROM words WHERE rowid = ?1", &m_measureWordsOf))
         m_measureWordsOf = nullptr;
+    // A noun the HSK list gives measure words for (simplified, ", " between),
+    // some of which CC-CEDICT lists none for (米 "rice": 粒).
+    if (!prepare("SELECT w.rowid, w.word_rank, i.measure_words, w.english, "
+                 "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99) "
+                 "FROM hsk_word_info i CROSS JOIN words w ON w.rowid = i.word_rowid "
+                 "LEFT JOIN hsk_entries h ON h.word_rowid = i.word_rowid WHERE i.word_rowid = ?1",
+                 &m_taughtClassifiers))
+        m_taughtClassifiers = nullptr;
     if (!prepare("SELECT 1 FROM english_forms WHERE lemma = ?1 LIMIT 1", &m_lemmaForms))
         m_lemmaForms = nullptr;
     if (!prepare("SELECT 1 FROM hsk_entries WHERE word_rowid = ?1", &m_learnersWord))
@@ -126,7 +134,8 @@ bool RankedSearch::prepareClassifiers()
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_row, m_measureWordsOf, m_forms,
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers, m_row,
+                               m_measureWordsOf, m_forms,
                                m_lemmaForms, m_learnersWord, m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }

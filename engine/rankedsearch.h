@@ -114,6 +114,7 @@ private:
     // How many nouns (up to a limit) list the measure word (traditional) as theirs.
     int nounsTaking(const QString &traditional);
     bool prepareClassifiers();
+    const QList<int> &nounsTaughtWith(const QString &measureWord);
     // Whether the entry, a reading of the character, is a measure word.
     bool isMeasureWordReading(int wordsKey, const QString &character);
     // Whether some entry lists the character (traditional) as its measure word.
@@ -182,6 +183,10 @@ private:
     sqlite3_stmt *m_prefix = nullptr;
     sqlite3_stmt *m_englishText = nullptr;
     sqlite3_stmt *m_classifiers = nullptr;
+    sqlite3_stmt *m_taughtClassifiers = nullptr; // null: the database has no HSK measure words
+    // Simplified measure word -> the rows whose HSK entry names it; read on first use.
+    QHash<QString, QList<int>> m_taughtNouns;
+    bool m_taughtNounsRead = false;
     sqlite3_stmt *m_row = nullptr;
     sqlite3_stmt *m_measureWordsOf = nullptr; // null: "measure word for" is off
     std::unique_ptr<PinyinSearch> m_pinyin;

@@ -357,7 +357,10 @@ TEST(Ranking, FixtureOrder)
         // The headword itself, then words starting with it, then containing it.
         {"好", SearchMode::Auto, {"好 hǎo characters", "好 hào characters", "你好 nǐ hǎo characters"}},
         {"國", SearchMode::Auto, {"国 guó characters", "中国 Zhōng guó characters"}},
-        {"CL:个", SearchMode::Auto, {"人 rén measure word", "决定 jué dìng measure word"}},
+        // 苹果 through the HSK list's 个 (the dictionary lists none for it),
+        // before 决定, which is first a verb.
+        {"CL:个", SearchMode::Auto,
+         {"人 rén measure word", "苹果 píng guǒ measure word", "决定 jué dìng measure word"}},
         {"lv4", SearchMode::Auto, {"绿 lǜ pinyin", "律 lǜ pinyin"}},
         {"zhongg", SearchMode::Auto, {"中国 Zhōng guó pinyin"}},
         // Exact syllables, then longer words that start with them.
@@ -511,6 +514,9 @@ TEST(Ranking, ForgivingPinyin)
         // The everyday nouns a teacher names before those the definition names
         // (所 "…institutions": 机构 after 学校).
         {"CL:所", Chinese, {"学校 xué xiào measure word"}},
+        // A noun the HSK list gives the measure word for, though the dictionary
+        // lists none for it (米 "rice": 粒, before 子弹 which 粒's definition names).
+        {"CL:粒", Chinese, {"米 mǐ measure word"}},
         // Asked in English: the measure words the nouns meaning that thing
         // name first, from the HSK list where the dictionary gives none (动物).
         {"measure word for book", Auto, {"本 běn measure word"}},
