@@ -123,10 +123,17 @@ xdotool key Return
 wait_for "details [0-9]+ .*\"$word_chars\""
 wait_for "page detailsPage"
 shot word
+# One Tab at a time, each given time to land: on a loaded machine a second
+# Tab sent before the first is logged moves on past the word.
+focused() { grep -c "plumblossom.scene: focus " "$log"; }
 for _ in $(seq 25); do
-    grep -q "plumblossom.scene: focus " "$log" && break
+    before=$(focused)
     xdotool key Tab
-    sleep 0.2
+    for _ in $(seq 30); do
+        [ "$(focused)" -gt "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(focused)" -gt "$before" ] && break
 done
 grep -q "plumblossom.scene: focus " "$log" || fail "Tab reaches no word on the page"
 opened=$(grep -c "plumblossom.scene: details " "$log")
