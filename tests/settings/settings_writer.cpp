@@ -1,21 +1,44 @@
 // A stand-in for a running copy of the program: opens Settings and History
 // on a path and adds favourites in a loop, each followed by two preference
 // changes and the opening of that word (recorded in the history), at the
-// pace of fast clicking. After all three have returned it prints the key on
-// its own line, so whoever reads the output knows that everything up to
-// that key was committed.
+// pace of fast clicking. A change that finds the other copy holding the
+// file waits in its queue, as in the program; once nothing waits (the
+// event loop retrying, as the program's does) it prints the key on its own
+// line, so whoever reads the output knows that everything up to that key
+// was committed.
 //
 //   settings_writer PATH FIRST-KEY COUNT
 //
 // Exit status 0 when every change was stored; 3 as soon as the session
-// reports that changes cannot be kept or history is off.
+// reports that changes cannot be kept or history is off, or a change still
+// waits after kPatienceMs.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <cstdio>
 
 #include "history.h"
+#include "pendingwrites.h"
 #include "settings.h"
+
+namespace {
+
+constexpr int kPatienceMs = 60000;
+
+// Lets the queues' timers retry until nothing waits; false past the patience.
+bool untilWritten(Settings &settings, History &history)
+{
+    const QDeadlineTimer deadline(kPatienceMs);
+    while (settings.pendingWrites()->waiting() || history.pendingWrites()->waiting()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -36,6 +59,10 @@ int main(int argc, char **argv)
         settings.setTone1Color("#" + n);
         settings.setUseTraditional(key % 2 == 1);
         history.record(key, "T" + n, "S" + n, "p" + n, "t" + n, "english " + n);
+        if (!untilWritten(settings, history)) {
+            std::fprintf(stderr, "not saved: a change of key %d still waits for the file\n", key);
+            return 3;
+        }
         if (!settings.unsavedReason().isEmpty() || !history.enabled()) {
             std::fprintf(stderr, "not saved: %s%s\n", qPrintable(settings.unsavedReason()),
                          qPrintable(history.problem()));
