@@ -1038,7 +1038,9 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"Misspellings", PB_JUDGED_MISSPELLINGS, 60, "Misspellings set", kEveryMisspelling, 0.89, 0.94},
         // Correctly spelt English: everyday words, words many entries compete
         // for, phrases, synonyms, verbs with "to", inflections.
-        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95}),
+        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95},
+        // A new learner's lookups across every kind, in the proportions they are typed.
+        JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
