@@ -129,6 +129,8 @@ private:
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);
+    // Whether the entry's English has the one English word typed.
+    bool meansTheWord(int wordsKey, const QueryPlan &plan);
     // Whether some entry reads as the whole text or starts so.
     // The commonest fuzzy reading comes right after the exact ones unless
     // `forgiveEarly` is false; then every fuzzy reading stays in its own
