@@ -345,6 +345,33 @@ QStringList RankedSearch::irregularForms(const QString &word)
     return forms;
 }
 
+// The English writes a place or person by its pinyin ("Pingyin, a county"):
+// text that reads as that name's syllables found the name by its reading,
+// not by a meaning, so it ranks as a reading still being typed.
+void RankedSearch::weighNamesAsReadings(const QueryPlan &plan, Collector *out)
+{
+    for (SearchHit &hit : out->hits) {
+        if (hit.kind == MatchKind::English && hit.weight < kKeyTierSpan && isNameReadAs(hit.wordsKey, plan))
+            hit.weight += kPrefixOnly;
+    }
+}
+
+bool RankedSearch::isNameReadAs(int wordsKey, const QueryPlan &plan)
+{
+    sqlite3_bind_int(m_row, 1, wordsKey);
+    const QString reading = sqlite3_step(m_row) == SQLITE_ROW ? columnText(m_row, 3) : QString();
+    sqlite3_reset(m_row);
+    if (reading.isEmpty() || !reading.at(0).isUpper())
+        return false;
+    // The toneless key: marks and the dots of ü dropped.
+    QString key;
+    for (const QChar c : reading.toLower().normalized(QString::NormalizationForm_D)) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            key.append(c);
+    }
+    return key.startsWith(plan.tonelessPinyin);
+}
+
 // Whether the entry's English names the one English word typed: a reading
 // that is also a loanword ("lama": 喇嘛 "lama, spiritual teacher").
 bool RankedSearch::meansTheWord(int wordsKey, const QueryPlan &plan)
@@ -509,6 +536,8 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     }
     searchMeasureWordFor(plan, &out);
     searchEnglish(plan, limit, &out);
+    if (plan.pinyinIsSyllables && !plan.pinyinLastPartial)
+        weighNamesAsReadings(plan, &out);
     // Several English words no sense matches: an example sentence's words.
     if (plan.englishWords.size() > 1
         && std::none_of(out.hits.cbegin(), out.hits.cend(), [](const SearchHit &hit) { return hit.weight < kAllWords; })) {

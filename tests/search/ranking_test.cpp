@@ -491,6 +491,11 @@ TEST(Ranking, AutoWeighsEnglishAgainstPinyin)
         EXPECT_EQ(rows.value(0), QString::fromUtf8(c.first)) << qPrintable(rows.join(" | "));
         EXPECT_TRUE(rows.contains(QString::fromUtf8(c.alsoListed))) << qPrintable(rows.join(" | "));
     }
+    // A county the English names by its pinyin ("Pingyin, a county") is found
+    // by that reading, not ahead of the readings: 拼音 stays in the first three.
+    const QStringList pingyin = dictionary.rows(QStringLiteral("pingyin"), SearchMode::Auto, 3);
+    EXPECT_EQ(pingyin, dictionary.rows(QStringLiteral("pingyin"), SearchMode::Chinese, 3));
+    EXPECT_TRUE(pingyin.contains(QStringLiteral("拼音 pīn yīn pinyin"))) << qPrintable(pingyin.join(" | "));
 }
 
 // Pinyin as learners type it, on the real dictionary: apostrophes and
