@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -34,8 +35,10 @@ constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that conta
 constexpr qint64 kOtherThanVerb = kKeyTierSpan / 2;
 // Rows a search reads before deciding to correct its spelling.
 constexpr int kCorrectionWindow = 20;
-// How much less a lone toneless syllable counts beside an English meaning.
-constexpr qint64 kLoneSyllableFactor = 3;
+// How much less a short toneless reading (one or two syllables) counts
+// beside an English meaning.
+constexpr qint64 kShortReadingFactor = 3;
+constexpr int kShortReadingSyllables = 2;
 // Spellings of a text mixing both scripts tried, and entries per character
 // read for its simplified forms.
 constexpr int kMixedScriptSpellings = 8;
@@ -342,6 +345,40 @@ QStringList RankedSearch::irregularForms(const QString &word)
     return forms;
 }
 
+// The English writes a place or person by its pinyin ("Pingyin, a county"):
+// text that reads as that name's syllables found the name by its reading,
+// not by a meaning, so it ranks as a reading still being typed.
+void RankedSearch::weighNamesAsReadings(const QueryPlan &plan, Collector *out)
+{
+    for (SearchHit &hit : out->hits) {
+        if (hit.kind == MatchKind::English && hit.weight < kKeyTierSpan && isNameReadAs(hit.wordsKey, plan))
+            hit.weight += kPrefixOnly;
+    }
+}
+
+bool RankedSearch::isNameReadAs(int wordsKey, const QueryPlan &plan)
+{
+    sqlite3_bind_int(m_row, 1, wordsKey);
+    const QString reading = sqlite3_step(m_row) == SQLITE_ROW ? columnText(m_row, 3) : QString();
+    sqlite3_reset(m_row);
+    if (reading.isEmpty() || !reading.at(0).isUpper())
+        return false;
+    // The toneless key: marks and the dots of ü dropped.
+    QString key;
+    for (const QChar c : reading.toLower().normalized(QString::NormalizationForm_D)) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            key.append(c);
+    }
+    return key.startsWith(plan.tonelessPinyin);
+}
+
+// Whether the entry's English names the one English word typed: a reading
+// that is also a loanword ("lama": 喇嘛 "lama, spiritual teacher").
+bool RankedSearch::meansTheWord(int wordsKey, const QueryPlan &plan)
+{
+    return plan.englishWords.size() == 1 && englishWords(englishOf(wordsKey)).contains(plan.englishWords.first());
+}
+
 bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out, bool forgiveEarly)
 {
     bool marked = false;
@@ -355,24 +392,30 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
     if (plan.tonelessPinyin.isEmpty())
         return marked;
     const int toneless = int(KeyKind::TonelessPinyin);
-    // One syllable without tones names dozens of words ("he": 和, 喝, 河…);
-    // when the text is also an English word with a meaning of its own, that
-    // meaning is the likelier one, so each such reading weighs less.
-    const bool englishToo = std::any_of(out->hits.cbegin(), out->hits.cend(), [](const SearchHit &hit) {
-        return hit.kind == MatchKind::English && hit.weight < kKeyTierSpan;
-    });
-    const qint64 factor =
-        englishToo && !plan.pinyinLastPartial && readPinyin(plan.tonelessPinyin).syllables.size() == 1
-            ? kLoneSyllableFactor
-            : 1;
+    // One syllable without tones names dozens of words ("he": 和, 喝, 河…),
+    // and a word spelt like two ("name": 那么) is as often English; when the
+    // text is an English word with a meaning of its own, that meaning is the
+    // likelier one, so each such reading weighs less, unless the entry also
+    // has that meaning ("lama": 喇嘛, "mama": 妈妈).
+    QSet<int> meaningFound;
+    for (const SearchHit &hit : std::as_const(out->hits)) {
+        if (hit.kind == MatchKind::English && hit.weight < kKeyTierSpan)
+            meaningFound.insert(hit.wordsKey);
+    }
+    const qint64 factor = !meaningFound.isEmpty() && !plan.pinyinLastPartial
+            && readPinyin(plan.tonelessPinyin).syllables.size() <= kShortReadingSyllables
+        ? kShortReadingFactor
+        : 1;
     // The key forgets the syllables and tones typed ("xi'an" is no 先), so
     // each entry is weighed by its reading, and enough of them are read.
     const TypedPinyin &typed = plan.typedPinyin;
     Collector exact;
     lookUpExact(toneless, plan.tonelessPinyin, 0, MatchKind::Pinyin,
                 typed.saysMoreThanKey() ? std::max(limit, kListLimit) : limit, &exact);
-    for (SearchHit &hit : exact.hits)
-        hit.weight *= factor;
+    for (SearchHit &hit : exact.hits) {
+        if (factor > 1 && !meaningFound.contains(hit.wordsKey) && !meansTheWord(hit.wordsKey, plan))
+            hit.weight *= factor;
+    }
     m_pinyin->weighByReading(&exact.hits, typed);
     bool whole = false;
     qint64 lastExact = -1;
@@ -493,6 +536,8 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     }
     searchMeasureWordFor(plan, &out);
     searchEnglish(plan, limit, &out);
+    if (plan.pinyinIsSyllables && !plan.pinyinLastPartial)
+        weighNamesAsReadings(plan, &out);
     // Several English words no sense matches: an example sentence's words.
     if (plan.englishWords.size() > 1
         && std::none_of(out.hits.cbegin(), out.hits.cend(), [](const SearchHit &hit) { return hit.weight < kAllWords; })) {

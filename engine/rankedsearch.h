@@ -129,6 +129,12 @@ private:
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
     // WordNet's dictionary forms of an irregular form, from words.db.
     QStringList irregularForms(const QString &word);
+    // English hits that are a name written as the pinyin typed, moved among
+    // the readings still being typed.
+    void weighNamesAsReadings(const QueryPlan &plan, Collector *out);
+    bool isNameReadAs(int wordsKey, const QueryPlan &plan);
+    // Whether the entry's English has the one English word typed.
+    bool meansTheWord(int wordsKey, const QueryPlan &plan);
     // Whether some entry reads as the whole text or starts so.
     // The commonest fuzzy reading comes right after the exact ones unless
     // `forgiveEarly` is false; then every fuzzy reading stays in its own

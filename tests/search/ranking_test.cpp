@@ -461,6 +461,43 @@ TEST(Ranking, RealDictionary)
     EXPECT_TRUE(g_messages.isEmpty()) << qPrintable(g_messages.join(QLatin1Char('\n')));
 }
 
+// Text that reads both as English and as toneless pinyin, in Auto: a short
+// reading weighs less beside an English meaning unless its entry has that
+// meaning too, and both kinds stay listed.
+TEST(Ranking, AutoWeighsEnglishAgainstPinyin)
+{
+    Dictionary dictionary(realDatabase().toUtf8().constData());
+    const struct
+    {
+        const char *query;
+        const char *first;
+        const char *alsoListed; // among the first five
+    } cases[] = {
+        // Two syllables that are also an everyday English word.
+        {"name", "名字 míng zi english", "那么 nà me pinyin"},
+        // A reading whose entry has the English word among its senses.
+        {"lama", "喇嘛 lǎ ma pinyin", "达赖喇嘛 Dá lài Lǎ ma english"},
+        {"fan", "饭 fàn pinyin", "球迷 qiú mí english"},
+        // Real pinyin far commoner than the English it spells.
+        {"women", "我们 wǒ men pinyin", "女人家 nǚ rén jia english"},
+        {"ma", "吗 ma pinyin", "妈 mā pinyin"},
+        {"you", "你 nǐ english", "有 yǒu pinyin"},
+        {"he", "他 tā english", "和 hé pinyin"},
+        {"nihao", "你好 nǐ hǎo pinyin", "利好 lì hǎo pinyin"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::Auto, 5);
+        EXPECT_EQ(rows.value(0), QString::fromUtf8(c.first)) << qPrintable(rows.join(" | "));
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(c.alsoListed))) << qPrintable(rows.join(" | "));
+    }
+    // A county the English names by its pinyin ("Pingyin, a county") is found
+    // by that reading, not ahead of the readings: 拼音 stays in the first three.
+    const QStringList pingyin = dictionary.rows(QStringLiteral("pingyin"), SearchMode::Auto, 3);
+    EXPECT_EQ(pingyin, dictionary.rows(QStringLiteral("pingyin"), SearchMode::Chinese, 3));
+    EXPECT_TRUE(pingyin.contains(QStringLiteral("拼音 pīn yīn pinyin"))) << qPrintable(pingyin.join(" | "));
+}
+
 // Pinyin as learners type it, on the real dictionary: apostrophes and
 // punctuation, fuzzy readings after the exact ones, phrases word by word,
 // and measure words.
