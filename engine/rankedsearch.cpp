@@ -316,11 +316,16 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
                      : stem == QLatin1String("wo") ? QStringLiteral("will not")
                                                    : stem + QStringLiteral(" not"));
     }
+    // "bigger" is big, but "beginner" and "teacher" name who does it, not
+    // the doing: an -er word never finds its stem's verb senses.
+    const bool doerOrComparative = word.endsWith(QLatin1String("er"));
     for (const QString &form : std::as_const(forms)) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
         QList<SearchHit> senses = found.hits;
         senses.removeIf([&](const SearchHit &hit) { return !isSense(hit); });
+        if (doerOrComparative)
+            withoutVerbSenses(form, limit, &senses);
         // The statement gives each form's entries best first.
         if (!senses.isEmpty() && (best.isEmpty() || senses.first().weight < best.first().weight))
             best = senses;
@@ -331,6 +336,16 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
         hit.weight = std::min(hit.weight + kDictionaryForm, hit.weight * kDictionaryFormFactor);
         out->add(hit);
     }
+}
+
+void RankedSearch::withoutVerbSenses(const QString &word, int limit, QList<SearchHit> *senses)
+{
+    Collector verbs;
+    lookUpExact(int(KeyKind::English), verbSenseKey(word), 0, MatchKind::English, limit, &verbs);
+    QSet<int> verbEntries;
+    for (const SearchHit &hit : std::as_const(verbs.hits))
+        verbEntries.insert(hit.wordsKey);
+    senses->removeIf([&](const SearchHit &hit) { return verbEntries.contains(hit.wordsKey); });
 }
 
 QStringList RankedSearch::irregularForms(const QString &word)

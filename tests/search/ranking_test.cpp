@@ -416,6 +416,13 @@ TEST(Ranking, RealDictionary)
     const QStringList news = dictionary.rows(QStringLiteral("news"), SearchMode::English, 100);
     EXPECT_TRUE(news.mid(0, 2).contains(QStringLiteral("新闻 xīn wén english"))) << qPrintable(news.join(" | "));
     EXPECT_GT(news.indexOf(QStringLiteral("新 xīn english")), news.indexOf(QStringLiteral("新闻 xīn wén english")));
+    // An -er word is a comparative or a doer, never its stem's verb: "bigger"
+    // is 大, but "beginner" is no 开始 "to begin".
+    EXPECT_EQ(dictionary.rows(QStringLiteral("bigger")).value(0), QStringLiteral("大 dà english"));
+    for (const char *doer : {"beginner", "begginer"}) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(doer), SearchMode::English, 20);
+        EXPECT_FALSE(rows.contains(QStringLiteral("开始 kāi shǐ english"))) << doer << ": " << qPrintable(rows.join(" | "));
+    }
 
     // A measure word lists first the nouns it is the measure word of: not
     // a verb's (报道 "to report"), nor one that takes several (菜).
