@@ -91,8 +91,10 @@ void TestSceneNotices::lockedFileShowsWaitingBanner()
     QTRY_VERIFY(waiting->isVisible());
     QCOMPARE(waiting->property("text").toString(), QStringLiteral("Waiting for the settings file…"));
     QVERIFY(!unsaved->isVisible());
-    if (!qEnvironmentVariableIsEmpty("PB_SCREENSHOT_DIR"))
+    if (!qEnvironmentVariableIsEmpty("PB_SCREENSHOT_DIR")) {
+        QTest::qWait(1000); // the scene's start-up fade has ended
         h.view->grabWindow().save(qEnvironmentVariable("PB_SCREENSHOT_DIR") + "/waiting-for-settings.png");
+    }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
 
     // It lets go: the change is written and the banner goes.
