@@ -204,7 +204,7 @@ void TestScenePictures::documentationScreenshot()
     QTRY_VERIFY((box = boxOf(QStringLiteral("图书馆"))));
     h.click(box);
     QTRY_VERIFY(h.item(QStringLiteral("wordCard")));
-    QTest::qWait(600); // transitions and ripples settle
+    QTest::qWait(1500); // transitions, ripples and the toolbar's fade settle
     h.view->grabWindow().save(folder + QStringLiteral("/pictures.png"));
 }
 
