@@ -399,15 +399,24 @@ TEST(HskTables, FactsBelongToTheReading)
     }
 }
 
-// The shipped data, as the build converted it.
-TEST(RealData, CountsOfTheShippedLists)
+// The word database the build made, read only; skipped where there is none.
+class RealData : public ::testing::Test
 {
-    const QString db = QStringLiteral(PB_REAL_DB);
-    if (!QFileInfo::exists(db))
-        GTEST_SKIP() << "no real word database at " << s(db);
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(QStringLiteral(PB_REAL_DB)))
+            GTEST_SKIP() << "no real word database at " << PB_REAL_DB;
+        sqlite3_close(real.db);
+        ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real.db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    }
+
     Db real;
-    sqlite3_close(real.db);
-    ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real.db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+};
+
+// The shipped data, as the build converted it.
+TEST_F(RealData, CountsOfTheShippedLists)
+{
     // Each word at its lowest level of each list: HSK 2.0 level 1 is the list's 150 words.
     EXPECT_EQ(real.column("SELECT group_concat(n) FROM (SELECT count(*) n FROM hsk_words WHERE list = 2 "
                           "GROUP BY level ORDER BY level)"),
@@ -441,14 +450,8 @@ TEST(RealData, CountsOfTheShippedLists)
 }
 
 // 我得走了 is děi: no sentence where 得 follows a pronoun is filed as the particle de.
-TEST(RealData, ParticleAfterAPronounIsNotFiledAsTheParticle)
+TEST_F(RealData, ParticleAfterAPronounIsNotFiledAsTheParticle)
 {
-    const QString db = QStringLiteral(PB_REAL_DB);
-    if (!QFileInfo::exists(db))
-        GTEST_SKIP() << "no real word database at " << s(db);
-    Db real;
-    sqlite3_close(real.db);
-    ASSERT_EQ(sqlite3_open_v2(PB_REAL_DB, &real.db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     const char *afterPronoun =
         "SELECT count(*) FROM sentence_words d JOIN sentence_words p ON p.sentence_id = d.sentence_id "
         "AND p.position + length(p.word) = d.position WHERE d.word = '得' AND d.reading = '%1' "
@@ -462,7 +465,7 @@ TEST(RealData, ParticleAfterAPronounIsNotFiledAsTheParticle)
 // The build's filing of sentences against a judged random sample: share of
 // (word, sentence) pairs filed under the reading a teacher gives the word
 // there, or not filed where the sentence does not use the word.
-TEST(RealData, SentencesFiledByJudgedReadings)
+TEST(RealSentences, FiledByJudgedReadings)
 {
     const QString db = QStringLiteral(PB_REAL_DB);
     if (!QFileInfo::exists(db))
