@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -319,6 +320,10 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
     // "bigger" is big, but "beginner" and "teacher" name who does it, not
     // the doing: an -er word never finds its stem's verb senses.
     const bool doerOrComparative = word.endsWith(QLatin1String("er"));
+    // And an -er word the dictionary has as a word of its own is that word,
+    // not a form: a shower is no show (节目), a corner no corn.
+    if (doerOrComparative && hasSense(word, limit))
+        return;
     for (const QString &form : std::as_const(forms)) {
         Collector found;
         lookUpExact(int(KeyKind::English), form, 0, MatchKind::English, limit, &found);
@@ -336,6 +341,24 @@ void RankedSearch::searchDictionaryForm(const QString &word, int limit, Collecto
         hit.weight = std::min(hit.weight + kDictionaryForm, hit.weight * kDictionaryFormFactor);
         out->add(hit);
     }
+}
+
+bool RankedSearch::hasSense(const QString &word, int limit)
+{
+    Collector found;
+    lookUpExact(int(KeyKind::English), word, 0, MatchKind::English, limit, &found);
+    // A few of the best are enough: a word of its own has a common entry.
+    constexpr int kEntriesLooked = 5;
+    for (const SearchHit &hit : found.best(kEntriesLooked)) {
+        if (hit.weight >= kKeyTierSpan)
+            break;
+        static const QRegularExpression definitionEnd(QStringLiteral("[/;]"));
+        for (const QString &definition : englishOf(hit.wordsKey).split(definitionEnd)) {
+            if (normalizeEnglish(definition) == word)
+                return true;
+        }
+    }
+    return false;
 }
 
 void RankedSearch::withoutVerbSenses(const QString &word, int limit, QList<SearchHit> *senses)

@@ -127,6 +127,8 @@ private:
     // The best rank of the word or of a dictionary form of it; 0: none.
     int vocabularyRank(const QString &word);
     void searchDictionaryForm(const QString &word, int limit, Collector *out);
+    // Whether some entry has a sense that is the word as typed.
+    bool hasSense(const QString &word, int limit);
     // The senses less the entries that have the word as a verb ("to begin").
     void withoutVerbSenses(const QString &word, int limit, QList<SearchHit> *senses);
     // WordNet's dictionary forms of an irregular form, from words.db.

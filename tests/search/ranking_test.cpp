@@ -423,6 +423,10 @@ TEST(Ranking, RealDictionary)
         const QStringList rows = dictionary.rows(QString::fromUtf8(doer), SearchMode::English, 20);
         EXPECT_FALSE(rows.contains(QStringLiteral("开始 kāi shǐ english"))) << doer << ": " << qPrintable(rows.join(" | "));
     }
+    // An -er word that is a word of its own is never read as its stem.
+    const QStringList shower = dictionary.rows(QStringLiteral("shower"), SearchMode::English, 20);
+    EXPECT_EQ(shower.value(0), QStringLiteral("淋浴 lín yù english"));
+    EXPECT_FALSE(shower.contains(QStringLiteral("节目 jié mù english"))) << qPrintable(shower.join(" | "));
 
     // A measure word lists first the nouns it is the measure word of: not
     // a verb's (报道 "to report"), nor one that takes several (菜).
