@@ -91,6 +91,7 @@ void planEnglish(const QString &text, QueryPlan *plan)
     }
     plan->englishWords = englishWords(plan->english);
     plan->englishVerb = !plan->english.isEmpty() && asksForVerb(text);
+    plan->englishNoun = !plan->english.isEmpty() && asksForNoun(text);
 }
 
 } // namespace

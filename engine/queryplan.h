@@ -20,6 +20,7 @@ struct QueryPlan
     QString english;        // normalised as the builder normalises senses
     QStringList englishWords;
     bool englishVerb = false; // "to cook": the verb's senses are meant
+    bool englishNoun = false; // "a cold": a noun's senses are meant
     QString tonelessPinyin; // "zhongg"
     QString markedPinyin;   // "nǐhǎo" when tones were typed (marks or digits)
     bool pinyinIsSyllables = false; // reads as whole syllables, perhaps the last unfinished

@@ -118,6 +118,8 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
         m_lemmaForms = nullptr;
     if (!prepare("SELECT 1 FROM hsk_entries WHERE word_rowid = ?1", &m_learnersWord))
         m_learnersWord = nullptr;
+    if (!prepare("SELECT parts_of_speech FROM hsk_word_info WHERE word_rowid = ?1", &m_partsOfSpeech))
+        m_partsOfSpeech = nullptr;
     // Sentences are ordered shortest Chinese first.
     if (!prepare("SELECT s.chinese FROM sentence_english e JOIN sentences s ON s.id = e.sentence_id "
                  "WHERE e.text = ?1 ORDER BY e.sentence_id LIMIT 1", &m_sentenceEnglish))
@@ -140,7 +142,7 @@ RankedSearch::~RankedSearch()
 {
     for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers, m_row,
                                m_measureWordsOf, m_forms,
-                               m_lemmaForms, m_learnersWord, m_sentenceEnglish})
+                               m_lemmaForms, m_learnersWord, m_sentenceEnglish, m_partsOfSpeech})
         sqlite3_finalize(stmt);
 }
 
@@ -272,6 +274,34 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
         return;
     american.english = american.englishWords.join(QLatin1Char(' '));
     searchEnglishWords(american, limit, out);
+}
+
+// "a cold" is 感冒, not 冷: of the best English hits, a word the HSK list
+// knows only as other parts of speech goes after the nouns, as "to cook"
+// puts the verbs first.
+void RankedSearch::weighNounsFirst(Collector *out)
+{
+    constexpr int kHitsWeighed = 20;
+    for (const SearchHit &best : out->best(kHitsWeighed)) {
+        if (best.kind == MatchKind::English && isNeverANoun(best.wordsKey))
+            out->hits[out->index.value(best.wordsKey)].weight += kOtherThanVerb;
+    }
+}
+
+bool RankedSearch::isNeverANoun(int wordsKey)
+{
+    if (!m_partsOfSpeech)
+        return false;
+    sqlite3_bind_int(m_partsOfSpeech, 1, wordsKey);
+    QStringList tags;
+    if (sqlite3_step(m_partsOfSpeech) == SQLITE_ROW)
+        tags = columnText(m_partsOfSpeech, 0).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    sqlite3_reset(m_partsOfSpeech);
+    // Nouns of every kind (n, nr, ns, ...) and verbs or adjectives used as nouns (vn, an).
+    const auto nounLike = [](const QString &tag) {
+        return tag.startsWith(QLatin1Char('n')) || tag == QLatin1String("vn") || tag == QLatin1String("an");
+    };
+    return !tags.isEmpty() && std::none_of(tags.cbegin(), tags.cend(), nounLike);
 }
 
 void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
@@ -574,6 +604,8 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     }
     searchMeasureWordFor(plan, &out);
     searchEnglish(plan, limit, &out);
+    if (plan.englishNoun)
+        weighNounsFirst(&out);
     if (plan.pinyinIsSyllables && !plan.pinyinLastPartial)
         weighNamesAsReadings(plan, &out);
     // Several English words no sense matches: an example sentence's words.

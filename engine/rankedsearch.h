@@ -120,6 +120,9 @@ private:
     // Whether some entry lists the character (traditional) as its measure word.
     bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
+    void weighNounsFirst(Collector *out);
+    // Whether the HSK list gives the entry's word parts of speech, none a noun.
+    bool isNeverANoun(int wordsKey);
     void searchEnglishWords(const QueryPlan &plan, int limit, Collector *out);
     // The word as American writes it ("colours" -> "colors") when the
     // dictionary knows that spelling better, else the word itself.
@@ -203,6 +206,7 @@ private:
     sqlite3_stmt *m_forms = nullptr; // null: the database has no english_forms
     sqlite3_stmt *m_lemmaForms = nullptr; // the same table by lemma
     sqlite3_stmt *m_learnersWord = nullptr; // null: no hsk_entries table
+    sqlite3_stmt *m_partsOfSpeech = nullptr; // null: no hsk_word_info table
     sqlite3_stmt *m_sentenceEnglish = nullptr; // null: no sentence_english table
     SpellingCorrector m_spelling;
     EnglishSpeller m_speller;

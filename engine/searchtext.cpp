@@ -292,6 +292,12 @@ bool asksForVerb(const QString &text)
     return simplified.startsWith(QLatin1String("to ")) && simplified.size() > 3;
 }
 
+bool asksForNoun(const QString &text)
+{
+    const QStringList words = text.simplified().toLower().split(QLatin1Char(' '));
+    return words.size() == 2 && (words.first() == QLatin1String("a") || words.first() == QLatin1String("an"));
+}
+
 QStringList englishWords(const QString &text)
 {
     QStringList words;

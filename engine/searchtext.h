@@ -42,6 +42,9 @@ QString verbSenseKey(const QString &normalizedSense);
 // Whether a query asks for a verb: it starts with "to " and more.
 bool asksForVerb(const QString &text);
 
+// Whether a query asks for a noun: "a" or "an" and one word ("a cold").
+bool asksForNoun(const QString &text);
+
 // Lowercase words of the text (letters, digits, inner apostrophes and hyphens).
 QStringList englishWords(const QString &text);
 

@@ -877,7 +877,7 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
 }
 
 // How a learner writes a verb or a contraction: "to cook" asks for the verb
-// (煮, 做饭, not the chef 厨师 "cook"); "can't" is the dictionary's
+// (煮, 做饭, not the chef 厨师 "cook"), "a cold" for the noun (感冒, not 冷); "can't" is the dictionary's
 // "cannot"; "post-office" is "post office"; an irregular plural finds its
 // word before a compound it heads; a set phrase its own entry before a
 // common word that lists it third; a city its name before "Beijing Time".
@@ -895,7 +895,8 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
     const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}, {"teeth", "牙"},
                          {"good morning", "早安"}, {"Beijing", "北京"},
                          {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"},
-                         {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"}};
+                         {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"},
+                         {"cold", "冷"}, {"a cold", "感冒"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
