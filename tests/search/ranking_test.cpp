@@ -1088,7 +1088,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Measure words in characters, lower case, pinyin with and without a
         // tone, and asked in English.
         JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
-                   0.0, 0.0}),
+                   0.88, 0.90}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
