@@ -34,6 +34,14 @@ constexpr qint64 kNounsAlike = 4;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
 const QString kGeneralMeasureWordSimplified = QStringLiteral("个");
+// How much commoner a noun counts for each example sentence that counts it
+// with the measure word (一片面包 for 面包 under 片, not 地 "land"): the
+// nouns used with it are the ones a teacher names first.
+constexpr double kPerUseFactor = 16;
+// A noun the sentences count with a measure word nearly as often as with 个
+// (three times in four or more) takes that one as its own.
+constexpr int kUsesAlikeOf = 4;
+constexpr int kUsesAlikeAtLeast = 3;
 // Nouns that name it after 个 come after every noun that names it first.
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
@@ -95,6 +103,8 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         if (traditional == measureWord || simplified == measureWord)
             things += thingsCounted(englishOf(hit.wordsKey));
     }
+    const QHash<QString, int> uses = usesOf(simplifiedForms);
+    const QHash<QString, int> &generalUses = usesOfGeneral();
     // Reads the nouns a statement gives, each with the measure words it lists.
     const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &general,
                               const QString &separator) {
@@ -109,14 +119,20 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
             }
             // A noun that names it after 个, the measure word of any noun (人: 个,
             // then 位), usually takes 个: it comes after every noun that names
-            // this one first or after a measure word of its own (牛: 条, 头).
-            const bool takesGeFirst = place > 0 && listed.constFirst() == general;
+            // this one first or after a measure word of its own (牛: 条, 头);
+            // unless the sentences count it with this one about as often as
+            // with 个 (一份工作).
+            const QString noun = columnText(stmt, 5);
+            const int used = uses.value(noun);
+            const bool takesGeFirst = place > 0 && listed.constFirst() == general
+                                      && used * kUsesAlikeOf < std::max(generalUses.value(noun), 1) * kUsesAlikeAtLeast;
             const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
             const QString english = columnText(stmt, 3);
             double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
             if (meansOneOf(english, things))
                 fit /= kNamedNounFactor;
             fit /= taughtFactor(sqlite3_column_int(stmt, 4));
+            fit /= 1 + kPerUseFactor * used;
             const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(stmt, 1)) * fit));
             out->add({sqlite3_column_int(stmt, 0), MatchKind::MeasureWord,
                       tier + std::min(weight, kKeyTierSpan - 1)});
@@ -165,6 +181,29 @@ const QList<int> &RankedSearch::nounsTaughtWith(const QString &measureWord)
     static const QList<int> none;
     const auto it = m_taughtNouns.constFind(measureWord);
     return it == m_taughtNouns.constEnd() ? none : *it;
+}
+
+const QHash<QString, int> &RankedSearch::usesOfGeneral()
+{
+    if (!m_generalUsesRead) {
+        m_generalUsesRead = true;
+        m_generalUses = usesOf({kGeneralMeasureWordSimplified});
+    }
+    return m_generalUses;
+}
+
+QHash<QString, int> RankedSearch::usesOf(const QStringList &measureWords)
+{
+    QHash<QString, int> uses;
+    if (!m_measureWordUses)
+        return uses;
+    for (const QString &measureWord : measureWords) {
+        bindText(m_measureWordUses, 1, measureWord);
+        while (sqlite3_step(m_measureWordUses) == SQLITE_ROW)
+            uses[columnText(m_measureWordUses, 0)] += sqlite3_column_int(m_measureWordUses, 1);
+        sqlite3_reset(m_measureWordUses);
+    }
+    return uses;
 }
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)
