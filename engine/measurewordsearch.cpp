@@ -42,6 +42,9 @@ constexpr double kPerUseFactor = 16;
 // (three times in four or more) takes that one as its own.
 constexpr int kUsesAlikeOf = 4;
 constexpr int kUsesAlikeAtLeast = 3;
+// Nouns the sentences count with a measure word that no list gives it for,
+// read at most.
+constexpr int kUsedNounsAdded = 20;
 // Nouns that name it after 个 come after every noun that names it first.
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
@@ -103,11 +106,12 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         if (traditional == measureWord || simplified == measureWord)
             things += thingsCounted(englishOf(hit.wordsKey));
     }
-    const QHash<QString, int> uses = usesOf(simplifiedForms);
+    QList<std::pair<int, int>> usedNouns;
+    const QHash<QString, int> uses = usesOf(simplifiedForms, &usedNouns);
     const QHash<QString, int> &generalUses = usesOfGeneral();
     // Reads the nouns a statement gives, each with the measure words it lists.
-    const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &general,
-                              const QString &separator) {
+    const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &separator,
+                              bool listedElsewhere = false) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const QStringList listed = columnText(stmt, 2).split(separator);
@@ -124,9 +128,11 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
             // with 个 (一份工作).
             const QString noun = columnText(stmt, 5);
             const int used = uses.value(noun);
-            const bool takesGeFirst = place > 0 && listed.constFirst() == general
+            const bool takesGeFirst = place > 0
+                                      && (listed.constFirst() == kGeneralMeasureWord
+                                          || listed.constFirst() == kGeneralMeasureWordSimplified)
                                       && used * kUsesAlikeOf < std::max(generalUses.value(noun), 1) * kUsesAlikeAtLeast;
-            const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
+            const qint64 tier = takesGeFirst || listedElsewhere ? kAfterOwnNouns : 0;
             const QString english = columnText(stmt, 3);
             double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
             if (meansOneOf(english, things))
@@ -148,7 +154,7 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     // (棵 trees before vegetables that may also take it).
     bindText(m_classifiers, 1, quoted.join(QStringLiteral(" OR ")));
     sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
-    addNouns(m_classifiers, forms, kGeneralMeasureWord, QStringLiteral(","));
+    addNouns(m_classifiers, forms, QStringLiteral(","));
     // The nouns the HSK list gives it for, weighed alike; a noun the
     // dictionary lists it for keeps the dictionary's place.
     if (m_taughtClassifiers) {
@@ -157,8 +163,25 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
                 if (out->index.contains(rowid))
                     continue;
                 sqlite3_bind_int(m_taughtClassifiers, 1, rowid);
-                addNouns(m_taughtClassifiers, simplifiedForms, kGeneralMeasureWordSimplified, QStringLiteral(", "));
+                addNouns(m_taughtClassifiers, simplifiedForms, QStringLiteral(", "));
             }
+        }
+    }
+    // The nouns the sentences count with it though neither list names it
+    // for them (一根头发), the most used first; they weigh as nouns that list
+    // it last.
+    if (m_usedNoun) {
+        std::stable_sort(usedNouns.begin(), usedNouns.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
+        int added = 0;
+        for (const auto &[rowid, used] : std::as_const(usedNouns)) {
+            if (added == kUsedNounsAdded)
+                break;
+            if (out->index.contains(rowid))
+                continue;
+            ++added;
+            sqlite3_bind_int(m_usedNoun, 1, rowid);
+            addNouns(m_usedNoun, forms + simplifiedForms, QStringLiteral(","), true);
         }
     }
 }
@@ -192,15 +215,19 @@ const QHash<QString, int> &RankedSearch::usesOfGeneral()
     return m_generalUses;
 }
 
-QHash<QString, int> RankedSearch::usesOf(const QStringList &measureWords)
+QHash<QString, int> RankedSearch::usesOf(const QStringList &measureWords, QList<std::pair<int, int>> *nounRows)
 {
     QHash<QString, int> uses;
     if (!m_measureWordUses)
         return uses;
     for (const QString &measureWord : measureWords) {
         bindText(m_measureWordUses, 1, measureWord);
-        while (sqlite3_step(m_measureWordUses) == SQLITE_ROW)
-            uses[columnText(m_measureWordUses, 0)] += sqlite3_column_int(m_measureWordUses, 1);
+        while (sqlite3_step(m_measureWordUses) == SQLITE_ROW) {
+            const int used = sqlite3_column_int(m_measureWordUses, 1);
+            uses[columnText(m_measureWordUses, 0)] += used;
+            if (nounRows && sqlite3_column_type(m_measureWordUses, 2) != SQLITE_NULL)
+                nounRows->append({sqlite3_column_int(m_measureWordUses, 2), used});
+        }
         sqlite3_reset(m_measureWordUses);
     }
     return uses;

@@ -117,8 +117,9 @@ private:
     bool prepareClassifiers();
     const QList<int> &nounsTaughtWith(const QString &measureWord);
     // Simplified noun -> how often the example sentences put it after a
-    // number and one of the measure words (simplified); empty without the table.
-    QHash<QString, int> usesOf(const QStringList &measureWords);
+    // number and one of the measure words (simplified); empty without the
+    // table. `nounRows` gets the rowid of each noun's entry with its uses.
+    QHash<QString, int> usesOf(const QStringList &measureWords, QList<std::pair<int, int>> *nounRows = nullptr);
     // The uses of 个, read on first use.
     const QHash<QString, int> &usesOfGeneral();
     // Whether the entry, a reading of the character, is a measure word.
@@ -202,6 +203,7 @@ private:
     QHash<QString, QList<int>> m_taughtNouns;
     bool m_taughtNounsRead = false;
     sqlite3_stmt *m_measureWordUses = nullptr; // null: the database has no measure_word_uses
+    sqlite3_stmt *m_usedNoun = nullptr; // one noun as m_classifiers reads them, by rowid
     QHash<QString, int> m_generalUses;
     bool m_generalUsesRead = false;
     sqlite3_stmt *m_row = nullptr;

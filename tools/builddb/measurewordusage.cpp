@@ -98,6 +98,26 @@ bool readSentences(sqlite3 *db, QList<QList<PlacedWord>> *sentences, QString *er
     return true;
 }
 
+// Simplified form -> the rowid of its commonest entry that is a noun: one
+// that names measure words of its own, or that the HSK list calls a noun.
+bool readNouns(sqlite3 *db, QHash<QString, qint64> *nouns, QString *error)
+{
+    const bool taught = tableExists(db, "hsk_word_info");
+    const char *sql = taught ? "SELECT w.rowid, w.simplified FROM words w LEFT JOIN hsk_word_info i "
+                               "ON i.word_rowid = w.rowid WHERE w.classifiers <> '' "
+                               "OR coalesce(i.measure_words, '') <> '' "
+                               "OR ', ' || coalesce(i.parts_of_speech, '') || ',' LIKE '%, n,%' "
+                               "ORDER BY w.word_rank DESC"
+                             : "SELECT rowid, simplified FROM words WHERE classifiers <> '' ORDER BY word_rank DESC";
+    SqlStatement countable(db, sql, error);
+    if (!countable)
+        return false;
+    // Rarest first, so the commonest entry of each form is the one kept.
+    while (sqlite3_step(countable) == SQLITE_ROW)
+        nouns->insert(textColumn(countable, 1), sqlite3_column_int64(countable, 0));
+    return true;
+}
+
 } // namespace
 
 MeasureWordUses countMeasureWordUses(const QList<QList<PlacedWord>> &sentences, const QSet<QString> &measureWords)
@@ -128,13 +148,16 @@ bool writeMeasureWordUses(sqlite3 *db, QString *error)
 {
     QSet<QString> measureWords;
     QList<QList<PlacedWord>> sentences;
-    if (!readMeasureWords(db, &measureWords, error) || !readSentences(db, &sentences, error))
+    QHash<QString, qint64> nouns;
+    if (!readMeasureWords(db, &measureWords, error) || !readSentences(db, &sentences, error)
+        || !readNouns(db, &nouns, error))
         return false;
     const MeasureWordUses uses = countMeasureWordUses(sentences, measureWords);
     if (!execSql(db, "CREATE TABLE measure_word_uses (measure_word TEXT NOT NULL, noun TEXT NOT NULL, "
-                     "uses INTEGER NOT NULL, PRIMARY KEY (measure_word, noun)) WITHOUT ROWID", error))
+                     "uses INTEGER NOT NULL, noun_rowid INTEGER, PRIMARY KEY (measure_word, noun)) WITHOUT ROWID",
+                 error))
         return false;
-    SqlStatement insert(db, "INSERT INTO measure_word_uses VALUES (?,?,?)", error);
+    SqlStatement insert(db, "INSERT INTO measure_word_uses VALUES (?,?,?,?)", error);
     if (!insert)
         return false;
     for (auto measureWord = uses.cbegin(); measureWord != uses.cend(); ++measureWord) {
@@ -142,6 +165,11 @@ bool writeMeasureWordUses(sqlite3 *db, QString *error)
             bindUtf8(insert, 1, measureWord.key());
             bindUtf8(insert, 2, noun.key());
             sqlite3_bind_int(insert, 3, noun.value());
+            const auto entry = nouns.constFind(noun.key());
+            if (entry == nouns.cend())
+                sqlite3_bind_null(insert, 4);
+            else
+                sqlite3_bind_int64(insert, 4, *entry);
             if (!insert.run(error))
                 return false;
         }

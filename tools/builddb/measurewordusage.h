@@ -34,7 +34,10 @@ MeasureWordUses countMeasureWordUses(const QList<QList<PlacedWord>> &sentences, 
 // traditional, turned simplified by the single-character entries; and the
 // HSK list's `hsk_word_info.measure_words` where that table exists), counted
 // in `sentence_words` into a new table measure_word_uses(measure_word, noun,
-// uses). False, with `error` set, when a table cannot be read or written.
+// uses, noun_rowid). noun_rowid is the commonest entry written so that is a
+// noun (it names measure words of its own, or the HSK list's parts of
+// speech call it one), NULL when none is (很, 漆黑). False, with `error`
+// set, when a table cannot be read or written.
 bool writeMeasureWordUses(sqlite3 *db, QString *error);
 
 #endif // MEASUREWORDUSAGE_H
