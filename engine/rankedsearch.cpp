@@ -149,8 +149,8 @@ bool RankedSearch::prepareClassifiers()
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers, m_measureWordUses, m_usedNoun, m_row,
-                               m_measureWordsOf, m_forms,
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers,
+                               m_measureWordUses, m_usedNoun, m_row, m_measureWordsOf, m_forms,
                                m_lemmaForms, m_learnersWord, m_sentenceEnglish})
         sqlite3_finalize(stmt);
 }
