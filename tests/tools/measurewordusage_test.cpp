@@ -84,20 +84,23 @@ void writeFixture(sqlite3 *db, bool withHskList)
             "(5, '漆黑', '漆黑', '', 600),"    // no noun
             "(6, '鑰匙', '钥匙', '把', 400),"
             "(7, '把', '把', '', 50),"
-            "(8, '猫', '猫', '隻', 9000)");    // a rarer entry written so
+            "(8, '猫', '猫', '隻', 9000),"     // a rarer entry written so
+            "(9, '箱', '箱', '', 300),"        // no noun names it; the HSK list tags it a measure word
+            "(10, '蘋果', '苹果', '個', 200)");
     if (withHskList) {
         run(db, "CREATE TABLE hsk_word_info (word_rowid INTEGER PRIMARY KEY, parts_of_speech TEXT, "
                 "measure_words TEXT)");
-        run(db, "INSERT INTO hsk_word_info VALUES (4, 'n', ''), (6, 'n', '串, 把')");
+        run(db, "INSERT INTO hsk_word_info VALUES (4, 'n', ''), (6, 'n', '串, 把'), (9, 'g, q', '')");
     }
     run(db, "CREATE TABLE sentence_words (word TEXT, reading TEXT, sentence_id INTEGER, position INTEGER)");
-    // 一只猫 / 两串葡萄 / 一串钥匙 / 一片漆黑 / 这串钥匙
+    // 一只猫 / 两串葡萄 / 一串钥匙 / 一片漆黑 / 这串钥匙 / 一箱苹果
     run(db, "INSERT INTO sentence_words VALUES "
             "('一', 'yī', 1, 0), ('只', 'zhī', 1, 1), ('猫', 'māo', 1, 2),"
             "('两', 'liǎng', 2, 0), ('串', 'chuàn', 2, 1), ('葡萄', 'pú tao', 2, 2),"
             "('一', 'yī', 3, 0), ('串', 'chuàn', 3, 1), ('钥匙', 'yào shi', 3, 2),"
             "('一', 'yī', 4, 0), ('片', 'piàn', 4, 1), ('漆黑', 'qī hēi', 4, 2),"
-            "('这', 'zhè', 5, 0), ('串', 'chuàn', 5, 1), ('钥匙', 'yào shi', 5, 2)");
+            "('这', 'zhè', 5, 0), ('串', 'chuàn', 5, 1), ('钥匙', 'yào shi', 5, 2),"
+            "('一', 'yī', 6, 0), ('箱', 'xiāng', 6, 1), ('苹果', 'píng guǒ', 6, 2)");
 }
 
 TEST(MeasureWordUses, WritesTheTableFromTheDatabasesOwnLists)
@@ -115,9 +118,10 @@ TEST(MeasureWordUses, WritesTheTableFromTheDatabasesOwnLists)
             db, "SELECT measure_word || ' ' || noun || ' ' || uses || ' ' || coalesce(noun_rowid, '-') "
                 "FROM measure_word_uses ORDER BY measure_word, noun");
         // 只 from the nouns' traditional 隻, at the commonest 猫; 串 only from
-        // the HSK list (no entry lists it), 葡萄 a noun only by that list; 片
-        // is no noun's measure word.
-        const QStringList expected = withHskList ? QStringList{"串 葡萄 1 4", "串 钥匙 2 6", "只 猫 1 2"}
+        // the HSK list (no entry lists it), 葡萄 a noun only by that list; 箱
+        // a measure word by its tag; 片 is none.
+        const QStringList expected = withHskList
+                                         ? QStringList{"串 葡萄 1 4", "串 钥匙 2 6", "只 猫 1 2", "箱 苹果 1 10"}
                                                  : QStringList{"只 猫 1 2"};
         EXPECT_EQ(rows, expected);
         sqlite3_close(db);

@@ -77,6 +77,20 @@ bool readMeasureWords(sqlite3 *db, QSet<QString> *measureWords, QString *error)
                 measureWords->insert(word.trimmed());
         }
     }
+    // The characters the list tags as measure words ("q", "qv", "qt"), such
+    // as containers no noun names (箱: 一箱苹果).
+    SqlStatement tagged(db, "SELECT w.simplified, i.parts_of_speech FROM hsk_word_info i "
+                            "CROSS JOIN words w ON w.rowid = i.word_rowid WHERE length(w.simplified) = 1",
+                        error);
+    if (!tagged)
+        return false;
+    while (sqlite3_step(tagged) == SQLITE_ROW) {
+        const QStringList tags = textColumn(tagged, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (std::any_of(tags.cbegin(), tags.cend(), [](const QString &tag) {
+                return tag.trimmed().startsWith(QLatin1Char('q'));
+            }))
+            measureWords->insert(textColumn(tagged, 0));
+    }
     return true;
 }
 

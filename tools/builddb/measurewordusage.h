@@ -31,8 +31,9 @@ using MeasureWordUses = QHash<QString, QHash<QString, int>>;
 MeasureWordUses countMeasureWordUses(const QList<QList<PlacedWord>> &sentences, const QSet<QString> &measureWords);
 
 // The measure words the database's nouns name (the `classifiers` of `words`,
-// traditional, turned simplified by the single-character entries; and the
-// HSK list's `hsk_word_info.measure_words` where that table exists), counted
+// traditional, turned simplified by the single-character entries; and, where
+// the HSK list's `hsk_word_info` exists, its measure words of nouns and the
+// single characters it tags as measure words, "q…"), counted
 // in `sentence_words` into a new table measure_word_uses(measure_word, noun,
 // uses, noun_rowid). noun_rowid is the commonest entry written so that is a
 // noun (it names measure words of its own, or the HSK list's parts of
