@@ -1088,7 +1088,7 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"ChineseInput", PB_JUDGED_CHINESE_INPUT, 80, "Chinese input set", kTargets, 0.91, 0.96},
         // Measure words (in characters, in pinyin, with a slipped tone), sentences typed syllable by syllable.
         JudgedFile{"MeasureWordsAndSpacedSentences", PB_JUDGED_MEASURE_WORDS_PHRASES, 40,
-                   "Measure words and spaced sentences set", kTargets, 0.79, 0.85},
+                   "Measure words and spaced sentences set", kTargets, 0.89, 0.91},
         JudgedFile{"ForgivingSpelling", PB_JUDGED_FORGIVING_SPELLING, 30, "Forgiving spelling set", kEveryMisspelling, 0.83,
                    0.93},
         // Learner misspellings by kind of slip, British spellings among them.
