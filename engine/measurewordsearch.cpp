@@ -35,7 +35,7 @@ constexpr qint64 kNounsAlike = 4;
 const QString kGeneralMeasureWord = QStringLiteral("個");
 const QString kGeneralMeasureWordSimplified = QStringLiteral("个");
 // How much commoner a noun counts for each example sentence that counts it
-// with the measure word (一片面包 for 面包 under 片, not 地 "land"): the
+// with the measure word (一场比赛: 比赛 under 场 before 病 "illness"): the
 // nouns used with it are the ones a teacher names first.
 constexpr double kPerUseFactor = 16;
 // A noun the sentences count with a measure word nearly as often as with 个
@@ -83,6 +83,18 @@ double measureWordFit(qsizetype listed, const QString &english)
     return fit;
 }
 
+// A noun that names a measure word after 个, the measure word of any noun
+// (人: 个, then 位), usually takes 个: it comes after every noun that names
+// this one first or after a measure word of its own (牛: 条, 头); unless the
+// sentences count it with this one nearly as often as with 个 (一份工作).
+bool takesGeneralFirst(const QStringList &listed, int place, int used, int usedWithGeneral)
+{
+    const bool namedAfterGeneral = place > 0
+                                   && (listed.constFirst() == kGeneralMeasureWord
+                                       || listed.constFirst() == kGeneralMeasureWordSimplified);
+    return namedAfterGeneral && used * kUsesAlikeOf < std::max(usedWithGeneral, 1) * kUsesAlikeAtLeast;
+}
+
 } // namespace
 
 void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
@@ -121,17 +133,9 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
                 if (at >= 0)
                     place = std::min(place, at);
             }
-            // A noun that names it after 个, the measure word of any noun (人: 个,
-            // then 位), usually takes 个: it comes after every noun that names
-            // this one first or after a measure word of its own (牛: 条, 头);
-            // unless the sentences count it with this one about as often as
-            // with 个 (一份工作).
             const QString noun = columnText(stmt, 5);
             const int used = uses.value(noun);
-            const bool takesGeFirst = place > 0
-                                      && (listed.constFirst() == kGeneralMeasureWord
-                                          || listed.constFirst() == kGeneralMeasureWordSimplified)
-                                      && used * kUsesAlikeOf < std::max(generalUses.value(noun), 1) * kUsesAlikeAtLeast;
+            const bool takesGeFirst = takesGeneralFirst(listed, place, used, generalUses.value(noun));
             const qint64 tier = takesGeFirst || listedElsewhere ? kAfterOwnNouns : 0;
             const QString english = columnText(stmt, 3);
             double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
@@ -168,8 +172,8 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         }
     }
     // The nouns the sentences count with it though neither list names it
-    // for them (一根头发), the most used first; they weigh as nouns that list
-    // it last.
+    // for them (一根头发), the most used first, after every noun a list
+    // gives it for: a few uses are too few to put them before those.
     if (m_usedNoun) {
         std::stable_sort(usedNouns.begin(), usedNouns.end(),
                          [](const auto &a, const auto &b) { return a.second > b.second; });
