@@ -34,6 +34,17 @@ constexpr qint64 kNounsAlike = 4;
 // 个, as entries list it (traditional).
 const QString kGeneralMeasureWord = QStringLiteral("個");
 const QString kGeneralMeasureWordSimplified = QStringLiteral("个");
+// How much commoner a noun counts for each example sentence that counts it
+// with the measure word (一场比赛: 比赛 under 场 before 病 "illness"): the
+// nouns used with it are the ones a teacher names first.
+constexpr double kPerUseFactor = 16;
+// A noun the sentences count with a measure word nearly as often as with 个
+// (three times in four or more) takes that one as its own.
+constexpr int kUsesAlikeOf = 4;
+constexpr int kUsesAlikeAtLeast = 3;
+// Nouns the sentences count with a measure word that no list gives it for,
+// read at most.
+constexpr int kUsedNounsAdded = 20;
 // Nouns that name it after 个 come after every noun that names it first.
 constexpr qint64 kAfterOwnNouns = kKeyTierSpan;
 // Entries read for the readings of one character.
@@ -72,6 +83,18 @@ double measureWordFit(qsizetype listed, const QString &english)
     return fit;
 }
 
+// A noun that names a measure word after 个, the measure word of any noun
+// (人: 个, then 位), usually takes 个: it comes after every noun that names
+// this one first or after a measure word of its own (牛: 条, 头); unless the
+// sentences count it with this one nearly as often as with 个 (一份工作).
+bool takesGeneralFirst(const QStringList &listed, int place, int used, int usedWithGeneral)
+{
+    const bool namedAfterGeneral = place > 0
+                                   && (listed.constFirst() == kGeneralMeasureWord
+                                       || listed.constFirst() == kGeneralMeasureWordSimplified);
+    return namedAfterGeneral && used * kUsesAlikeOf < std::max(usedWithGeneral, 1) * kUsesAlikeAtLeast;
+}
+
 } // namespace
 
 void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
@@ -95,9 +118,12 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
         if (traditional == measureWord || simplified == measureWord)
             things += thingsCounted(englishOf(hit.wordsKey));
     }
+    QList<std::pair<int, int>> usedNouns;
+    const QHash<QString, int> uses = usesOf(simplifiedForms, &usedNouns);
+    const QHash<QString, int> &generalUses = usesOfGeneral();
     // Reads the nouns a statement gives, each with the measure words it lists.
-    const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &general,
-                              const QString &separator) {
+    const auto addNouns = [&](sqlite3_stmt *stmt, const QStringList &names, const QString &separator,
+                              bool listedElsewhere = false) {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const QStringList listed = columnText(stmt, 2).split(separator);
@@ -107,16 +133,16 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
                 if (at >= 0)
                     place = std::min(place, at);
             }
-            // A noun that names it after 个, the measure word of any noun (人: 个,
-            // then 位), usually takes 个: it comes after every noun that names
-            // this one first or after a measure word of its own (牛: 条, 头).
-            const bool takesGeFirst = place > 0 && listed.constFirst() == general;
-            const qint64 tier = takesGeFirst ? kAfterOwnNouns : 0;
+            const QString noun = columnText(stmt, 5);
+            const int used = uses.value(noun);
+            const bool takesGeFirst = takesGeneralFirst(listed, place, used, generalUses.value(noun));
+            const qint64 tier = takesGeFirst || listedElsewhere ? kAfterOwnNouns : 0;
             const QString english = columnText(stmt, 3);
             double fit = (1 + 2 * place) * measureWordFit(listed.size(), english);
             if (meansOneOf(english, things))
                 fit /= kNamedNounFactor;
             fit /= taughtFactor(sqlite3_column_int(stmt, 4));
+            fit /= 1 + kPerUseFactor * used;
             const qint64 weight = qint64(std::ceil(double(sqlite3_column_int64(stmt, 1)) * fit));
             out->add({sqlite3_column_int(stmt, 0), MatchKind::MeasureWord,
                       tier + std::min(weight, kKeyTierSpan - 1)});
@@ -132,7 +158,7 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
     // (棵 trees before vegetables that may also take it).
     bindText(m_classifiers, 1, quoted.join(QStringLiteral(" OR ")));
     sqlite3_bind_int(m_classifiers, 2, kMeasureWordCandidates);
-    addNouns(m_classifiers, forms, kGeneralMeasureWord, QStringLiteral(","));
+    addNouns(m_classifiers, forms, QStringLiteral(","));
     // The nouns the HSK list gives it for, weighed alike; a noun the
     // dictionary lists it for keeps the dictionary's place.
     if (m_taughtClassifiers) {
@@ -141,8 +167,25 @@ void RankedSearch::searchMeasureWord(const QString &measureWord, Collector *out)
                 if (out->index.contains(rowid))
                     continue;
                 sqlite3_bind_int(m_taughtClassifiers, 1, rowid);
-                addNouns(m_taughtClassifiers, simplifiedForms, kGeneralMeasureWordSimplified, QStringLiteral(", "));
+                addNouns(m_taughtClassifiers, simplifiedForms, QStringLiteral(", "));
             }
+        }
+    }
+    // The nouns the sentences count with it though neither list names it
+    // for them (一根头发), the most used first, after every noun a list
+    // gives it for: a few uses are too few to put them before those.
+    if (m_usedNoun) {
+        std::stable_sort(usedNouns.begin(), usedNouns.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
+        int added = 0;
+        for (const auto &[rowid, used] : std::as_const(usedNouns)) {
+            if (added == kUsedNounsAdded)
+                break;
+            if (out->index.contains(rowid))
+                continue;
+            ++added;
+            sqlite3_bind_int(m_usedNoun, 1, rowid);
+            addNouns(m_usedNoun, forms + simplifiedForms, QStringLiteral(","), true);
         }
     }
 }
@@ -165,6 +208,33 @@ const QList<int> &RankedSearch::nounsTaughtWith(const QString &measureWord)
     static const QList<int> none;
     const auto it = m_taughtNouns.constFind(measureWord);
     return it == m_taughtNouns.constEnd() ? none : *it;
+}
+
+const QHash<QString, int> &RankedSearch::usesOfGeneral()
+{
+    if (!m_generalUsesRead) {
+        m_generalUsesRead = true;
+        m_generalUses = usesOf({kGeneralMeasureWordSimplified});
+    }
+    return m_generalUses;
+}
+
+QHash<QString, int> RankedSearch::usesOf(const QStringList &measureWords, QList<std::pair<int, int>> *nounRows)
+{
+    QHash<QString, int> uses;
+    if (!m_measureWordUses)
+        return uses;
+    for (const QString &measureWord : measureWords) {
+        bindText(m_measureWordUses, 1, measureWord);
+        while (sqlite3_step(m_measureWordUses) == SQLITE_ROW) {
+            const int used = sqlite3_column_int(m_measureWordUses, 1);
+            uses[columnText(m_measureWordUses, 0)] += used;
+            if (nounRows && sqlite3_column_type(m_measureWordUses, 2) != SQLITE_NULL)
+                nounRows->append({sqlite3_column_int(m_measureWordUses, 2), used});
+        }
+        sqlite3_reset(m_measureWordUses);
+    }
+    return uses;
 }
 
 QStringList RankedSearch::measureWordsRead(const QString &reading)

@@ -109,11 +109,23 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
     // A noun the HSK list gives measure words for (simplified, ", " between),
     // some of which CC-CEDICT lists none for (米 "rice": 粒).
     if (!prepare("SELECT w.rowid, w.word_rank, i.measure_words, w.english, "
-                 "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99) "
+                 "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99), w.simplified "
                  "FROM hsk_word_info i CROSS JOIN words w ON w.rowid = i.word_rowid "
                  "LEFT JOIN hsk_entries h ON h.word_rowid = i.word_rowid WHERE i.word_rowid = ?1",
                  &m_taughtClassifiers))
         m_taughtClassifiers = nullptr;
+    if (!prepare("SELECT noun, uses, noun_rowid FROM measure_word_uses WHERE measure_word = ?1",
+                 &m_measureWordUses))
+        m_measureWordUses = nullptr;
+    // A noun's measure words: CC-CEDICT's (traditional), else the HSK list's.
+    if (!prepare("SELECT w.rowid, w.word_rank, CASE WHEN w.classifiers <> '' THEN w.classifiers "
+                 "ELSE replace(coalesce(i.measure_words, ''), ', ', ',') END, w.english, "
+                 "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99), w.simplified "
+                 "FROM words w LEFT JOIN hsk_word_info i ON i.word_rowid = w.rowid "
+                 "LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid WHERE w.rowid = ?1", &m_usedNoun)
+        && !prepare("SELECT rowid, word_rank, classifiers, english, 99, simplified FROM words WHERE rowid = ?1",
+                    &m_usedNoun))
+        m_usedNoun = nullptr;
     if (!prepare("SELECT 1 FROM english_forms WHERE lemma = ?1 LIMIT 1", &m_lemmaForms))
         m_lemmaForms = nullptr;
     if (!prepare("SELECT 1 FROM hsk_entries WHERE word_rowid = ?1", &m_learnersWord))
@@ -131,17 +143,17 @@ RankedSearch::RankedSearch(sqlite3 *db) : m_db(db), m_spelling(db)
 bool RankedSearch::prepareClassifiers()
 {
     return prepare("SELECT w.rowid, w.word_rank, w.classifiers, w.english, "
-                   "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99) "
+                   "coalesce(min(coalesce(h.hsk2, 99), coalesce(h.hsk3, 99)), 99), w.simplified "
                    "FROM words w LEFT JOIN hsk_entries h ON h.word_rowid = w.rowid "
                    "WHERE w.classifiers MATCH ?1 ORDER BY w.word_rank LIMIT ?2", &m_classifiers)
-        || prepare("SELECT rowid, word_rank, classifiers, english, 99 FROM words WHERE classifiers MATCH ?1 "
+        || prepare("SELECT rowid, word_rank, classifiers, english, 99, simplified FROM words WHERE classifiers MATCH ?1 "
                    "ORDER BY word_rank LIMIT ?2", &m_classifiers);
 }
 
 RankedSearch::~RankedSearch()
 {
-    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers, m_row,
-                               m_measureWordsOf, m_forms,
+    for (sqlite3_stmt *stmt : {m_exact, m_prefix, m_englishText, m_classifiers, m_taughtClassifiers,
+                               m_measureWordUses, m_usedNoun, m_row, m_measureWordsOf, m_forms,
                                m_lemmaForms, m_learnersWord, m_sentenceEnglish, m_partsOfSpeech})
         sqlite3_finalize(stmt);
 }

@@ -1,6 +1,7 @@
 #ifndef RANKEDSEARCH_H
 #define RANKEDSEARCH_H
 
+#include <QHash>
 #include <QList>
 #include <QObjectList>
 #include <QString>
@@ -115,6 +116,12 @@ private:
     int nounsTaking(const QString &traditional);
     bool prepareClassifiers();
     const QList<int> &nounsTaughtWith(const QString &measureWord);
+    // Simplified noun -> how often the example sentences put it after a
+    // number and one of the measure words (simplified); empty without the
+    // table. `nounRows` gets the rowid of each noun's entry with its uses.
+    QHash<QString, int> usesOf(const QStringList &measureWords, QList<std::pair<int, int>> *nounRows = nullptr);
+    // The uses of 个, read on first use.
+    const QHash<QString, int> &usesOfGeneral();
     // Whether the entry, a reading of the character, is a measure word.
     bool isMeasureWordReading(int wordsKey, const QString &character);
     // Whether some entry lists the character (traditional) as its measure word.
@@ -200,6 +207,10 @@ private:
     // Simplified measure word -> the rows whose HSK entry names it; read on first use.
     QHash<QString, QList<int>> m_taughtNouns;
     bool m_taughtNounsRead = false;
+    sqlite3_stmt *m_measureWordUses = nullptr; // null: the database has no measure_word_uses
+    sqlite3_stmt *m_usedNoun = nullptr; // one noun as m_classifiers reads them, by rowid
+    QHash<QString, int> m_generalUses;
+    bool m_generalUsesRead = false;
     sqlite3_stmt *m_row = nullptr;
     sqlite3_stmt *m_measureWordsOf = nullptr; // null: "measure word for" is off
     std::unique_ptr<PinyinSearch> m_pinyin;

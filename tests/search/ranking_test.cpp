@@ -547,13 +547,14 @@ TEST(Ranking, ForgivingPinyin)
         {"tin", Auto, {"锡 xī english"}},
         // Measure words: nouns that name it first, common ones first.
         {"CL:条", Auto, {"路 lù measure word"}},
-        {"CL:张", Auto, {"床 chuáng measure word"}},
+        // 张: any of the flat things a teacher names first, not 图.
+        {"CL:张", Auto, {"床 chuáng measure word|票 piào measure word|桌子 zhuō zi measure word|纸 zhǐ measure word|照片 zhào piàn measure word"}},
         {"CL:位", Auto, {"先生 xiān sheng measure word"}},
         // The nouns its own definition names ("classifier for pigs or livestock").
         {"CL:头", Chinese, {"猪 zhū measure word"}},
         {"CL:块", Chinese, {"蛋糕 dàn gāo measure word|肥皂 féi zào measure word"}},
         // A measure word in pinyin, tones as typed: 张, not 章 or 涨.
-        {"CL:zhang1", Auto, {"床 chuáng measure word"}},
+        {"CL:zhang1", Auto, {"床 chuáng measure word|票 piào measure word|桌子 zhuō zi measure word|纸 zhǐ measure word|照片 zhào piàn measure word"}},
         {"cl:ben", Chinese, {"书 shū measure word"}},
         {"CL:jian4", Chinese, {"事 shì measure word|衣服 yī fu measure word"}},
         // A slipped tone gives way to the reading nouns take (匹 pǐ: 批 pī is no noun's).
@@ -565,6 +566,11 @@ TEST(Ranking, ForgivingPinyin)
         // A noun the HSK list gives the measure word for, though the dictionary
         // lists none for it (米 "rice": 粒, before 子弹 which 粒's definition names).
         {"CL:粒", Chinese, {"米 mǐ measure word"}},
+        // The nouns the example sentences count with it before commoner ones
+        // they never do (一场比赛, not 病 "illness"), and a noun used with it
+        // as often as with 个, which it names first (一份工作).
+        {"CL:场", Chinese, {"比赛 bǐ sài measure word"}},
+        {"CL:份", Chinese, {"工作 gōng zuò measure word"}},
         // Asked in English: the measure words the nouns meaning that thing
         // name first, from the HSK list where the dictionary gives none (动物).
         {"measure word for book", Auto, {"本 běn measure word"}},
@@ -614,6 +620,13 @@ TEST(Ranking, ForgivingPinyin)
     EXPECT_FALSE(jian4.contains(QStringLiteral("房间 fáng jiān measure word"))) << qPrintable(jian4.join(" | "));
     // 双 is called no classifier, but nouns take it.
     EXPECT_TRUE(dictionary.rows(QStringLiteral("CL:shuang1"), Chinese, 10).contains(QStringLiteral("鞋 xié measure word")));
+    // A noun the sentences count with it that no list gives it for comes
+    // after those the lists do (一根头发).
+    const QStringList gen = dictionary.rows(QStringLiteral("CL:根"), Chinese, 200);
+    const auto hair = gen.indexOf(QStringLiteral("头发 tóu fa measure word"));
+    const auto banana = gen.indexOf(QStringLiteral("香蕉 xiāng jiāo measure word"));
+    EXPECT_GE(banana, 0) << qPrintable(gen.join(" | "));
+    EXPECT_GT(hair, banana) << qPrintable(gen.join(" | "));
     // A noun that names 个 first drops under 位.
     const QStringList wei = dictionary.rows(QStringLiteral("CL:位"), Auto, 200);
     EXPECT_GT(wei.indexOf(QStringLiteral("人 rén measure word")), 5) << qPrintable(wei.mid(0, 8).join(" | "));
@@ -1080,7 +1093,7 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"ChineseInput", PB_JUDGED_CHINESE_INPUT, 80, "Chinese input set", kTargets, 0.91, 0.96},
         // Measure words (in characters, in pinyin, with a slipped tone), sentences typed syllable by syllable.
         JudgedFile{"MeasureWordsAndSpacedSentences", PB_JUDGED_MEASURE_WORDS_PHRASES, 40,
-                   "Measure words and spaced sentences set", kTargets, 0.79, 0.85},
+                   "Measure words and spaced sentences set", kTargets, 0.89, 0.91},
         JudgedFile{"ForgivingSpelling", PB_JUDGED_FORGIVING_SPELLING, 30, "Forgiving spelling set", kEveryMisspelling, 0.83,
                    0.93},
         // Learner misspellings by kind of slip, British spellings among them.
@@ -1091,7 +1104,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A new learner's lookups across every kind, in the proportions they are typed.
         JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95},
         // The same a second time, past the commonest words.
-        JudgedFile{"BlindMixDeeper", PB_JUDGED_BLIND_MIX2, 125, "Second blind mixed set", kTargets, 0.0, 0.0}),
+        JudgedFile{"BlindMixDeeper", PB_JUDGED_BLIND_MIX2, 125, "Second blind mixed set", kTargets, 0.0, 0.0},
+        // Measure words in characters, lower case, pinyin with and without a
+        // tone, and asked in English.
+        JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
+                   0.88, 0.90}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "cedict.h"
 #include "hsk.h"
+#include "measurewordusage.h"
 #include "searchterms.h"
 #include "sentences.h"
 #include "sqlwrite.h"
@@ -203,7 +204,8 @@ int main(int argc, char **argv)
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why,
                                           formCosts(rows, inputs.movie, inputs.book));
-           }, &error))) {
+           }, &error))
+        || (!sentencesPath.isEmpty() && !writeInTransaction(partial, writeMeasureWordUses, &error))) {
         if (!error.isEmpty())
             err() << error << Qt::endl;
         QFile::remove(partial);
