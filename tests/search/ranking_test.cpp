@@ -1086,7 +1086,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A new learner's lookups across every kind, in the proportions they are typed.
         JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95},
         // A beginner's everyday words: nouns, "to" verbs, adjectives, greetings, British words, plurals.
-        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.0, 0.0}),
+        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.85, 0.94}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
