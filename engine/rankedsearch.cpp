@@ -281,6 +281,14 @@ void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collecto
     if (plan.englishVerb)
         lookUpExact(english, verbSenseKey(plan.english), 0, MatchKind::English, limit, out);
     lookUpExact(english, plan.english, afterVerbs, MatchKind::English, limit, out);
+    // "to catch a cold" is the sense "to catch cold": the phrase keys are
+    // also stored without their articles.
+    const QString bare = withoutArticles(plan.english);
+    if (plan.englishWords.size() > 1 && bare != plan.english) {
+        if (plan.englishVerb)
+            lookUpExact(english, verbSenseKey(bare), 0, MatchKind::English, limit, out);
+        lookUpExact(english, bare, afterVerbs, MatchKind::English, limit, out);
+    }
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
                        MatchKind::English, limit, out);

@@ -164,6 +164,10 @@ TEST(SearchText, SensesAndSyllables)
     EXPECT_EQ(normalizeEnglish(QStringLiteral("(bound form) to study (at school)")), QStringLiteral("study"));
     EXPECT_EQ(normalizeEnglish(QStringLiteral("(coll.) a man")), QStringLiteral("man"));
     EXPECT_EQ(normalizeEnglish(QStringLiteral("why?")), QStringLiteral("why"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("take a photograph")), QStringLiteral("take photograph"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("catch the bus an hour later")), QStringLiteral("catch bus hour later"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("a")), QStringLiteral("a"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("anatomy theory")), QStringLiteral("anatomy theory"));
     EXPECT_EQ(readPinyin(QStringLiteral("xian")).syllables, QStringList{QStringLiteral("xian")});
     EXPECT_EQ(readPinyin(QStringLiteral("zhongguoren")).syllables,
               (QStringList{QStringLiteral("zhong"), QStringLiteral("guo"), QStringLiteral("ren")}));
@@ -248,6 +252,10 @@ TEST(SearchText, EnglishKeys)
         {"to get angry; to be furious",
          {"get angry; to be furious 0 verb", "get angry 0 verb", "angry 0 verb loose", "get 2", "angry 2",
           "be furious 0 verb", "furious 0 verb loose", "furious 2"}},
+        // A thing a verb sense says one has is a loose sense of the noun (发烧 for "fever").
+        {"to have a fever", {"have a fever 0 verb", "fever 0 loose", "have 2", "fever 2"}},
+        {"to have fun", {"have fun 0 verb", "fun 0 loose", "have 2", "fun 2"}},
+        {"to have a look around", {"have a look around 0 verb", "have 2", "around 2"}},
         // A sense only within a construction is rare on its own, as a bound form is.
         {"(after a form of address) hello", {"hello 0 bound"}},
         {"(bound form) tiger", {"tiger 0 bound"}},
@@ -891,7 +899,11 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
     const Case cases[] = {{"can't", "不能"}, {"post-office", "邮局"}, {"teeth", "牙"},
                          {"good morning", "早安"}, {"Beijing", "北京"},
                          {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"},
-                         {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"}};
+                         {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"},
+                         // A noun a verb sense says one has; phrases worded with or
+                         // without articles, or with a synonym of one word.
+                         {"fever", "发烧"}, {"to catch a cold", "感冒"}, {"catch a cold", "感冒"},
+                         {"to take a photo", "照相"}, {"to take the photograph", "照相"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

@@ -503,6 +503,44 @@ constexpr double kSynonymFit = 1.0 / 8;
 // "refrigerator"): any sense worded so, or through a synonym, comes first.
 constexpr double kNarrowerFit = 1.0 / 32;
 
+// The same phrase worded another way, each with how well it still fits:
+// without its articles ("take photograph" for 照相 "to take a photograph"),
+// and that with one word replaced by a WordNet synonym ("take photo", "see
+// doctor" for 看病 "to visit a doctor"), as loosely as a one-word synonym.
+// Only short phrases: a long one is never typed word for word.
+struct PhraseVariant
+{
+    QString term;
+    double fit;
+};
+
+QList<PhraseVariant> phraseVariants(const QString &phrase, bool verb, const WordNet *wordNet)
+{
+    constexpr int kLongestPhrase = 4;
+    QList<PhraseVariant> variants;
+    const QString bare = withoutArticles(phrase);
+    QStringList words = bare.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.size() > kLongestPhrase)
+        return variants;
+    if (bare != phrase)
+        variants.append({bare, 1.0});
+    if (!wordNet)
+        return variants;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString word = words.at(i);
+        if (isFunctionWord(word))
+            continue;
+        for (const QString &synonym : wordNet->synonyms(word, verb && i == 0)) {
+            if (synonym.contains(QLatin1Char(' ')))
+                continue;
+            words[i] = synonym;
+            variants.append({words.join(QLatin1Char(' ')), kSynonymFit});
+        }
+        words[i] = word;
+    }
+    return variants;
+}
+
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
                           const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
@@ -528,6 +566,16 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             add(KeyKind::English, verbSenseKey(key.term),
                 weightOf(key.tier, fit / kVerbForBareWord, spokenScore, rank, scale,
                          minorPhrase(key.term, key.minorPhrase)));
+        if (key.tier == KeyTier::WholeSense && isPhrase(key.term)) {
+            for (const PhraseVariant &variant : phraseVariants(key.term, key.verb, wordNet)) {
+                const bool minor = minorPhrase(variant.term, key.minorPhrase || variant.fit < 1.0);
+                add(KeyKind::English, variant.term,
+                    weightOf(key.tier, fit * variant.fit, spokenScore, rank, scale, minor));
+                if (key.verb)
+                    add(KeyKind::English, verbSenseKey(variant.term),
+                        weightOf(key.tier, fit * variant.fit / kVerbForBareWord, spokenScore, rank, scale, minor));
+            }
+        }
         if (wordNet && key.tier == KeyTier::WholeSense) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
