@@ -383,8 +383,10 @@ QList<EnglishKey> englishKeys(const QString &english)
                 if (verb && !loose.isEmpty())
                     keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
             }
-            // 发烧 "to have a fever" is the word for "fever": a loose sense of the noun.
-            const QString had = verb ? hadThing(normalized) : QString();
+            // 发烧 "to have a fever" is the word for "fever": a loose sense of
+            // the noun, where having it is what the entry means first (玩 "to
+            // play/to have fun" is no word for "fun").
+            const QString had = verb && position == 0 ? hadThing(normalized) : QString();
             if (!had.isEmpty())
                 keys.append({had, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, false, true});
             // "he or him": either word is the sense. Only single words: "or"

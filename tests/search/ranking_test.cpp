@@ -255,6 +255,7 @@ TEST(SearchText, EnglishKeys)
         // A thing a verb sense says one has is a loose sense of the noun (发烧 for "fever").
         {"to have a fever", {"have a fever 0 verb", "fever 0 loose", "have 2", "fever 2"}},
         {"to have fun", {"have fun 0 verb", "fun 0 loose", "have 2", "fun 2"}},
+        {"to play/to have fun", {"play 0 verb", "have fun 0 verb", "have 2", "fun 2"}},
         {"to have a look around", {"have a look around 0 verb", "have 2", "around 2"}},
         // A sense only within a construction is rare on its own, as a bound form is.
         {"(after a form of address) hello", {"hello 0 bound"}},
@@ -903,7 +904,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // A noun a verb sense says one has; phrases worded with or
                          // without articles, or with a synonym of one word.
                          {"fever", "发烧"}, {"to catch a cold", "感冒"}, {"catch a cold", "感冒"},
-                         {"to take a photo", "照相"}, {"to take the photograph", "照相"}};
+                         {"to take a photo", "照相"}, {"to take the photograph", "照相"},
+                         // A word whose sense comes early before a common character's later meaning.
+                         {"to explain", "解释"}, {"to make friends", "交朋友"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

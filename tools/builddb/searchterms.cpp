@@ -46,7 +46,21 @@ QList<int> meaningPositions(const QString &english)
 // each definition weighs by its place, and each of its "; " parts counts
 // for a little more than its equal share.
 // 老师 "teacher" is all about teachers; 先生, whose third part is "teacher", less so.
-double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings)
+bool isOneCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+// A single character's definitions are its several meanings, each rarer
+// than the one before (说 "to speak", then "to explain"); a word's later
+// ones mostly say its meaning again. A character's later meaning counts
+// this much less again per place: 解释 "to explain" before 说.
+double laterMeaningFactor(int place, bool severalMeanings)
+{
+    return severalMeanings ? 1.0 / (1.0 + place) : 1.0;
+}
+
+double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings, bool severalMeanings)
 {
     // "wait" for "to wait for" is a looser fit than a sense of its own.
     constexpr double looseShare = 0.3;
@@ -60,8 +74,10 @@ double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanin
         covered = std::max(covered, part);
     }
     double matched = 0, all = 0;
-    for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it)
-        matched += it.value() * definitionWeight(int(std::max<qsizetype>(meanings.indexOf(it.key()), 0)));
+    for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it) {
+        const int place = int(std::max<qsizetype>(meanings.indexOf(it.key()), 0));
+        matched += it.value() * definitionWeight(place) * laterMeaningFactor(place, severalMeanings);
+    }
     for (int place = 0; place < meanings.size(); ++place)
         all += definitionWeight(place);
     return all > 0 ? std::clamp(matched / all, 0.001, 1.0) : 1.0;
@@ -112,7 +128,9 @@ double fitFactor(const EnglishKey &key)
     double factor = 1.0;
     if (key.boundForm)
         factor *= weakSense;
-    if (key.verb)
+    // The noun a verb sense has ("fever" of "to have a fever") answers as
+    // weakly as the verb does a bare word.
+    if (key.verb || key.loose)
         factor *= kVerbForBareWord;
     return factor;
 }
@@ -153,11 +171,6 @@ bool isPhrase(const QString &term)
 // one that fits this much less, an everyday word so named comes before a
 // rare word that means the term exactly.
 constexpr double kHeadOfFirstSense = 1.0 / 16;
-
-bool isOneCharacter(const QString &text)
-{
-    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
-}
 
 // A definition that says again what an earlier one said ("car/automobile";
 // WordNet knows them alike) is as much the entry's meaning as the earlier
@@ -273,7 +286,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
         double fit = fitFactor(key);
         bool minorPhrase = false, solePhrase = false;
         if (tier == KeyTier::WholeSense) {
-            const double share = shareOf(senses.value(senseOf(key)), meanings);
+            const double share = shareOf(senses.value(senseOf(key)), meanings, isOneCharacter(row.simplified));
             fit *= share;
             // A restricted use (slang, humorous) is never what a phrase mostly means.
             minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
