@@ -110,10 +110,35 @@ TEST_F(FixtureWordNet, RepeatedMeaningCountsAtItsEarlierPlace)
         "車 车 [che1] /car/automobile/",
         "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/", "丁 丁 [ding1] /fourth/",
     });
-    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 100}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
+    // 车 commoner, as a character's later meaning counts less than its place says.
+    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 250}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
     EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"自动车", "车", "汽车"}));
     counts.wordNet = &wordNet;
     EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"汽车", "自动车", "车"}));
+}
+
+// A character's definitions are its several meanings, each rarer than the
+// one before: its second comes after a word's second sense of a little more
+// than its frequency's share (解释 before 说 for "to explain"), its first
+// still before it. Phrases meet without their articles and through a
+// synonym of one word; "to have a fever" is a sense of the noun.
+TEST_F(FixtureWordNet, LaterMeaningsAndPhrasesWordedAnotherWay)
+{
+    const QList<WordRow> rows = rowsOf({
+        "說 说 [shuo1] /to speak/to explain/",
+        "解釋 解释 [jie3 shi4] /explanation/to explain/",
+        "講 讲 [jiang3] /to explain/to speak/",
+        "照相 照相 [zhao4 xiang4] /to take a car/",
+        "發燒 发烧 [fa1 shao1] /to have a fever/",
+        "玩 玩 [wan2] /to play/to have a fever/",
+        "甲 甲 [jia3] /first/", // a count between, so that the ranks tell the weights apart
+    });
+    const SearchTermInputs counts{{{"说", 150}, {"解释", 100}, {"讲", 150}, {"照相", 10}, {"发烧", 10}, {"玩", 1000}, {"甲", 18}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "to explain"), (QStringList{"讲", "解释", "说"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to take car"), (QStringList{"照相"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "take automobile"), (QStringList{"照相"}));
+    // 玩's is a later meaning: only a word of its English, however common 玩 is.
+    EXPECT_EQ(searchTermEntries(rows, counts, "fever"), (QStringList{"发烧", "玩"}));
 }
 
 // Set phrases are often missing from the frequency lists (早上好 is counted
