@@ -906,7 +906,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          {"fever", "发烧"}, {"to catch a cold", "感冒"}, {"catch a cold", "感冒"},
                          {"to take a photo", "照相"}, {"to take the photograph", "照相"},
                          // A word whose sense comes early before a common character's later meaning.
-                         {"to explain", "解释"}, {"to make friends", "交朋友"}};
+                         {"to explain", "解释"}, {"to make friends", "交朋友"},
+                         // A word before a character's rarely written traditional twin (糰).
+                         {"dumpling", "饺子"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
