@@ -908,7 +908,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // A word whose sense comes early before a common character's later meaning.
                          {"to explain", "解释"}, {"to make friends", "交朋友"},
                          // A word before a character's rarely written traditional twin (糰).
-                         {"dumpling", "饺子"}};
+                         {"dumpling", "饺子"},
+                         // A sense glossed by a synonym in brackets: 辣 "hot (spicy)".
+                         {"spicy", "辣"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

@@ -141,6 +141,22 @@ TEST_F(FixtureWordNet, LaterMeaningsAndPhrasesWordedAnotherWay)
     EXPECT_EQ(searchTermEntries(rows, counts, "fever"), (QStringList{"发烧", "玩"}));
 }
 
+// A word glossed in brackets by a word of one WordNet sense with it means
+// that word too ("hot (spicy)"); a bracketed context is no sense.
+TEST_F(FixtureWordNet, BracketedSynonymIsASense)
+{
+    const QList<WordRow> rows = rowsOf({
+        "敏 敏 [min3] /quick (clever)/",
+        "冷 冷 [leng3] /strange (car)/",
+    });
+    const SearchTermInputs counts{{{"敏", 10}, {"冷", 10}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "clever"), (QStringList{"敏"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "quick"), (QStringList{"敏"}));
+    EXPECT_TRUE(searchTermEntries(rows, counts, "car").isEmpty());
+    EXPECT_TRUE(wordNet.shareASense(QStringLiteral("clever"), QStringLiteral("quick")));
+    EXPECT_FALSE(wordNet.shareASense(QStringLiteral("car"), QStringLiteral("strange")));
+}
+
 // Set phrases are often missing from the frequency lists (早上好 is counted
 // as 早上 + 好): where an entry means just the phrase, it comes before a
 // common one that lists it among later meanings. Without such an entry the

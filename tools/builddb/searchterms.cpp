@@ -266,6 +266,46 @@ void addAbbreviations(QList<FittedKey> *fitted, const QString &english)
     }
 }
 
+// How much less a sense fits a synonym of its word than the word itself
+// (照片 "photograph" for "photo"): a direct sense of about the same
+// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
+// commoner), an everyday word still before a rare one.
+constexpr double kSynonymFit = 1.0 / 8;
+
+// A word glossed in brackets by a synonym of the sense meant ("hot
+// (spicy)", one WordNet sense of both) also means that synonym, as loosely
+// as any synonym: 辣 is "spicy". A bracketed context or label is no sense
+// of the word ("cold (weather)", "sad (literary)").
+QList<std::pair<QString, QString>> bracketedSynonymsOf(const QString &english, const WordNet &wordNet)
+{
+    static const QRegularExpression glossed(QStringLiteral("^\\s*([a-z]+) \\(([a-z]+)\\)\\s*$"));
+    QList<std::pair<QString, QString>> found;
+    for (const QString &definition : english.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        for (const QString &item : definition.split(QLatin1Char(';'))) {
+            const QRegularExpressionMatch match = glossed.match(item);
+            if (match.hasMatch() && match.captured(1) != match.captured(2)
+                && wordNet.shareASense(match.captured(1), match.captured(2)))
+                found.append({match.captured(2), match.captured(1)});
+        }
+    }
+    return found;
+}
+
+void addBracketedSynonyms(QList<FittedKey> *fitted, const QString &english, const WordNet *wordNet)
+{
+    if (!wordNet)
+        return;
+    for (const auto &[gloss, word] : bracketedSynonymsOf(english, *wordNet)) {
+        double fit = 0;
+        for (const FittedKey &key : std::as_const(*fitted)) {
+            if (key.tier == KeyTier::WholeSense && key.term == word && !key.verb)
+                fit = std::max(fit, key.fit);
+        }
+        if (fit > 0)
+            fitted->append({gloss, KeyTier::WholeSense, fit * kSynonymFit});
+    }
+}
+
 QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
@@ -300,6 +340,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
     addAbbreviations(&fitted, englishText);
+    addBracketedSynonyms(&fitted, englishText, wordNet);
     return fitted;
 }
 
@@ -506,12 +547,6 @@ QList<double> withTaughtWords(QList<double> scores, const QList<bool> &taught)
     return scores;
 }
 
-// One entry's keys, each with its best weight.
-// How much less a sense fits a synonym of its word than the word itself
-// (照片 "photograph" for "photo"): a direct sense of about the same
-// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
-// commoner), an everyday word still before a rare one.
-constexpr double kSynonymFit = 1.0 / 8;
 // A narrower word fits the broader sense less still ("fridge" for 冰箱
 // "refrigerator"): any sense worded so, or through a synonym, comes first.
 constexpr double kNarrowerFit = 1.0 / 32;
@@ -554,6 +589,7 @@ QList<PhraseVariant> phraseVariants(const QString &phrase, bool verb, const Word
     return variants;
 }
 
+// One entry's keys, each with its best weight.
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
                           const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
