@@ -357,7 +357,8 @@ QList<EnglishKey> englishKeys(const QString &english)
         // "supermarket (abbr. for 超級市場)" still says what it means.
         if (isReferenceDefinition(lowered) || withoutBracketed(lowered).contains(QLatin1String("abbr. for")))
             continue;
-        const bool bound = isRestrictedUse(lowered);
+        // "...OK?" (吧) is said after a sentence: a use, not the word's meaning.
+        const bool bound = isRestrictedUse(lowered) || lowered.startsWith(QLatin1String("..."));
         const QString whole = normalizeEnglish(definition);
         if (!whole.isEmpty())
             keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});

@@ -260,6 +260,8 @@ TEST(SearchText, EnglishKeys)
         // A sense only within a construction is rare on its own, as a bound form is.
         {"(after a form of address) hello", {"hello 0 bound"}},
         {"(bound form) tiger", {"tiger 0 bound"}},
+        // A sense said after a sentence is a use, not a meaning (吧 "...OK?").
+        {"...OK?", {"ok 0 bound"}},
         // "old" is a word here, not a label; "or" joins single words only.
         {"old friends", {"old friends 0", "old 2", "friends 2"}},
         {"he or him", {"he or him 0", "he 0", "him 0", "he 2", "him 2"}},
