@@ -273,6 +273,16 @@ void RankedSearch::searchEnglish(const QueryPlan &plan, int limit, Collector *ou
     searchEnglishWords(american, limit, out);
 }
 
+QString RankedSearch::activityGoneTo(const QStringList &words)
+{
+    const bool withTo = words.size() == 3 && words.first() == QLatin1String("to");
+    if (words.size() != 2 && !withTo)
+        return QString();
+    const QString &go = words.at(withTo ? 1 : 0);
+    const QString &doing = words.last();
+    return go == QLatin1String("go") && doing.size() > 5 && doing.endsWith(QLatin1String("ing")) ? doing : QString();
+}
+
 void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
 {
     const int english = int(KeyKind::English);
@@ -288,6 +298,13 @@ void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collecto
         if (plan.englishVerb)
             lookUpExact(english, verbSenseKey(bare), 0, MatchKind::English, limit, out);
         lookUpExact(english, bare, afterVerbs, MatchKind::English, limit, out);
+    }
+    // "to go shopping" is shopping (购物), "go swimming" swimming (游泳).
+    const QString activity = activityGoneTo(plan.englishWords);
+    if (!activity.isEmpty()) {
+        lookUpExact(english, activity, 0, MatchKind::English, limit, out);
+        for (const QString &verb : dictionaryForms(activity, irregularForms(activity)))
+            lookUpExact(english, verbSenseKey(verb), 0, MatchKind::English, limit, out);
     }
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,

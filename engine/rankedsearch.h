@@ -121,6 +121,8 @@ private:
     bool someNounTakes(const QString &traditional);
     void searchEnglish(const QueryPlan &plan, int limit, Collector *out);
     void searchEnglishWords(const QueryPlan &plan, int limit, Collector *out);
+    // The activity "go" names in "(to) go shopping", or empty.
+    static QString activityGoneTo(const QStringList &words);
     // The word as American writes it ("colours" -> "colors") when the
     // dictionary knows that spelling better, else the word itself.
     QString americanSpelling(const QString &word);

@@ -912,7 +912,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // A word before a character's rarely written traditional twin (糰).
                          {"dumpling", "饺子"},
                          // A sense glossed by a synonym in brackets: 辣 "hot (spicy)".
-                         {"spicy", "辣"}};
+                         {"spicy", "辣"},
+                         // "go" and an activity is the activity.
+                         {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
