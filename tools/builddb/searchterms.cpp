@@ -326,9 +326,12 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
         double fit = fitFactor(key);
         bool minorPhrase = false, solePhrase = false;
         if (tier == KeyTier::WholeSense) {
-            const double share = shareOf(senses.value(senseOf(key)), meanings, isOneCharacter(row.simplified));
-            fit *= share;
+            const QList<const EnglishKey *> &same = senses.value(senseOf(key));
+            fit *= shareOf(same, meanings, isOneCharacter(row.simplified));
+            // Whether a phrase is a minor meaning goes by its place alone (找
+            // "to try to find/to look for" is "look for" as much as a word is).
             // A restricted use (slang, humorous) is never what a phrase mostly means.
+            const double share = shareOf(same, meanings, false);
             minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
             solePhrase = share >= kSolePhraseShare && !key.boundForm && isPhrase(key.term);
         } else {
