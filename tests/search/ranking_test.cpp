@@ -909,6 +909,8 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          {"to take a photo", "照相"}, {"to take the photograph", "照相"},
                          // A word whose sense comes early before a common character's later meaning.
                          {"to explain", "解释"}, {"to look for", "找"},
+                         // ...counted among the senses of its kind: 站 "station/to stand".
+                         {"to stand", "站"}, {"to close", "关"},
                          // A word before a character's rarely written traditional twin (糰).
                          {"dumpling", "饺子"},
                          // A sense glossed by a synonym in brackets: 辣 "hot (spicy)".

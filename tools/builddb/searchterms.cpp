@@ -52,15 +52,34 @@ bool isOneCharacter(const QString &text)
 }
 
 // A single character's definitions are its several meanings, each rarer
-// than the one before (说 "to speak", then "to explain"); a word's later
-// ones mostly say its meaning again. A character's later meaning counts
-// this much less again per place: 解释 "to explain" before 说.
-double laterMeaningFactor(int place, bool severalMeanings)
+// than the one before of its kind (说 "to speak", then "to explain"); a
+// word's later ones mostly say its meaning again. A character's later
+// meaning counts this much less again by its place among the definitions
+// of its kind, verbs or the others: 解释 "to explain" comes before 说, but
+// 站 "station/to stand" stands first for "to stand".
+double laterMeaningFactor(int placeOfKind)
 {
-    return severalMeanings ? 1.0 / (1.0 + place) : 1.0;
+    return 1.0 / (1.0 + placeOfKind);
 }
 
-double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings, bool severalMeanings)
+// Each meaning's place among the definitions of its kind (see above).
+QHash<int, int> placesOfKind(const QList<EnglishKey> &english, const QList<int> &meanings)
+{
+    QSet<int> verbDefinitions;
+    for (const EnglishKey &key : english) {
+        if (key.tier == KeyTier::WholeSense && key.verb && !key.loose)
+            verbDefinitions.insert(key.position);
+    }
+    QHash<int, int> places;
+    int verbs = 0, others = 0;
+    for (int position : meanings)
+        places.insert(position, verbDefinitions.contains(position) ? verbs++ : others++);
+    return places;
+}
+
+// `kindPlaces`: a character's meanings' places among their kind, or null for a word.
+double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings,
+               const QHash<int, int> *kindPlaces)
 {
     // "wait" for "to wait for" is a looser fit than a sense of its own.
     constexpr double looseShare = 0.3;
@@ -76,7 +95,8 @@ double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanin
     double matched = 0, all = 0;
     for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it) {
         const int place = int(std::max<qsizetype>(meanings.indexOf(it.key()), 0));
-        matched += it.value() * definitionWeight(place) * laterMeaningFactor(place, severalMeanings);
+        const double later = kindPlaces ? laterMeaningFactor(kindPlaces->value(it.key())) : 1.0;
+        matched += it.value() * definitionWeight(place) * later;
     }
     for (int place = 0; place < meanings.size(); ++place)
         all += definitionWeight(place);
@@ -312,8 +332,10 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
     QList<EnglishKey> english = englishKeys(englishText);
     markBoundUses(&english, boundUses);
     const QList<int> meanings = meaningPositions(englishText);
-    if (!isOneCharacter(row.simplified))
+    const bool oneCharacter = isOneCharacter(row.simplified);
+    if (!oneCharacter)
         placeRepeatedMeanings(&english, meanings, wordNet);
+    const QHash<int, int> kindPlaces = oneCharacter ? placesOfKind(english, meanings) : QHash<int, int>();
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
@@ -327,11 +349,11 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
         bool minorPhrase = false, solePhrase = false;
         if (tier == KeyTier::WholeSense) {
             const QList<const EnglishKey *> &same = senses.value(senseOf(key));
-            fit *= shareOf(same, meanings, isOneCharacter(row.simplified));
+            fit *= shareOf(same, meanings, oneCharacter ? &kindPlaces : nullptr);
             // Whether a phrase is a minor meaning goes by its place alone (找
             // "to try to find/to look for" is "look for" as much as a word is).
             // A restricted use (slang, humorous) is never what a phrase mostly means.
-            const double share = shareOf(same, meanings, false);
+            const double share = shareOf(same, meanings, nullptr);
             minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
             solePhrase = share >= kSolePhraseShare && !key.boundForm && isPhrase(key.term);
         } else {
