@@ -118,9 +118,9 @@ TEST_F(FixtureWordNet, RepeatedMeaningCountsAtItsEarlierPlace)
 }
 
 // A character's definitions are its several meanings, each rarer than the
-// one before: its second comes after a word's second sense of a little more
-// than its frequency's share (解释 before 说 for "to explain"), its first
-// still before it. Phrases meet without their articles and through a
+// one before of its kind: its second verb sense comes after a word's
+// second sense of a little more than its frequency's share (解释 before 说
+// for "to explain"), its first still before it. Phrases meet without their articles and through a
 // synonym of one word; "to have a fever" is a sense of the noun.
 TEST_F(FixtureWordNet, LaterMeaningsAndPhrasesWordedAnotherWay)
 {
@@ -132,9 +132,14 @@ TEST_F(FixtureWordNet, LaterMeaningsAndPhrasesWordedAnotherWay)
         "發燒 发烧 [fa1 shao1] /to have a fever/",
         "玩 玩 [wan2] /to play/to have a fever/",
         "甲 甲 [jia3] /first/", // a count between, so that the ranks tell the weights apart
+        "站 站 [zhan4] /station/to stand/",
+        "起立 起立 [qi3 li4] /to stand/",
+        "乙 乙 [yi3] /second/",
     });
-    const SearchTermInputs counts{{{"说", 150}, {"解释", 100}, {"讲", 150}, {"照相", 10}, {"发烧", 10}, {"玩", 1000}, {"甲", 18}}, {}, &wordNet};
+    const SearchTermInputs counts{{{"说", 150}, {"解释", 100}, {"讲", 150}, {"照相", 10}, {"发烧", 10}, {"玩", 1000}, {"甲", 18}, {"站", 800}, {"起立", 100}, {"乙", 90}}, {}, &wordNet};
     EXPECT_EQ(searchTermEntries(rows, counts, "to explain"), (QStringList{"讲", "解释", "说"}));
+    // A first verb sense is no later meaning, whatever noun comes before it.
+    EXPECT_EQ(searchTermEntries(rows, counts, "to stand"), (QStringList{"站", "起立"}));
     EXPECT_EQ(searchTermEntries(rows, counts, "to take car"), (QStringList{"照相"}));
     EXPECT_EQ(searchTermEntries(rows, counts, "take automobile"), (QStringList{"照相"}));
     // 玩's is a later meaning: only a word of its English, however common 玩 is.
