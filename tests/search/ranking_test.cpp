@@ -916,7 +916,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // A sense glossed by a synonym in brackets: 辣 "hot (spicy)".
                          {"spicy", "辣"},
                          // "go" and an activity is the activity.
-                         {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"}};
+                         {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"},
+                         // A sense in the plural is one of the singular's: 面条 "noodles".
+                         {"noodle", "面条"}, {"sock", "袜子"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

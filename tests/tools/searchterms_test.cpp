@@ -162,6 +162,17 @@ TEST_F(FixtureWordNet, BracketedSynonymIsASense)
     EXPECT_FALSE(wordNet.shareASense(QStringLiteral("car"), QStringLiteral("strange")));
 }
 
+// A sense in the plural names one of them too (蔬菜 "vegetables"), where
+// WordNet knows the singular and not the plural as a word of its own.
+TEST_F(FixtureWordNet, PluralSenseIsASenseOfTheSingular)
+{
+    const QList<WordRow> rows = rowsOf({"車輛 车辆 [che1 liang4] /cars/", "怪事 怪事 [guai4 shi4] /odds/"});
+    const SearchTermInputs counts{{{"车辆", 10}, {"怪事", 10}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "car"), (QStringList{"车辆"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "cars"), (QStringList{"车辆"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "odd"), (QStringList{"怪事"}));
+}
+
 // Set phrases are often missing from the frequency lists (早上好 is counted
 // as 早上 + 好): where an entry means just the phrase, it comes before a
 // common one that lists it among later meanings. Without such an entry the

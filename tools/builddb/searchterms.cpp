@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 
+#include "englishforms.h"
 #include "searchtext.h"
 
 namespace {
@@ -572,6 +573,22 @@ QList<double> withTaughtWords(QList<double> scores, const QList<bool> &taught)
     return scores;
 }
 
+// A sense in the plural (蔬菜 "vegetables") also names one of them: the
+// singular fits it this much less. Only where WordNet knows the singular
+// and not the plural as a word of its own ("glasses", "goods", "news" are).
+constexpr double kPluralSenseFit = 1.0 / 2;
+
+QString singularSense(const QString &term, const WordNet &wordNet)
+{
+    if (isPhrase(term) || wordNet.knows(term))
+        return QString();
+    for (const QString &singular : singularForms(term)) {
+        if (wordNet.knows(singular))
+            return singular;
+    }
+    return QString();
+}
+
 // A narrower word fits the broader sense less still ("fridge" for 冰箱
 // "refrigerator"): any sense worded so, or through a synonym, comes first.
 constexpr double kNarrowerFit = 1.0 / 32;
@@ -649,6 +666,12 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                     add(KeyKind::English, verbSenseKey(variant.term),
                         weightOf(key.tier, fit * variant.fit / kVerbForBareWord, spokenScore, rank, scale, minor));
             }
+        }
+        if (wordNet && key.tier == KeyTier::WholeSense && !key.verb) {
+            const QString singular = singularSense(key.term, *wordNet);
+            if (!singular.isEmpty())
+                add(KeyKind::English, singular,
+                    weightOf(key.tier, fit * kPluralSenseFit, spokenScore, rank, scale));
         }
         if (wordNet && key.tier == KeyTier::WholeSense) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
