@@ -303,15 +303,17 @@ void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collecto
     const QString activity = activityGoneTo(plan.englishWords);
     if (!activity.isEmpty()) {
         lookUpExact(english, activity, 0, MatchKind::English, limit, out);
-        // The likeliest verb the dictionary has: "skiing" is to ski, not "to sky".
+        // Of the verbs its spelling allows, the one whose best entry is best:
+        // "skiing" is to ski, not "to sky".
+        QList<SearchHit> best;
         for (const QString &verb : dictionaryForms(activity, irregularForms(activity))) {
             Collector found;
             lookUpExact(english, verbSenseKey(verb), 0, MatchKind::English, limit, &found);
-            for (const SearchHit &hit : std::as_const(found.hits))
-                out->add(hit);
-            if (!found.hits.isEmpty())
-                break;
+            if (!found.hits.isEmpty() && (best.isEmpty() || found.hits.first().weight < best.first().weight))
+                best = found.hits;
         }
+        for (const SearchHit &hit : std::as_const(best))
+            out->add(hit);
     }
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
