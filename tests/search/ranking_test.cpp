@@ -290,6 +290,8 @@ TEST(EnglishForms, ReadsInflections)
         {"boxes", {"box", "boxe"}},
         {"making", {"make", "mak"}},
         {"running", {"runne", "runn", "run"}},
+        {"skiing", {"skie", "ski"}}, // a y stays before -ing: no "sky"
+        {"dying", {"dye", "die"}},
         {"studied", {"studie", "study", "studi"}},
         {"died", {"die"}},
         {"used", {"use"}}, // not "us": too short a stem to trust
