@@ -24,7 +24,9 @@ QString undoubled(const QString &stem)
 // The readings of a word with one suffix cut off: the stem with a silent
 // "e" put back ("mak" -> "make"), with "i" for "y" ("studi" -> "study"),
 // as it is, and with a doubled consonant undone.
-void addStemReadings(const QString &stem, QStringList *forms)
+// `beforeIng`: a y stays before -ing ("studying", "skiing" is no "sky"),
+// where an ie became y ("dying": die).
+void addStemReadings(const QString &stem, QStringList *forms, bool beforeIng = false)
 {
     if (stem.size() < kShortestStem - 1)
         return;
@@ -34,8 +36,10 @@ void addStemReadings(const QString &stem, QStringList *forms)
     };
     if (!stem.endsWith(QLatin1Char('e')))
         add(stem + QLatin1Char('e'));
-    if (stem.endsWith(QLatin1Char('i')))
+    if (stem.endsWith(QLatin1Char('i')) && !beforeIng)
         add(stem.chopped(1) + QLatin1Char('y'));
+    if (stem.endsWith(QLatin1Char('y')) && beforeIng)
+        add(stem.chopped(1) + QStringLiteral("ie"));
     add(stem);
     add(undoubled(stem));
 }
@@ -69,7 +73,7 @@ QStringList dictionaryForms(const QString &word, const QStringList &irregular)
     if (word.endsWith(QLatin1Char('s')))
         forms += singularForms(word);
     else if (word.endsWith(QLatin1String("ing")))
-        addStemReadings(word.chopped(3), &forms);
+        addStemReadings(word.chopped(3), &forms, true);
     else if (word.endsWith(QLatin1String("ied")))
         addStemReadings(word.chopped(2), &forms); // "studi" -> "study"; "die" from "died"
     else if (word.endsWith(QLatin1String("ed")))

@@ -316,6 +316,16 @@ bool RankedSearch::isNeverANoun(int wordsKey)
     return !tags.isEmpty() && std::none_of(tags.cbegin(), tags.cend(), nounLike);
 }
 
+QString RankedSearch::activityGoneTo(const QStringList &words)
+{
+    const bool withTo = words.size() == 3 && words.first() == QLatin1String("to");
+    if (words.size() != 2 && !withTo)
+        return QString();
+    const QString &go = words.at(withTo ? 1 : 0);
+    const QString &doing = words.last();
+    return go == QLatin1String("go") && doing.size() > 5 && doing.endsWith(QLatin1String("ing")) ? doing : QString();
+}
+
 void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collector *out)
 {
     const int english = int(KeyKind::English);
@@ -324,6 +334,30 @@ void RankedSearch::searchEnglishWords(const QueryPlan &plan, int limit, Collecto
     if (plan.englishVerb)
         lookUpExact(english, verbSenseKey(plan.english), 0, MatchKind::English, limit, out);
     lookUpExact(english, plan.english, afterVerbs, MatchKind::English, limit, out);
+    // "to catch a cold" is the sense "to catch cold": the phrase keys are
+    // also stored without their articles.
+    const QString bare = withoutArticles(plan.english);
+    if (plan.englishWords.size() > 1 && bare != plan.english) {
+        if (plan.englishVerb)
+            lookUpExact(english, verbSenseKey(bare), 0, MatchKind::English, limit, out);
+        lookUpExact(english, bare, afterVerbs, MatchKind::English, limit, out);
+    }
+    // "to go shopping" is shopping (购物), "go swimming" swimming (游泳).
+    const QString activity = activityGoneTo(plan.englishWords);
+    if (!activity.isEmpty()) {
+        lookUpExact(english, activity, 0, MatchKind::English, limit, out);
+        // Of the verbs its spelling allows, the one whose best entry is best:
+        // "skiing" is to ski, not "to sky".
+        QList<SearchHit> best;
+        for (const QString &verb : dictionaryForms(activity, irregularForms(activity))) {
+            Collector found;
+            lookUpExact(english, verbSenseKey(verb), 0, MatchKind::English, limit, &found);
+            if (!found.hits.isEmpty() && (best.isEmpty() || found.hits.first().weight < best.first().weight))
+                best = found.hits;
+        }
+        for (const SearchHit &hit : std::as_const(best))
+            out->add(hit);
+    }
     if (plan.englishWords.size() > 1) {
         lookUpFullText(m_englishText, quotedWords(plan.englishWords, false), kAllWords,
                        MatchKind::English, limit, out);

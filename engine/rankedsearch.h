@@ -131,6 +131,8 @@ private:
     // Whether the HSK list gives the entry's word parts of speech, none a noun.
     bool isNeverANoun(int wordsKey);
     void searchEnglishWords(const QueryPlan &plan, int limit, Collector *out);
+    // The activity "go" names in "(to) go shopping", or empty.
+    static QString activityGoneTo(const QStringList &words);
     // The word as American writes it ("colours" -> "colors") when the
     // dictionary knows that spelling better, else the word itself.
     QString americanSpelling(const QString &word);

@@ -47,7 +47,8 @@ QString withoutLeadingLabels(QString s)
     return s;
 }
 
-// Words that are never a sense's head word.
+} // namespace
+
 bool isFunctionWord(const QString &word)
 {
     static const QSet<QString> words = {
@@ -60,6 +61,8 @@ bool isFunctionWord(const QString &word)
     };
     return words.contains(word);
 }
+
+namespace {
 
 bool isReferenceDefinition(const QString &lowered)
 {
@@ -243,6 +246,15 @@ QString withoutParticle(const QString &sense)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// "have a fever", "have fever" -> "fever": the thing a verb sense says one has,
+// which a learner looks up by its noun.
+QString hadThing(const QString &sense)
+{
+    static const QRegularExpression pattern(QStringLiteral("^have (?:a |an )?([a-z'-]+)$"));
+    const QRegularExpressionMatch match = pattern.match(sense);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 // "be angry", "get angry" -> "angry": the state a verb sense names.
 QString withoutCopula(const QString &sense)
 {
@@ -284,6 +296,17 @@ QString normalizeEnglish(const QString &text)
 QString verbSenseKey(const QString &normalizedSense)
 {
     return QStringLiteral("to ") + normalizedSense;
+}
+
+QString withoutArticles(const QString &normalizedPhrase)
+{
+    QStringList kept;
+    const QStringList words = normalizedPhrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        if (word != QLatin1String("a") && word != QLatin1String("an") && word != QLatin1String("the"))
+            kept.append(word);
+    }
+    return kept.isEmpty() ? normalizedPhrase : kept.join(QLatin1Char(' '));
 }
 
 bool asksForVerb(const QString &text)
@@ -340,7 +363,8 @@ QList<EnglishKey> englishKeys(const QString &english)
         // "supermarket (abbr. for 超級市場)" still says what it means.
         if (isReferenceDefinition(lowered) || withoutBracketed(lowered).contains(QLatin1String("abbr. for")))
             continue;
-        const bool bound = isRestrictedUse(lowered);
+        // "...OK?" (吧) is said after a sentence: a use, not the word's meaning.
+        const bool bound = isRestrictedUse(lowered) || lowered.startsWith(QLatin1String("..."));
         const QString whole = normalizeEnglish(definition);
         if (!whole.isEmpty())
             keys.append({whole, KeyTier::WholeSense, position, 0, 1, bound, isVerbSense(definition)});
@@ -366,6 +390,12 @@ QList<EnglishKey> englishKeys(const QString &english)
                 if (verb && !loose.isEmpty())
                     keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
             }
+            // 发烧 "to have a fever" is the word for "fever": a loose sense of
+            // the noun, where having it is what the entry means first (玩 "to
+            // play/to have fun" is no word for "fun").
+            const QString had = verb && position == 0 ? hadThing(normalized) : QString();
+            if (!had.isEmpty())
+                keys.append({had, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, false, true});
             // "he or him": either word is the sense. Only single words: "or"
             // in "looking or feeling sickly" joins less than the whole.
             const QStringList alternatives = normalized.split(QLatin1String(" or "));

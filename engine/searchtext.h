@@ -39,6 +39,15 @@ QString normalizeEnglish(const QString &text);
 // want a verb ("to cook": 做饭 before 厨师 "cook"): "to " and the sense.
 QString verbSenseKey(const QString &normalizedSense);
 
+// A normalised phrase without its articles ("take a photograph" -> "take
+// photograph"), so that a query and a sense that differ only in them meet
+// ("to catch a cold", "to catch cold"). A text that is all articles, or has
+// none, comes back as it was.
+QString withoutArticles(const QString &normalizedPhrase);
+
+// Words that are never a sense's head word ("a", "to", "sb", "one's").
+bool isFunctionWord(const QString &word);
+
 // Whether a query asks for a verb: it starts with "to " and more.
 bool asksForVerb(const QString &text);
 

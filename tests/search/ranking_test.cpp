@@ -164,6 +164,10 @@ TEST(SearchText, SensesAndSyllables)
     EXPECT_EQ(normalizeEnglish(QStringLiteral("(bound form) to study (at school)")), QStringLiteral("study"));
     EXPECT_EQ(normalizeEnglish(QStringLiteral("(coll.) a man")), QStringLiteral("man"));
     EXPECT_EQ(normalizeEnglish(QStringLiteral("why?")), QStringLiteral("why"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("take a photograph")), QStringLiteral("take photograph"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("catch the bus an hour later")), QStringLiteral("catch bus hour later"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("a")), QStringLiteral("a"));
+    EXPECT_EQ(withoutArticles(QStringLiteral("anatomy theory")), QStringLiteral("anatomy theory"));
     EXPECT_EQ(readPinyin(QStringLiteral("xian")).syllables, QStringList{QStringLiteral("xian")});
     EXPECT_EQ(readPinyin(QStringLiteral("zhongguoren")).syllables,
               (QStringList{QStringLiteral("zhong"), QStringLiteral("guo"), QStringLiteral("ren")}));
@@ -248,9 +252,16 @@ TEST(SearchText, EnglishKeys)
         {"to get angry; to be furious",
          {"get angry; to be furious 0 verb", "get angry 0 verb", "angry 0 verb loose", "get 2", "angry 2",
           "be furious 0 verb", "furious 0 verb loose", "furious 2"}},
+        // A thing a verb sense says one has is a loose sense of the noun (发烧 for "fever").
+        {"to have a fever", {"have a fever 0 verb", "fever 0 loose", "have 2", "fever 2"}},
+        {"to have fun", {"have fun 0 verb", "fun 0 loose", "have 2", "fun 2"}},
+        {"to play/to have fun", {"play 0 verb", "have fun 0 verb", "have 2", "fun 2"}},
+        {"to have a look around", {"have a look around 0 verb", "have 2", "around 2"}},
         // A sense only within a construction is rare on its own, as a bound form is.
         {"(after a form of address) hello", {"hello 0 bound"}},
         {"(bound form) tiger", {"tiger 0 bound"}},
+        // A sense said after a sentence is a use, not a meaning (吧 "...OK?").
+        {"...OK?", {"ok 0 bound"}},
         // "old" is a word here, not a label; "or" joins single words only.
         {"old friends", {"old friends 0", "old 2", "friends 2"}},
         {"he or him", {"he or him 0", "he 0", "him 0", "he 2", "him 2"}},
@@ -279,6 +290,8 @@ TEST(EnglishForms, ReadsInflections)
         {"boxes", {"box", "boxe"}},
         {"making", {"make", "mak"}},
         {"running", {"runne", "runn", "run"}},
+        {"skiing", {"skie", "ski"}}, // a y stays before -ing: no "sky"
+        {"dying", {"dye", "die"}},
         {"studied", {"studie", "study", "studi"}},
         {"died", {"die"}},
         {"used", {"use"}}, // not "us": too short a stem to trust
@@ -909,7 +922,23 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          {"good morning", "早安"}, {"Beijing", "北京"},
                          {"automobile", "汽车"}, {"taxi", "出租车"}, {"hobby", "爱好"},
                          {"sentence", "句子"}, {"season", "季节"}, {"mouth", "嘴"}, {"UK", "英国"},
-                         {"cold", "冷"}, {"a cold", "感冒"}};
+                         {"cold", "冷"}, {"a cold", "感冒"},
+                         // A noun a verb sense says one has; phrases worded with or
+                         // without articles, or with a synonym of one word.
+                         {"fever", "发烧"}, {"to catch a cold", "感冒"}, {"catch a cold", "感冒"},
+                         {"to take a photo", "照相"}, {"to take the photograph", "照相"},
+                         // A word whose sense comes early before a common character's later meaning.
+                         {"to explain", "解释"}, {"to look for", "找"},
+                         // ...counted among the senses of its kind: 站 "station/to stand".
+                         {"to stand", "站"}, {"to close", "关"},
+                         // A word before a character's rarely written traditional twin (糰).
+                         {"dumpling", "饺子"},
+                         // A sense glossed by a synonym in brackets: 辣 "hot (spicy)".
+                         {"spicy", "辣"},
+                         // "go" and an activity is the activity.
+                         {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"},
+                         // A sense in the plural is one of the singular's: 面条 "noodles".
+                         {"noodle", "面条"}, {"sock", "袜子"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
@@ -1100,15 +1129,17 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"Misspellings", PB_JUDGED_MISSPELLINGS, 60, "Misspellings set", kEveryMisspelling, 0.89, 0.94},
         // Correctly spelt English: everyday words, words many entries compete
         // for, phrases, synonyms, verbs with "to", inflections.
-        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95},
+        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.93, 0.96},
         // A new learner's lookups across every kind, in the proportions they are typed.
-        JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95},
+        JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.91, 0.95},
         // The same a second time, past the commonest words.
         JudgedFile{"BlindMixDeeper", PB_JUDGED_BLIND_MIX2, 125, "Second blind mixed set", kTargets, 0.0, 0.0},
         // Measure words in characters, lower case, pinyin with and without a
         // tone, and asked in English.
         JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
-                   0.88, 0.90}),
+                   0.88, 0.90},
+        // A beginner's everyday words: nouns, "to" verbs, adjectives, greetings, British words, plurals.
+        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -279,6 +279,25 @@ TEST(WordRank, MergedWordsShareTheirFormsCounts)
     EXPECT_LT(ranks.at(2), ranks.at(1));
 }
 
+// Where the book counts, which hold traditional text too, count the
+// traditional forms, they share the counts instead: 糰 is seldom written,
+// though it is a third of the definitions.
+TEST(WordRank, MergedWordsShareByTheirTraditionalFormsCounts)
+{
+    const QList<WordRow> rows = {
+        row("團 团 [tuan2] /round/group/"),
+        row("糰 团 [tuan2] /dumpling/"),
+        row("餃子 饺子 [jiao3 zi5] /dumpling/"),
+    };
+    RankInputs inputs;
+    inputs.movie = {{QStringLiteral("团"), 100}, {QStringLiteral("饺子"), 30}};
+    EXPECT_LT(computeWordRanks(rows, inputs).at(1), computeWordRanks(rows, inputs).at(2));
+    inputs.book = {{QStringLiteral("團"), 500}, {QStringLiteral("糰"), 10}};
+    const QList<int> ranks = computeWordRanks(rows, inputs);
+    EXPECT_LT(ranks.at(0), ranks.at(2));
+    EXPECT_LT(ranks.at(2), ranks.at(1));
+}
+
 // The fixture database is made by the real builder at build time.
 class FixtureDatabase : public ::testing::Test
 {

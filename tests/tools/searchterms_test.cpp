@@ -110,10 +110,67 @@ TEST_F(FixtureWordNet, RepeatedMeaningCountsAtItsEarlierPlace)
         "車 车 [che1] /car/automobile/",
         "甲 甲 [jia3] /first/", "乙 乙 [yi3] /second/", "丙 丙 [bing3] /third/", "丁 丁 [ding1] /fourth/",
     });
-    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 100}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
+    // 车 commoner, as a character's later meaning counts less than its place says.
+    SearchTermInputs counts{{{"汽车", 100}, {"自动车", 40}, {"车", 250}, {"甲", 50}, {"乙", 25}, {"丙", 19}, {"丁", 10}}};
     EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"自动车", "车", "汽车"}));
     counts.wordNet = &wordNet;
     EXPECT_EQ(searchTermEntries(rows, counts, "automobile"), (QStringList{"汽车", "自动车", "车"}));
+}
+
+// A character's definitions are its several meanings, each rarer than the
+// one before of its kind: its second verb sense comes after a word's
+// second sense of a little more than its frequency's share (解释 before 说
+// for "to explain"), its first still before it. Phrases meet without their articles and through a
+// synonym of one word; "to have a fever" is a sense of the noun.
+TEST_F(FixtureWordNet, LaterMeaningsAndPhrasesWordedAnotherWay)
+{
+    const QList<WordRow> rows = rowsOf({
+        "說 说 [shuo1] /to speak/to explain/",
+        "解釋 解释 [jie3 shi4] /explanation/to explain/",
+        "講 讲 [jiang3] /to explain/to speak/",
+        "照相 照相 [zhao4 xiang4] /to take a car/",
+        "發燒 发烧 [fa1 shao1] /to have a fever/",
+        "玩 玩 [wan2] /to play/to have a fever/",
+        "甲 甲 [jia3] /first/", // a count between, so that the ranks tell the weights apart
+        "站 站 [zhan4] /station/to stand/",
+        "起立 起立 [qi3 li4] /to stand/",
+        "乙 乙 [yi3] /second/",
+    });
+    const SearchTermInputs counts{{{"说", 150}, {"解释", 100}, {"讲", 150}, {"照相", 10}, {"发烧", 10}, {"玩", 1000}, {"甲", 18}, {"站", 800}, {"起立", 100}, {"乙", 90}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "to explain"), (QStringList{"讲", "解释", "说"}));
+    // A first verb sense is no later meaning, whatever noun comes before it.
+    EXPECT_EQ(searchTermEntries(rows, counts, "to stand"), (QStringList{"站", "起立"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to take car"), (QStringList{"照相"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "take automobile"), (QStringList{"照相"}));
+    // 玩's is a later meaning: only a word of its English, however common 玩 is.
+    EXPECT_EQ(searchTermEntries(rows, counts, "fever"), (QStringList{"发烧", "玩"}));
+}
+
+// A word glossed in brackets by a word of one WordNet sense with it means
+// that word too ("hot (spicy)"); a bracketed context is no sense.
+TEST_F(FixtureWordNet, BracketedSynonymIsASense)
+{
+    const QList<WordRow> rows = rowsOf({
+        "敏 敏 [min3] /quick (clever)/",
+        "冷 冷 [leng3] /strange (car)/",
+    });
+    const SearchTermInputs counts{{{"敏", 10}, {"冷", 10}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "clever"), (QStringList{"敏"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "quick"), (QStringList{"敏"}));
+    EXPECT_TRUE(searchTermEntries(rows, counts, "car").isEmpty());
+    EXPECT_TRUE(wordNet.shareASense(QStringLiteral("clever"), QStringLiteral("quick")));
+    EXPECT_FALSE(wordNet.shareASense(QStringLiteral("car"), QStringLiteral("strange")));
+}
+
+// A sense in the plural names one of them too (蔬菜 "vegetables"), where
+// WordNet knows the singular and not the plural as a word of its own.
+TEST_F(FixtureWordNet, PluralSenseIsASenseOfTheSingular)
+{
+    const QList<WordRow> rows = rowsOf({"車輛 车辆 [che1 liang4] /cars/", "怪事 怪事 [guai4 shi4] /odds/"});
+    const SearchTermInputs counts{{{"车辆", 10}, {"怪事", 10}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "car"), (QStringList{"车辆"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "cars"), (QStringList{"车辆"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "odd"), (QStringList{"怪事"}));
 }
 
 // Set phrases are often missing from the frequency lists (早上好 is counted

@@ -287,6 +287,25 @@ QString firstCodePoint(const QString &text)
     return text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
 }
 
+// The share of its simplified form's counts a word gets that shares that
+// form and reading with words written otherwise in traditional script:
+// its traditional form's share of their book counts (one use added to
+// each, for forms never counted), or without any, its share of their
+// definitions.
+struct SplitForm
+{
+    int words = 0;
+    int definitions = 0;
+    double bookCount = 0; // of the words' traditional forms
+};
+
+double splitShare(const WordRow &row, const SplitForm &form, const QHash<QString, double> &book)
+{
+    if (form.bookCount <= 0)
+        return double(row.definitionCount) / form.definitions;
+    return (book.value(row.traditional) + 1) / (form.bookCount + form.words);
+}
+
 } // namespace
 
 WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
@@ -325,8 +344,10 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
     QSet<QString> meaningfulWords; // written so in some entry that is more than a reference
     // Words read alike whose simplified forms simplification merged (團 "round;
     // lump…" and 糰 "dumpling", both 团 tuán): the counts of the one simplified
-    // form are shared by how much each word means, its number of definitions.
-    QHash<QString, int> splitDefinitions; // form + reading -> definitions of such entries
+    // form are shared by how often the book counts, which hold traditional
+    // text too, write each traditional form (糰 is 2 % of them), or else by
+    // how much each word means, its number of definitions.
+    QHash<QString, SplitForm> splitForms; // form + reading -> such entries
     const auto splitsCounts = [](const WordRow &row) {
         return row.traditional != row.simplified && !row.onlyReferences && !row.properNoun;
     };
@@ -342,8 +363,12 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
         if (isSingleCharacter(row.simplified) && !row.properNoun && !row.onlyReferences
             && !startsBound(row.english))
             freeCharacters.insert(row.simplified);
-        if (splitsCounts(row))
-            splitDefinitions[row.simplified + row.pinyin.toLower()] += row.definitionCount;
+        if (splitsCounts(row)) {
+            SplitForm &form = splitForms[row.simplified + row.pinyin.toLower()];
+            ++form.words;
+            form.definitions += row.definitionCount;
+            form.bookCount += inputs.book.value(row.traditional);
+        }
     }
     // Relative frequency in speech (subtitles) and writing (books), averaged.
     auto frequency = [&](const QString &form) {
@@ -377,9 +402,9 @@ WordRanking rankWords(const QList<WordRow> &rows, const RankInputs &inputs)
             score *= std::max(0.05, own / std::max(own + partner, 1e-12));
         }
         const QString formReading = row.simplified + row.pinyin.toLower();
-        const int shared = splitDefinitions.value(formReading);
-        if (splitsCounts(row) && !ownReadings.contains(formReading) && shared > row.definitionCount)
-            score *= double(row.definitionCount) / shared;
+        const SplitForm split = splitForms.value(formReading);
+        if (splitsCounts(row) && !ownReadings.contains(formReading) && split.words > 1)
+            score *= splitShare(row, split, inputs.book);
         // "variant of" its own simplified partner: below the entry it points to.
         if (isVariantOfOwnPartner(row))
             score /= 1000;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 
+#include "englishforms.h"
 #include "searchtext.h"
 
 namespace {
@@ -46,7 +47,40 @@ QList<int> meaningPositions(const QString &english)
 // each definition weighs by its place, and each of its "; " parts counts
 // for a little more than its equal share.
 // 老师 "teacher" is all about teachers; 先生, whose third part is "teacher", less so.
-double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings)
+bool isOneCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
+// A single character's definitions are its several meanings, each rarer
+// than the one before of its kind (说 "to speak", then "to explain"); a
+// word's later ones mostly say its meaning again. A character's later
+// meaning counts this much less again by its place among the definitions
+// of its kind, verbs or the others: 解释 "to explain" comes before 说, but
+// 站 "station/to stand" stands first for "to stand".
+double laterMeaningFactor(int placeOfKind)
+{
+    return 1.0 / (1.0 + placeOfKind);
+}
+
+// Each meaning's place among the definitions of its kind (see above).
+QHash<int, int> placesOfKind(const QList<EnglishKey> &english, const QList<int> &meanings)
+{
+    QSet<int> verbDefinitions;
+    for (const EnglishKey &key : english) {
+        if (key.tier == KeyTier::WholeSense && key.verb && !key.loose)
+            verbDefinitions.insert(key.position);
+    }
+    QHash<int, int> places;
+    int verbs = 0, others = 0;
+    for (int position : meanings)
+        places.insert(position, verbDefinitions.contains(position) ? verbs++ : others++);
+    return places;
+}
+
+// `kindPlaces`: a character's meanings' places among their kind, or null for a word.
+double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanings,
+               const QHash<int, int> *kindPlaces)
 {
     // "wait" for "to wait for" is a looser fit than a sense of its own.
     constexpr double looseShare = 0.3;
@@ -60,8 +94,11 @@ double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanin
         covered = std::max(covered, part);
     }
     double matched = 0, all = 0;
-    for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it)
-        matched += it.value() * definitionWeight(int(std::max<qsizetype>(meanings.indexOf(it.key()), 0)));
+    for (auto it = byDefinition.cbegin(); it != byDefinition.cend(); ++it) {
+        const int place = int(std::max<qsizetype>(meanings.indexOf(it.key()), 0));
+        const double later = kindPlaces ? laterMeaningFactor(kindPlaces->value(it.key())) : 1.0;
+        matched += it.value() * definitionWeight(place) * later;
+    }
     for (int place = 0; place < meanings.size(); ++place)
         all += definitionWeight(place);
     return all > 0 ? std::clamp(matched / all, 0.001, 1.0) : 1.0;
@@ -112,7 +149,9 @@ double fitFactor(const EnglishKey &key)
     double factor = 1.0;
     if (key.boundForm)
         factor *= weakSense;
-    if (key.verb)
+    // The noun a verb sense has ("fever" of "to have a fever") answers as
+    // weakly as the verb does a bare word.
+    if (key.verb || key.loose)
         factor *= kVerbForBareWord;
     return factor;
 }
@@ -153,11 +192,6 @@ bool isPhrase(const QString &term)
 // one that fits this much less, an everyday word so named comes before a
 // rare word that means the term exactly.
 constexpr double kHeadOfFirstSense = 1.0 / 16;
-
-bool isOneCharacter(const QString &text)
-{
-    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
-}
 
 // A definition that says again what an earlier one said ("car/automobile";
 // WordNet knows them alike) is as much the entry's meaning as the earlier
@@ -253,14 +287,56 @@ void addAbbreviations(QList<FittedKey> *fitted, const QString &english)
     }
 }
 
+// How much less a sense fits a synonym of its word than the word itself
+// (照片 "photograph" for "photo"): a direct sense of about the same
+// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
+// commoner), an everyday word still before a rare one.
+constexpr double kSynonymFit = 1.0 / 8;
+
+// A word glossed in brackets by a synonym of the sense meant ("hot
+// (spicy)", one WordNet sense of both) also means that synonym, as loosely
+// as any synonym: 辣 is "spicy". A bracketed context or label is no sense
+// of the word ("cold (weather)", "sad (literary)").
+QList<std::pair<QString, QString>> bracketedSynonymsOf(const QString &english, const WordNet &wordNet)
+{
+    static const QRegularExpression glossed(QStringLiteral("^\\s*([a-z]+) \\(([a-z]+)\\)\\s*$"));
+    QList<std::pair<QString, QString>> found;
+    for (const QString &definition : english.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        for (const QString &item : definition.split(QLatin1Char(';'))) {
+            const QRegularExpressionMatch match = glossed.match(item);
+            if (match.hasMatch() && match.captured(1) != match.captured(2)
+                && wordNet.shareASense(match.captured(1), match.captured(2)))
+                found.append({match.captured(2), match.captured(1)});
+        }
+    }
+    return found;
+}
+
+void addBracketedSynonyms(QList<FittedKey> *fitted, const QString &english, const WordNet *wordNet)
+{
+    if (!wordNet)
+        return;
+    for (const auto &[gloss, word] : bracketedSynonymsOf(english, *wordNet)) {
+        double fit = 0;
+        for (const FittedKey &key : std::as_const(*fitted)) {
+            if (key.tier == KeyTier::WholeSense && key.term == word && !key.verb)
+                fit = std::max(fit, key.fit);
+        }
+        if (fit > 0)
+            fitted->append({gloss, KeyTier::WholeSense, fit * kSynonymFit});
+    }
+}
+
 QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
     QList<EnglishKey> english = englishKeys(englishText);
     markBoundUses(&english, boundUses);
     const QList<int> meanings = meaningPositions(englishText);
-    if (!isOneCharacter(row.simplified))
+    const bool oneCharacter = isOneCharacter(row.simplified);
+    if (!oneCharacter)
         placeRepeatedMeanings(&english, meanings, wordNet);
+    const QHash<int, int> kindPlaces = oneCharacter ? placesOfKind(english, meanings) : QHash<int, int>();
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
@@ -273,9 +349,12 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
         double fit = fitFactor(key);
         bool minorPhrase = false, solePhrase = false;
         if (tier == KeyTier::WholeSense) {
-            const double share = shareOf(senses.value(senseOf(key)), meanings);
-            fit *= share;
+            const QList<const EnglishKey *> &same = senses.value(senseOf(key));
+            fit *= shareOf(same, meanings, oneCharacter ? &kindPlaces : nullptr);
+            // Whether a phrase is a minor meaning goes by its place alone (找
+            // "to try to find/to look for" is "look for" as much as a word is).
             // A restricted use (slang, humorous) is never what a phrase mostly means.
+            const double share = shareOf(same, meanings, nullptr);
             minorPhrase = (share < kPhraseMeaningShare || key.boundForm) && isPhrase(key.term);
             solePhrase = share >= kSolePhraseShare && !key.boundForm && isPhrase(key.term);
         } else {
@@ -287,6 +366,7 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
             fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
     }
     addAbbreviations(&fitted, englishText);
+    addBracketedSynonyms(&fitted, englishText, wordNet);
     return fitted;
 }
 
@@ -493,16 +573,65 @@ QList<double> withTaughtWords(QList<double> scores, const QList<bool> &taught)
     return scores;
 }
 
-// One entry's keys, each with its best weight.
-// How much less a sense fits a synonym of its word than the word itself
-// (照片 "photograph" for "photo"): a direct sense of about the same
-// frequency comes first (沙发 "sofa" before 床 "couch", a word a few times
-// commoner), an everyday word still before a rare one.
-constexpr double kSynonymFit = 1.0 / 8;
+// A sense in the plural (蔬菜 "vegetables") also names one of them: the
+// singular fits it this much less. Only where WordNet knows the singular
+// and not the plural as a word of its own ("glasses", "goods", "news" are).
+constexpr double kPluralSenseFit = 1.0 / 2;
+
+QString singularSense(const QString &term, const WordNet &wordNet)
+{
+    if (isPhrase(term) || wordNet.knows(term))
+        return QString();
+    for (const QString &singular : singularForms(term)) {
+        if (wordNet.knows(singular))
+            return singular;
+    }
+    return QString();
+}
+
 // A narrower word fits the broader sense less still ("fridge" for 冰箱
 // "refrigerator"): any sense worded so, or through a synonym, comes first.
 constexpr double kNarrowerFit = 1.0 / 32;
 
+// The same phrase worded another way, each with how well it still fits:
+// without its articles ("take photograph" for 照相 "to take a photograph"),
+// and that with one word replaced by a WordNet synonym ("take photo", "see
+// doctor" for 看病 "to visit a doctor"), as loosely as a one-word synonym.
+// Only short phrases: a long one is never typed word for word.
+struct PhraseVariant
+{
+    QString term;
+    double fit;
+};
+
+QList<PhraseVariant> phraseVariants(const QString &phrase, bool verb, const WordNet *wordNet)
+{
+    constexpr int kLongestPhrase = 4;
+    QList<PhraseVariant> variants;
+    const QString bare = withoutArticles(phrase);
+    QStringList words = bare.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.size() > kLongestPhrase)
+        return variants;
+    if (bare != phrase)
+        variants.append({bare, 1.0});
+    if (!wordNet)
+        return variants;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString word = words.at(i);
+        if (isFunctionWord(word))
+            continue;
+        for (const QString &synonym : wordNet->synonyms(word, verb && i == 0)) {
+            if (synonym.contains(QLatin1Char(' ')))
+                continue;
+            words[i] = synonym;
+            variants.append({words.join(QLatin1Char(' ')), kSynonymFit});
+        }
+        words[i] = word;
+    }
+    return variants;
+}
+
+// One entry's keys, each with its best weight.
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
                           const RankScale &scale, const SentenceEvidence &evidence,
                           const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
@@ -528,6 +657,22 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             add(KeyKind::English, verbSenseKey(key.term),
                 weightOf(key.tier, fit / kVerbForBareWord, spokenScore, rank, scale,
                          minorPhrase(key.term, key.minorPhrase)));
+        if (key.tier == KeyTier::WholeSense && isPhrase(key.term)) {
+            for (const PhraseVariant &variant : phraseVariants(key.term, key.verb, wordNet)) {
+                const bool minor = minorPhrase(variant.term, key.minorPhrase || variant.fit < 1.0);
+                add(KeyKind::English, variant.term,
+                    weightOf(key.tier, fit * variant.fit, spokenScore, rank, scale, minor));
+                if (key.verb)
+                    add(KeyKind::English, verbSenseKey(variant.term),
+                        weightOf(key.tier, fit * variant.fit / kVerbForBareWord, spokenScore, rank, scale, minor));
+            }
+        }
+        if (wordNet && key.tier == KeyTier::WholeSense && !key.verb) {
+            const QString singular = singularSense(key.term, *wordNet);
+            if (!singular.isEmpty())
+                add(KeyKind::English, singular,
+                    weightOf(key.tier, fit * kPluralSenseFit, spokenScore, rank, scale));
+        }
         if (wordNet && key.tier == KeyTier::WholeSense) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.

@@ -362,6 +362,18 @@ QSet<qint64> WordNet::sensesOf(const QString &word, PartOfSpeech pos) const
     return senses;
 }
 
+bool WordNet::shareASense(const QString &a, const QString &b) const
+{
+    for (int pos = 0; pos < PartsOfSpeech; ++pos) {
+        const QList<qint64> others = m_senses[pos].value(b);
+        for (const qint64 sense : m_senses[pos].value(a)) {
+            if (others.contains(sense))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool WordNet::alike(const QString &a, const QString &b) const
 {
     if (a == b)

@@ -50,6 +50,10 @@ public:
     // senses and their uses): "talk" is, "mouth" is not.
     bool isMostlyVerb(const QString &word) const;
 
+    // Whether some sense of the one word is a sense of the other, however
+    // rare: "hot" and "spicy" (of taste), not "cold" and "weather".
+    bool shareASense(const QString &a, const QString &b) const;
+
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
