@@ -56,7 +56,54 @@ int substitutionCost(char16_t typed, char16_t meant)
     const auto either = [typed, meant](char16_t a, char16_t b) {
         return (typed == a && meant == b) || (typed == b && meant == a);
     };
-    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') ? kHalf : kWhole;
+    // "v" and "w" are one sound in many learners' ears ("wery", "wisit").
+    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') || either(u'v', u'w') ? kHalf : kWhole;
+}
+
+// The vowels of a word's first syllable (from, past the end), where a
+// word is stressed more often than not: a learner hears that vowel and
+// seldom writes another for it alone ("thum" is no "them"), while a vowel
+// of a pair spelling one sound ("speach", "peeple") or of a later,
+// murmured syllable ("seperate") is the commonest slip. A leading "y" is
+// a consonant.
+struct FirstSyllable
+{
+    int from = 0;
+    int end = 0;
+    bool contains(int index) const { return index >= from && index < end; }
+    bool single() const { return end - from == 1; }
+};
+
+FirstSyllable firstSyllable(const char16_t *word, int length)
+{
+    FirstSyllable vowels;
+    int i = length > 0 && word[0] == u'y' ? 1 : 0;
+    while (i < length && !isSpellingVowel(word[i]))
+        ++i;
+    vowels.from = i;
+    while (i < length && isSpellingVowel(word[i]))
+        ++i;
+    vowels.end = i;
+    return vowels;
+}
+
+// A substitution at the meant word's letter `index`: a lone vowel of the
+// first syllable written as a lone other vowel costs a whole edit.
+int vowelCost(int cost, const FirstSyllable &meantFirst, int index, const char16_t *typed, int typedIndex, int n)
+{
+    if (cost != kHalf || !meantFirst.single() || !meantFirst.contains(index))
+        return cost;
+    const bool typedPaired = (typedIndex > 0 && isSpellingVowel(typed[typedIndex - 1]))
+        || (typedIndex + 1 < n && isSpellingVowel(typed[typedIndex + 1]));
+    return typedPaired || !isSpellingVowel(typed[typedIndex]) ? cost : kWhole;
+}
+
+// A word's ending "-or" and "-ow" sound alike to a learner (both end in a
+// murmur where English drops its r): "mirrow" for mirror.
+bool isMurmuredEnding(char16_t typed, char16_t meant, char16_t typedBefore, char16_t meantBefore)
+{
+    return typedBefore == u'o' && meantBefore == u'o'
+        && ((typed == u'w' && meant == u'r') || (typed == u'r' && meant == u'w'));
 }
 
 // Letters English writes but does not sound, which learners leave out:
@@ -71,6 +118,7 @@ bool isSilentLetter(char16_t letter, char16_t before, char16_t after)
     case u'h': return before == 0 || before == u'g' || before == u'w' || before == u'c' || before == u'r';
     case u'b': return before == u'm' || after == u't';
     case u'n': return before == u'm' && after == 0;
+    case u's': return before == u'i' && after == u'l'; // "island", "aisle"
     case u't': return before == u's' && (after == u'e' || after == u'l');
     case u'c': return after == u'k' || (before == u's' && (after == u'e' || after == u'i' || after == u'y'));
     default: return false;
@@ -139,6 +187,7 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
         return over;
     // Rows i-3 to i of the table; "f" spelt "ph" looks back two cells, a
     // swap across a letter three.
+    const FirstSyllable meantFirst = firstSyllable(meant, m);
     int rows[4][kLongestCompared + 1];
     int *earliest = rows[0], *before = rows[1], *previous = rows[2], *current = rows[3];
     // The best of the two rows before: every way through the table touches
@@ -157,9 +206,11 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
             const char16_t meantAfter = j < m ? meant[j] : 0;
+            int substituted = vowelCost(substitutionCost(letter, wanted), meantFirst, j - 1, typed, i - 1, n);
+            if (i == n && j == m && isMurmuredEnding(letter, wanted, typedBefore, meantBefore))
+                substituted = kHalf;
             int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
-                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substitutionCost(letter, wanted))
-                                                                      : substitutionCost(letter, wanted))});
+                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substituted) : substituted)});
             // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
             // a slip of the keyboard as of the ear.
             if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)

@@ -13,7 +13,10 @@ struct sqlite3_stmt;
 // learners make all the time counting half an edit: a vowel for another
 // ("seperate"), two vowels swapped ("wierd"), a doubled letter added or
 // lost ("tommorow"), a vowel left out ("vegtable"), "f" for "ph"
-// ("elefant") or the other way. More than `limit`: `limit + 1`.
+// ("elefant") or the other way, "w" for "v" ("wery"), "-ow" for "-or"
+// ("mirrow"), a silent letter left out ("nife", "iland"). A lone vowel of
+// the first syllable written as another is heard, so a whole edit ("thum"
+// is thumb before "them"). More than `limit`: `limit + 1`.
 double spellingDistance(QStringView typed, QStringView meant, double limit);
 
 // Whether two words sound alike as a learner hears them: the same once

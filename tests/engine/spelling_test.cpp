@@ -25,7 +25,19 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"freind", "friend", 0.5},
         {"wierd", "yield", 3.0}, // two consonants changed, the first letter one: past the limit
         {"elefant", "elegant", 1.0},
-        {"cat", "cut", 0.5},
+        {"cat", "cut", 1.0}, // the first syllable's lone vowel is heard
+        {"thum", "them", 1.0},
+        {"thum", "thumb", 0.5},
+        {"speach", "speech", 0.5}, // a vowel of a pair spelling one sound
+        {"peeple", "people", 0.5},
+        {"yelow", "yellow", 0.5}, // a leading "y" is no vowel
+        {"wery", "very", 0.5}, // "w" for "v"
+        {"wisit", "visit", 0.5},
+        {"mirrow", "mirror", 0.5}, // "-ow" for "-or"
+        {"mirrow", "marrow", 1.0},
+        {"narow", "narrow", 0.5},
+        {"iland", "island", 0.5}, // "s" before "l" is silent
+        {"iland", "land", 0.5},
         {"cat", "cab", 1.0},
         {"recieve", "receive", 0.5},
         {"teh", "the", 0.5}, // two neighbours swapped
