@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "britishspelling.h"
@@ -188,6 +189,10 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         // genus "anser") is only taken for a slip of a far commoner one.
         if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
             return commonerNeighbour(plan, hits);
+        // A word the speller takes that the dictionary's English never
+        // uses ("appel", a fencing call) is likewise a slip of a far commoner one.
+        if (!known && words.size() == 1 && m_speller.accepts(word))
+            return commonerNeighbour(plan, hits);
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
@@ -219,7 +224,11 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
         return {};
     const QString &word = plan.englishWords.constFirst();
     const int typedRank = vocabularyRank(word);
-    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
+    // Only what the word itself means counts, not longer words it begins ("appel": appellation).
+    QList<SearchHit> matched;
+    std::copy_if(hits.cbegin(), hits.cend(), std::back_inserter(matched),
+                 [](const SearchHit &hit) { return hit.weight < kAllWords; });
+    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(matched, kLooked))
         return {};
     const auto offered = [&](const SpellingCorrector::Candidate &candidate) {
         if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
@@ -228,7 +237,8 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
         // like: "moth" is no "mouth", "mare" no "more".
         if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
             return false;
-        return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
+        // With nothing found as typed, any entry of the word meant is better than none ("lemmon").
+        return hits.isEmpty() || hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
     };
     // Two such words ("wether": whether, weather) are both offered.
     SpellingCorrector::Candidate runnerUp;

@@ -46,7 +46,7 @@ bool isSpellingVowel(char16_t c)
 // The cost of writing `typed` where `meant` is: a vowel for another is
 // the commonest slip of a learner ("seperate"), a letter that sounds the
 // same nearly as common.
-int substitutionCost(char16_t typed, char16_t meant)
+int substitutionCost(char16_t typed, char16_t meant, char16_t typedAfter, char16_t meantAfter)
 {
     if (typed == meant)
         return 0;
@@ -56,8 +56,14 @@ int substitutionCost(char16_t typed, char16_t meant)
     const auto either = [typed, meant](char16_t a, char16_t b) {
         return (typed == a && meant == b) || (typed == b && meant == a);
     };
+    // "c" sounds as "s" only before e, i or y ("misc" is no "miss"), and
+    // "ch" as "sh" in words from French ("mashine").
+    const auto softens = [](char16_t after) { return after == u'e' || after == u'i' || after == u'y'; };
+    const bool softC = (meant == u'c' && softens(meantAfter)) || (typed == u'c' && softens(typedAfter))
+        || (typedAfter == u'h' && meantAfter == u'h');
     // "v" and "w" are one sound in many learners' ears ("wery", "wisit").
-    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') || either(u'v', u'w') ? kHalf : kWhole;
+    return (either(u'c', u's') && softC) || either(u'c', u'k') || either(u's', u'z') || either(u'v', u'w') ? kHalf
+                                                                                                           : kWhole;
 }
 
 // The vowels of a word's first syllable (from, past the end), where a
@@ -206,7 +212,7 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
             const char16_t meantAfter = j < m ? meant[j] : 0;
-            int substituted = vowelCost(substitutionCost(letter, wanted), meantFirst, j - 1, typed, i - 1, n);
+            int substituted = vowelCost(substitutionCost(letter, wanted, i < n ? typed[i] : 0, meantAfter), meantFirst, j - 1, typed, i - 1, n);
             if (i == n && j == m && isMurmuredEnding(letter, wanted, typedBefore, meantBefore))
                 substituted = kHalf;
             int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),

@@ -60,6 +60,9 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"fone", "one", 1.5},
         {"pensil", "pencil", 0.5}, // letters that sound alike
         {"musik", "music", 0.5},
+        {"misc", "miss", 1.0}, // "c" sounds as "s" only before e, i or y
+        {"offise", "office", 0.5},
+        {"mashine", "machine", 0.5}, // "ch" for "sh"
         {"sircle", "circle", 0.5},
         {"pensil", "pental", 1.5},
     };

@@ -755,6 +755,13 @@ TEST(Ranking, LearnersSpellings)
         {"chiken", SearchMode::Auto, "鸡", "chicken"},
         // Letters either side of a third swapped: the word, not one as near by letters.
         {"aminal", SearchMode::English, "动物", "animal"},
+        // "w" for "v", "-ow" for "-or", the silent s of island: not the word
+        // that is as near by letters but sounds unlike it (weary, marrow, land).
+        {"wery", SearchMode::English, "很", "very"},
+        {"mirrow", SearchMode::English, "镜子", "mirror"},
+        {"iland", SearchMode::English, "岛", "island"},
+        // A word only a name in WordNet that finds nothing is the word a slip away.
+        {"lemmon", SearchMode::English, "柠檬", "lemon"},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
         // ...but not when that word is pinyin too (the place name "Jintian").
@@ -845,6 +852,8 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
         {"dogs", "狗", ""}, // a form the speller takes
         {"went", "去", ""}, // an irregular form
         {"tommorow", "明天", "tomorrow"},
+        // A word the speller takes but the dictionary never uses, a slip of an everyday one.
+        {"appel", "苹果", "apple"},
     };
     qputenv("PB_HUNSPELL_DICTIONARY", QByteArray("/nonexistent/en_US"));
     {
