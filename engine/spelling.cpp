@@ -146,6 +146,20 @@ int missingCost(char16_t letter, char16_t before, char16_t after)
     return isSilentLetter(letter, before, after) ? kHalf : gapCost(letter, before);
 }
 
+// Whether the meant word's letter `index` is a consonant said again across
+// one vowel ("probably", "remember", "library"): learners say the two
+// syllables as one and leave out the vowel and the echo ("probly",
+// "rember", "libary"), so the echo costs what the vowel does.
+bool isEchoedConsonant(const char16_t *word, int length, int index)
+{
+    const char16_t letter = word[index];
+    if (isSpellingVowel(letter))
+        return false;
+    const bool echoesBefore = index >= 2 && word[index - 2] == letter && isSpellingVowel(word[index - 1]);
+    const bool echoesAfter = index + 2 < length && word[index + 2] == letter && isSpellingVowel(word[index + 1]);
+    return echoesBefore || echoesAfter;
+}
+
 // The letters a word has, a bit each (a-z; one more for any other). "p"
 // and "h" share one, so that "ph" for "f" changes one letter as other
 // slips do.
@@ -215,7 +229,7 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
             int substituted = vowelCost(substitutionCost(letter, wanted, i < n ? typed[i] : 0, meantAfter), meantFirst, j - 1, typed, i - 1, n);
             if (i == n && j == m && isMurmuredEnding(letter, wanted, typedBefore, meantBefore))
                 substituted = kHalf;
-            int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
+            int value = std::min({previous[j] + extra, current[j - 1] + (isEchoedConsonant(meant, m, j - 1) ? kHalf : missingCost(wanted, meantBefore, meantAfter)),
                                   previous[j - 1] + (i == 1 && j == 1 ? atStart(substituted) : substituted)});
             // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
             // a slip of the keyboard as of the ear.

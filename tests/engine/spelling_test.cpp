@@ -38,6 +38,9 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"narow", "narrow", 0.5},
         {"iland", "island", 0.5}, // "s" before "l" is silent
         {"iland", "land", 0.5},
+        {"probly", "probably", 1.0}, // a syllable said as one with its echo
+        {"probly", "problem", 1.5},
+        {"rember", "remember", 1.0},
         {"cat", "cab", 1.0},
         {"recieve", "receive", 0.5},
         {"teh", "the", 0.5}, // two neighbours swapped
