@@ -159,6 +159,11 @@ private:
                                  // (a misspelt word read as a form of another)
     };
     Correction correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    // A word the dictionary's English never uses, read only as a form of
+    // another ("sailer": sail + -er), that is the spelling of a word with
+    // senses but for a murmured vowel (sailor): that word, the reading as a
+    // form not counting. Empty text: none.
+    Correction agentNounMeant(const QString &word);
     // The corrected list with the runner-up's best entry second, if new.
     QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
     // A word Auto reads as pinyin that is also a slip made all the time of

@@ -223,6 +223,9 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
     if (plan.englishWords.size() != 1 || !m_learnersWord)
         return {};
     const QString &word = plan.englishWords.constFirst();
+    const Correction respelt = agentNounMeant(word);
+    if (!respelt.text.isEmpty())
+        return respelt;
     const int typedRank = vocabularyRank(word);
     // Only what the word itself means counts, not longer words it begins ("appel": appellation).
     QList<SearchHit> matched;
@@ -248,6 +251,22 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
     if (first)
         return {candidate.word, second ? runnerUp.word : QString(), true};
     return {second ? runnerUp.word : QString(), QString(), true};
+}
+
+RankedSearch::Correction RankedSearch::agentNounMeant(const QString &word)
+{
+    // Rarer than this, a word is no likelier meant than the form as read.
+    constexpr int kRareRank = 20000;
+    if (m_spelling.knows(word) || m_spelling.isOtherEnglishWord(word) || vocabularyRank(word) == 0)
+        return {};
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    for (const SpellingCorrector::Candidate &meant : {candidate, runnerUp}) {
+        const int rank = meant.word.isEmpty() ? 0 : m_spelling.rank(meant.word);
+        if (meant.edits <= kPhraseSlip && rank > 0 && rank < kRareRank && differsInMurmuredVowel(word, meant.word))
+            return {meant.word, QString(), false};
+    }
+    return {};
 }
 
 bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)

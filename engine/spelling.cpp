@@ -300,6 +300,21 @@ bool soundsAlike(QStringView a, QStringView b)
     return murmuredKey(a) == murmuredKey(b);
 }
 
+bool differsInMurmuredVowel(QStringView a, QStringView b)
+{
+    if (a.size() != b.size() || !soundsAlike(a, b))
+        return false;
+    int differences = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        if (!isSpellingVowel(a.at(i).unicode()) || !isSpellingVowel(b.at(i).unicode()))
+            return false;
+        ++differences;
+    }
+    return differences == 1;
+}
+
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
 {
     if (sqlite3_prepare_v2(db, "SELECT word, rank FROM english_vocabulary", -1, &m_statement,

@@ -25,6 +25,11 @@ double spellingDistance(QStringView typed, QStringView meant, double limit);
 // "mare" and "more").
 bool soundsAlike(QStringView a, QStringView b);
 
+// Whether two words differ only in one vowel of a murmured, later syllable
+// ("sailer" and "sailor", "directer" and "director"; not "cuter" and
+// "cutter", nor "seller" and "cellar").
+bool differsInMurmuredVowel(QStringView a, QStringView b);
+
 // Corrects misspelt English words against the dictionary's own English
 // vocabulary (the `english_vocabulary` table the builder writes: each word
 // of the English with how common the commonest entry it means is). Loads

@@ -93,6 +93,17 @@ TEST(SoundsAlike, MurmuredVowelsAndDoubledLetters)
     EXPECT_FALSE(soundsAlike(u"hoe", u"he"));
 }
 
+// "-er" for "-or" and the like: one vowel of a murmured syllable.
+TEST(SoundsAlike, MurmuredVowelRespellings)
+{
+    EXPECT_TRUE(differsInMurmuredVowel(u"sailer", u"sailor"));
+    EXPECT_TRUE(differsInMurmuredVowel(u"begger", u"beggar"));
+    EXPECT_FALSE(differsInMurmuredVowel(u"cuter", u"cutter")); // a letter doubled
+    EXPECT_FALSE(differsInMurmuredVowel(u"seller", u"cellar")); // the first letter too
+    EXPECT_FALSE(differsInMurmuredVowel(u"bigger", u"bugger")); // the first syllable's vowel
+    EXPECT_FALSE(differsInMurmuredVowel(u"sailor", u"sailor"));
+}
+
 TEST(SpellingDistance, StopsPastItsLimit)
 {
     EXPECT_DOUBLE_EQ(spellingDistance(u"qzxvbk", u"quick", 2), 3);

@@ -762,6 +762,11 @@ TEST(Ranking, LearnersSpellings)
         {"iland", SearchMode::English, "岛", "island"},
         // A word only a name in WordNet that finds nothing is the word a slip away.
         {"lemmon", SearchMode::English, "柠檬", "lemon"},
+        // "-er" for "-or": the agent noun, not the verb read through the ending.
+        {"directer", SearchMode::English, "经理", "director"},
+        {"visiter", SearchMode::English, "客人", "visitor"},
+        // ...but a comparative that is no such respelling stays as typed.
+        {"cuter", SearchMode::English, "可爱", ""},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
         // ...but not when that word is pinyin too (the place name "Jintian").
