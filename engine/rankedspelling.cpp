@@ -233,12 +233,20 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
                  [](const SearchHit &hit) { return hit.weight < kAllWords; });
     if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(matched, kLooked))
         return {};
+    const auto completion = std::find_if(hits.cbegin(), hits.cend(),
+                                         [](const SearchHit &hit) { return hit.weight >= kPrefixOnly; });
+    const qint64 completionRank = completion == hits.cend() ? 0 : completion->weight - kPrefixOnly;
     const auto offered = [&](const SpellingCorrector::Candidate &candidate) {
         if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
             return false;
         // A word the dictionary has senses of is only taken for one it sounds
         // like: "moth" is no "mouth", "mare" no "more".
         if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
+            return false;
+        // A word still being typed ("beaut", "stat") is no slip of a word
+        // rarer than its completion, nor of one that completes it.
+        if (completionRank > 0
+            && (candidate.word.startsWith(word) || !(m_spelling.rank(candidate.word) < completionRank)))
             return false;
         // With nothing found as typed, any entry of the word meant is better than none ("lemmon").
         return hits.isEmpty() || hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);

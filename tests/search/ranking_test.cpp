@@ -840,6 +840,12 @@ TEST(Ranking, LearnersSpellings)
         dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
         EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
+    // Words the speller takes that are still being typed ("beautiful",
+    // "statue", "problem") are no slips of the words a letter from them.
+    for (const char *query : {"beaut", "stat", "prob"}) {
+        dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    }
 }
 
 // Hunspell tells a misspelt word from one read through a form: "techer" is
