@@ -1101,8 +1101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Learner misspellings by kind of slip, British spellings among them.
         JudgedFile{"Misspellings", PB_JUDGED_MISSPELLINGS, 60, "Misspellings set", kEveryMisspelling, 0.89, 0.94},
         // Everyday words slipped as learners slip them, written before the speller saw them.
-        JudgedFile{"BlindMisspellings", PB_JUDGED_MISSPELLINGS_BLIND, 50, "Blind misspellings set", kEveryMisspelling, 0.0,
-                   0.0},
+        JudgedFile{"BlindMisspellings", PB_JUDGED_MISSPELLINGS_BLIND, 50, "Blind misspellings set", kEveryMisspelling, 0.76,
+                   0.80},
         // Correctly spelt English: everyday words, words many entries compete
         // for, phrases, synonyms, verbs with "to", inflections.
         JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95},
