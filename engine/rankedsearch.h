@@ -164,6 +164,10 @@ private:
     // senses but for a murmured vowel (sailor): that word, the reading as a
     // form not counting. Empty text: none.
     Correction agentNounMeant(const QString &word);
+    // Whether a word whose best completion is no learner's word
+    // (`learnersCompletion` false) is rather a slip made all the time of a
+    // word whose best entry is one ("candel": candle, not candela).
+    bool isLearnersSlip(const QString &word, const SpellingCorrector::Candidate &candidate, bool learnersCompletion);
     // The corrected list with the runner-up's best entry second, if new.
     QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
     // A word Auto reads as pinyin that is also a slip made all the time of

@@ -174,9 +174,11 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     }
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
+    bool learnersCompletion = false;
     for (const SearchHit &hit : hits) {
         if (hit.kind == MatchKind::English && hit.weight >= kPrefixOnly) {
             completion = hit.weight - kPrefixOnly;
+            learnersCompletion = hasLearnersWord({hit}, 1);
             break;
         }
     }
@@ -202,7 +204,8 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         if (candidate.word.isEmpty())
             continue;
         if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
-            && candidate.cost >= std::log(double(completion)))
+            && candidate.cost >= std::log(double(completion))
+            && !isLearnersSlip(word, candidate, learnersCompletion))
             continue;
         word = candidate.word;
         correction.runnerUp = runnerUp.word;
@@ -259,6 +262,18 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
     if (first)
         return {candidate.word, second ? runnerUp.word : QString(), true};
     return {second ? runnerUp.word : QString(), QString(), true};
+}
+
+bool RankedSearch::isLearnersSlip(const QString &word, const SpellingCorrector::Candidate &candidate,
+                                  bool learnersCompletion)
+{
+    // A word that begins only words no learner learns ("candel": candela)
+    // is rather a slip made all the time of a word whose entry a learner
+    // learns (candle: 蜡烛), unless that word is only the beginning of it.
+    if (learnersCompletion || candidate.edits > kPhraseSlip || candidate.word.startsWith(word)
+        || word.startsWith(candidate.word))
+        return false;
+    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
 }
 
 RankedSearch::Correction RankedSearch::agentNounMeant(const QString &word)

@@ -762,6 +762,11 @@ TEST(Ranking, LearnersSpellings)
         {"iland", SearchMode::English, "岛", "island"},
         // A word only a name in WordNet that finds nothing is the word a slip away.
         {"lemmon", SearchMode::English, "柠檬", "lemon"},
+        // A slip of an everyday word that also begins a rare one: the everyday word...
+        {"candel", SearchMode::English, "蜡烛", "candle"},
+        // ...but a word still being typed towards an everyday one is not corrected.
+        {"eleph", SearchMode::English, "大象", ""},
+        {"coffe", SearchMode::English, "咖啡", ""},
         // "-er" for "-or": the agent noun, not the verb read through the ending.
         {"directer", SearchMode::English, "经理", "director"},
         {"visiter", SearchMode::English, "客人", "visitor"},
