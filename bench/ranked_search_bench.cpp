@@ -64,6 +64,7 @@ const RankedCase kCases[] = {
     {"speller's rare word offered \"appel\"", "appel", SearchMode::Auto},
     {"agent noun for a form \"sailer\"", "sailer", SearchMode::Auto},
     {"echoed syllable left out \"probly\"", "probly", SearchMode::Auto},
+    {"slip past a rare completion \"candel\"", "candel", SearchMode::Auto},
     {"British spelling \"colours\"", "colours", SearchMode::Auto},
     {"British words \"city centre\"", "city centre", SearchMode::Auto},
     {"synonym \"glasses\"", "glasses", SearchMode::Auto},

@@ -193,6 +193,13 @@ int atStart(int cost)
     return cost == kWhole ? kWhole + kHalf : cost;
 }
 
+// A word's first letter left out or added: a vowel there is a slip only
+// when silent ("nite" is no "unite"); a silent letter stays cheap ("onest").
+int firstLetterGap(char16_t letter, int cost)
+{
+    return cost == kHalf && isSpellingVowel(letter) ? kWhole : atStart(cost);
+}
+
 } // namespace
 
 double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
@@ -215,12 +222,14 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     int previousBest = 0, beforeBest = 0;
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[j] = previous[j - 1] + atStart(missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0));
+        previous[j] = previous[j - 1]
+            + (j == 1 ? firstLetterGap(meant[0], missingCost(meant[0], 0, m > 1 ? meant[1] : 0))
+                      : atStart(missingCost(meant[j - 1], meant[j - 2], j < m ? meant[j] : 0)));
     for (int i = 1; i <= n; ++i) {
         const char16_t letter = typed[i - 1];
         const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
         const int extra = gapCost(letter, typedBefore);
-        current[0] = previous[0] + atStart(extra);
+        current[0] = previous[0] + (i == 1 ? firstLetterGap(letter, extra) : atStart(extra));
         int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
             const char16_t wanted = meant[j - 1];

@@ -37,7 +37,9 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"mirrow", "marrow", 1.0},
         {"narow", "narrow", 0.5},
         {"iland", "island", 0.5}, // "s" before "l" is silent
-        {"iland", "land", 0.5},
+        {"iland", "land", 1.0}, // a first vowel added or left out
+        {"nite", "unite", 1.0},
+        {"onest", "honest", 0.5},
         {"probly", "probably", 1.0}, // a syllable said as one with its echo
         {"probly", "problem", 1.5},
         {"rember", "remember", 1.0},
