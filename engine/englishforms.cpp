@@ -23,8 +23,11 @@ QString undoubled(const QString &stem)
 
 // The readings of a word with one suffix cut off: the stem with a silent
 // "e" put back ("mak" -> "make"), with "i" for "y" ("studi" -> "study"),
-// as it is, and with a doubled consonant undone.
-void addStemReadings(const QString &stem, QStringList *forms)
+// as it is, and with a doubled consonant undone. Comparing never doubles
+// an "r" (no adjective ends in a lone vowel and r but "far", whose forms
+// are irregular), so a superlative (`compared`) keeps "forrest" from
+// reading as "for".
+void addStemReadings(const QString &stem, QStringList *forms, bool compared = false)
 {
     if (stem.size() < kShortestStem - 1)
         return;
@@ -37,7 +40,8 @@ void addStemReadings(const QString &stem, QStringList *forms)
     if (stem.endsWith(QLatin1Char('i')))
         add(stem.chopped(1) + QLatin1Char('y'));
     add(stem);
-    add(undoubled(stem));
+    if (!(compared && stem.endsWith(QLatin1String("rr"))))
+        add(undoubled(stem));
 }
 
 } // namespace
@@ -75,9 +79,9 @@ QStringList dictionaryForms(const QString &word, const QStringList &irregular)
     else if (word.endsWith(QLatin1String("ed")))
         addStemReadings(word.chopped(2), &forms);
     else if (word.endsWith(QLatin1String("est")))
-        addStemReadings(word.chopped(3), &forms);
+        addStemReadings(word.chopped(3), &forms, true);
     else if (word.endsWith(QLatin1String("er")))
-        addStemReadings(word.chopped(2), &forms);
+        addStemReadings(word.chopped(2), &forms); // "stirrer": one who stirs
     forms.removeAll(word);
     forms.removeDuplicates();
     return forms;

@@ -284,6 +284,9 @@ TEST(EnglishForms, ReadsInflections)
         {"used", {"use"}}, // not "us": too short a stem to trust
         {"bigger", {"bigge", "bigg", "big"}},
         {"happiest", {"happie", "happy", "happi"}},
+        {"stirred", {"stirre", "stirr", "stir"}}, // a verb doubles its r...
+        {"forrest", {"forre", "forr"}}, // ...a superlative never does: no "for"
+        {"stirrer", {"stirre", "stirr", "stir"}},
         // Not inflected, or too short to tell.
         {"glass", {}},
         {"bus", {}},
@@ -788,6 +791,7 @@ TEST(Ranking, LearnersSpellings)
         {"babys", SearchMode::Auto, "宝宝", ""},
         // A rare real word a slip from a far commoner one is offered as that one...
         {"calender", SearchMode::Auto, "日历", "calendar"},
+        {"forrest", SearchMode::English, "森林", "forest"}, // a film's name; no superlative of "for"
         {"diner", SearchMode::English, "晚餐", "dinner"},
         // ...but never an everyday word, nor one a learner learns.
         {"chin", SearchMode::Auto, "下巴", ""},
