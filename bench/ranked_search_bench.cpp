@@ -65,6 +65,7 @@ const RankedCase kCases[] = {
     {"agent noun for a form \"sailer\"", "sailer", SearchMode::Auto},
     {"echoed syllable left out \"probly\"", "probly", SearchMode::Auto},
     {"slip past a rare completion \"candel\"", "candel", SearchMode::Auto},
+    {"weak reading piece by piece \"dinasour\"", "dinasour", SearchMode::Auto},
     {"British spelling \"colours\"", "colours", SearchMode::Auto},
     {"British words \"city centre\"", "city centre", SearchMode::Auto},
     {"synonym \"glasses\"", "glasses", SearchMode::Auto},

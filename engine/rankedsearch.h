@@ -179,6 +179,9 @@ private:
     QList<SearchHit> englishWordByWord(const QString &text, int limit);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.
     bool isRomanisedName(const QString &word);
+    // Whether a reading piece by piece needs a word read without a vowel
+    // (儿 r, the letters "NG"): no phrase a learner types, so a weak reading.
+    bool needsVowellessWord(const QList<SearchHit> &hits);
     // A rare real word a slip away from a far commoner one a learner means
     // ("diner": dinner), or none; two such words, the commoner first.
     Correction commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);

@@ -19,6 +19,9 @@ namespace {
 // How near an English word must be to win over a word read as pinyin
 // piece by piece: the slips learners make all the time, one at most.
 constexpr double kPhraseSlip = 0.5;
+// How near it must be to win over a weak reading piece by piece (one that
+// needs 儿 r or "NG" as a word): one edit.
+constexpr double kWeakPhraseSlip = 1.0;
 
 } // namespace
 
@@ -113,6 +116,22 @@ bool RankedSearch::isRomanisedName(const QString &word)
     return name;
 }
 
+bool RankedSearch::needsVowellessWord(const QList<SearchHit> &hits)
+{
+    static const QString vowels = QStringLiteral("aeiouv");
+    for (const SearchHit &hit : hits) {
+        sqlite3_bind_int(m_row, 1, hit.wordsKey);
+        // Tone marks apart from their vowels: "ér" holds an e.
+        const QString reading = sqlite3_step(m_row) == SQLITE_ROW
+            ? columnText(m_row, 3).normalized(QString::NormalizationForm_D).toLower()
+            : QString();
+        sqlite3_reset(m_row);
+        if (!reading.isEmpty() && std::none_of(reading.cbegin(), reading.cend(), [](QChar c) { return vowels.contains(c); }))
+            return true;
+    }
+    return false;
+}
+
 QList<SearchHit> RankedSearch::englishWordByWord(const QString &text, int limit)
 {
     const QueryPlan plan = planQuery(text, SearchMode::English);
@@ -159,7 +178,9 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     if (readAsPhrase || readFuzzily) {
         SpellingCorrector::Candidate runnerUp;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1, &runnerUp);
-        const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
+        const double slip = readAsPhrase && needsVowellessWord(hits) ? kWeakPhraseSlip : kPhraseSlip;
+        const bool likelier = !candidate.word.isEmpty() && candidate.edits <= slip
+            && (readAsPhrase || !readPinyin(candidate.word).valid);
         if (!likelier)
             return none;
         return {candidate.word, runnerUp.edits <= kPhraseSlip ? runnerUp.word : QString(), true};

@@ -777,6 +777,11 @@ TEST(Ranking, LearnersSpellings)
         {"cuter", SearchMode::English, "可爱", ""},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
+        // Read piece by piece only with 儿 r or the letters "NG" as words: an
+        // English word a whole edit away is likelier...
+        {"tounge", SearchMode::Auto, "舌头", "tongue"},
+        {"dinasour", SearchMode::Auto, "恐龙", "dinosaur"},
+        {"menkour", SearchMode::Auto, "门口", ""}, // ...than a sounded phrase only when near
         // ...but not when that word is pinyin too (the place name "Jintian").
         {"jintien", SearchMode::Auto, "今天", ""},
         {"zhonguo", SearchMode::Auto, "中国", ""},
