@@ -178,7 +178,10 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     if (readAsPhrase || readFuzzily) {
         SpellingCorrector::Candidate runnerUp;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1, &runnerUp);
-        const double slip = readAsPhrase && needsVowellessWord(hits) ? kWeakPhraseSlip : kPhraseSlip;
+        // A word that may be still being typed ("retur": re tu r) keeps the strict bar.
+        const QString &word = plan.englishWords.constFirst();
+        const bool weak = readAsPhrase && !m_spelling.beginsLongerWord(word) && needsVowellessWord(hits);
+        const double slip = weak ? kWeakPhraseSlip : kPhraseSlip;
         const bool likelier = !candidate.word.isEmpty() && candidate.edits <= slip
             && (readAsPhrase || !readPinyin(candidate.word).valid);
         if (!likelier)

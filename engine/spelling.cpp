@@ -352,7 +352,9 @@ void SpellingCorrector::load()
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
         m_byLength[word.size()].append({word, rank, std::log(double(rank)), letterSet(word)});
+        m_sorted.append(word);
     }
+    std::sort(m_sorted.begin(), m_sorted.end());
     sqlite3_reset(m_statement);
     // Commonest first, so a search can stop where no word is common enough to win.
     for (QList<Entry> &words : m_byLength)
@@ -375,6 +377,16 @@ bool SpellingCorrector::isOtherEnglishWord(const QString &word)
 {
     load();
     return m_ranks.value(word, 0) < 0;
+}
+
+bool SpellingCorrector::beginsLongerWord(const QString &word)
+{
+    load();
+    // The first word not before `word` is `word` itself or the next in order.
+    auto next = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), word);
+    if (next != m_sorted.cend() && *next == word)
+        ++next;
+    return next != m_sorted.cend() && next->startsWith(word);
 }
 
 SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits, Candidate *runnerUp)

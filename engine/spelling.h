@@ -53,6 +53,9 @@ public:
     // Whether it is an English word the dictionary has no entry for
     // ("fridge"): not a misspelling either.
     bool isOtherEnglishWord(const QString &word);
+    // Whether a longer word that is some entry's sense begins with `word`
+    // ("retur": return): the word may be still being typed.
+    bool beginsLongerWord(const QString &word);
 
     struct Candidate
     {
@@ -84,6 +87,7 @@ private:
     bool m_loaded = false;
     QHash<QString, int> m_ranks;
     QList<QList<Entry>> m_byLength; // candidates by length, senses only
+    QStringList m_sorted; // the same words in order, for beginnings
 };
 
 #endif // SPELLING_H

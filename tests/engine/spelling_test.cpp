@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "spelling.h"
 
 namespace {
@@ -112,6 +114,32 @@ TEST(SpellingDistance, StopsPastItsLimit)
     EXPECT_DOUBLE_EQ(spellingDistance(u"wierd", u"yield", 1), 2);
     EXPECT_DOUBLE_EQ(spellingDistance(u"", u"abc", 1), 2);
     EXPECT_DOUBLE_EQ(spellingDistance(u"", u"", 1), 0);
+}
+
+// A small vocabulary in a real SQLite database: the corrector tells a word
+// still being typed from a finished one.
+TEST(SpellingCorrector, KnowsTheWordsAWordBegins)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE english_vocabulary(word TEXT PRIMARY KEY, rank INTEGER NOT NULL);"
+                           "INSERT INTO english_vocabulary VALUES ('return', 900), ('retire', 5000),"
+                           " ('dinosaur', 8000), ('dinner', 700), ('lemmon', -1), ('reture', 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SpellingCorrector corrector(db);
+        ASSERT_TRUE(corrector.available());
+        EXPECT_TRUE(corrector.beginsLongerWord(QStringLiteral("retur")));
+        EXPECT_TRUE(corrector.beginsLongerWord(QStringLiteral("din")));
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("return"))); // only itself
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("dinasour")));
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("lemmo"))); // no entry's sense
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("zebra"))); // past the last word
+        EXPECT_EQ(corrector.correct(QStringLiteral("dinasour")).word, QStringLiteral("dinosaur"));
+    }
+    sqlite3_close(db);
 }
 
 } // namespace

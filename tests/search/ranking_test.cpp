@@ -855,8 +855,10 @@ TEST(Ranking, LearnersSpellings)
         EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
     // Words the speller takes that are still being typed ("beautiful",
-    // "statue", "problem") are no slips of the words a letter from them.
-    for (const char *query : {"beaut", "stat", "prob"}) {
+    // "statue", "problem") are no slips of the words a letter from them, nor
+    // are words still being typed read piece by piece with 儿 r ("return":
+    // re tu r, "remember").
+    for (const char *query : {"beaut", "stat", "prob", "retur", "remem", "resear"}) {
         dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
         EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
