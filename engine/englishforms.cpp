@@ -23,10 +23,13 @@ QString undoubled(const QString &stem)
 
 // The readings of a word with one suffix cut off: the stem with a silent
 // "e" put back ("mak" -> "make"), with "i" for "y" ("studi" -> "study"),
-// as it is, and with a doubled consonant undone.
-// `beforeIng`: a y stays before -ing ("studying", "skiing" is no "sky"),
-// where an ie became y ("dying": die).
-void addStemReadings(const QString &stem, QStringList *forms, bool beforeIng = false)
+// as it is, and with a doubled consonant undone, as the suffix cut allows.
+// Before -ing a y stays ("studying", "skiing" is no "sky"), where an ie
+// became y ("dying": die). Comparing never doubles an "r" (no adjective
+// ends in a lone vowel and r but "far", whose forms are irregular), so
+// "forrest" does not read as "for" + -est.
+enum class CutSuffix { Ing, Est, Other };
+void addStemReadings(const QString &stem, QStringList *forms, CutSuffix suffix = CutSuffix::Other)
 {
     if (stem.size() < kShortestStem - 1)
         return;
@@ -36,12 +39,13 @@ void addStemReadings(const QString &stem, QStringList *forms, bool beforeIng = f
     };
     if (!stem.endsWith(QLatin1Char('e')))
         add(stem + QLatin1Char('e'));
-    if (stem.endsWith(QLatin1Char('i')) && !beforeIng)
+    if (stem.endsWith(QLatin1Char('i')) && suffix != CutSuffix::Ing)
         add(stem.chopped(1) + QLatin1Char('y'));
-    if (stem.endsWith(QLatin1Char('y')) && beforeIng)
+    if (stem.endsWith(QLatin1Char('y')) && suffix == CutSuffix::Ing)
         add(stem.chopped(1) + QStringLiteral("ie"));
     add(stem);
-    add(undoubled(stem));
+    if (!(suffix == CutSuffix::Est && stem.endsWith(QLatin1String("rr"))))
+        add(undoubled(stem));
 }
 
 } // namespace
@@ -73,15 +77,15 @@ QStringList dictionaryForms(const QString &word, const QStringList &irregular)
     if (word.endsWith(QLatin1Char('s')))
         forms += singularForms(word);
     else if (word.endsWith(QLatin1String("ing")))
-        addStemReadings(word.chopped(3), &forms, true);
+        addStemReadings(word.chopped(3), &forms, CutSuffix::Ing);
     else if (word.endsWith(QLatin1String("ied")))
         addStemReadings(word.chopped(2), &forms); // "studi" -> "study"; "die" from "died"
     else if (word.endsWith(QLatin1String("ed")))
         addStemReadings(word.chopped(2), &forms);
     else if (word.endsWith(QLatin1String("est")))
-        addStemReadings(word.chopped(3), &forms);
+        addStemReadings(word.chopped(3), &forms, CutSuffix::Est);
     else if (word.endsWith(QLatin1String("er")))
-        addStemReadings(word.chopped(2), &forms);
+        addStemReadings(word.chopped(2), &forms); // "stirrer": one who stirs
     forms.removeAll(word);
     forms.removeDuplicates();
     return forms;

@@ -173,6 +173,15 @@ private:
                                  // (a misspelt word read as a form of another)
     };
     Correction correctedSpelling(const QString &text, SearchMode mode, const QList<SearchHit> &hits);
+    // A word the dictionary's English never uses, read only as a form of
+    // another ("sailer": sail + -er), that is the spelling of a word with
+    // senses but for a murmured vowel (sailor): that word, the reading as a
+    // form not counting. Empty text: none.
+    Correction agentNounMeant(const QString &word);
+    // Whether a word whose best completion is no learner's word
+    // (`learnersCompletion` false) is rather a slip made all the time of a
+    // word whose best entry is one ("candel": candle, not candela).
+    bool isLearnersSlip(const QString &word, const SpellingCorrector::Candidate &candidate, bool learnersCompletion);
     // The corrected list with the runner-up's best entry second, if new.
     QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
     // A word Auto reads as pinyin that is also a slip made all the time of
@@ -184,6 +193,9 @@ private:
     QList<SearchHit> englishWordByWord(const QString &text, int limit);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.
     bool isRomanisedName(const QString &word);
+    // Whether a reading piece by piece needs a word read without a vowel
+    // (儿 r, the letters "NG"): no phrase a learner types, so a weak reading.
+    bool needsVowellessWord(const QList<SearchHit> &hits);
     // A rare real word a slip away from a far commoner one a learner means
     // ("diner": dinner), or none; two such words, the commoner first.
     Correction commonerNeighbour(const QueryPlan &plan, const QList<SearchHit> &hits);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "britishspelling.h"
@@ -18,6 +19,9 @@ namespace {
 // How near an English word must be to win over a word read as pinyin
 // piece by piece: the slips learners make all the time, one at most.
 constexpr double kPhraseSlip = 0.5;
+// How near it must be to win over a weak reading piece by piece (one that
+// needs 儿 r or "NG" as a word): one edit.
+constexpr double kWeakPhraseSlip = 1.0;
 
 } // namespace
 
@@ -112,6 +116,22 @@ bool RankedSearch::isRomanisedName(const QString &word)
     return name;
 }
 
+bool RankedSearch::needsVowellessWord(const QList<SearchHit> &hits)
+{
+    static const QString vowels = QStringLiteral("aeiouv");
+    for (const SearchHit &hit : hits) {
+        sqlite3_bind_int(m_row, 1, hit.wordsKey);
+        // Tone marks apart from their vowels: "ér" holds an e.
+        const QString reading = sqlite3_step(m_row) == SQLITE_ROW
+            ? columnText(m_row, 3).normalized(QString::NormalizationForm_D).toLower()
+            : QString();
+        sqlite3_reset(m_row);
+        if (!reading.isEmpty() && std::none_of(reading.cbegin(), reading.cend(), [](QChar c) { return vowels.contains(c); }))
+            return true;
+    }
+    return false;
+}
+
 QList<SearchHit> RankedSearch::englishWordByWord(const QString &text, int limit)
 {
     const QueryPlan plan = planQuery(text, SearchMode::English);
@@ -158,7 +178,12 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     if (readAsPhrase || readFuzzily) {
         SpellingCorrector::Candidate runnerUp;
         const SpellingCorrector::Candidate candidate = m_spelling.correct(plan.englishWords.constFirst(), 1, &runnerUp);
-        const bool likelier = candidate.edits <= kPhraseSlip && (readAsPhrase || !readPinyin(candidate.word).valid);
+        // A word that may be still being typed ("retur": re tu r) keeps the strict bar.
+        const QString &word = plan.englishWords.constFirst();
+        const bool weak = readAsPhrase && !m_spelling.beginsLongerWord(word) && needsVowellessWord(hits);
+        const double slip = weak ? kWeakPhraseSlip : kPhraseSlip;
+        const bool likelier = !candidate.word.isEmpty() && candidate.edits <= slip
+            && (readAsPhrase || !readPinyin(candidate.word).valid);
         if (!likelier)
             return none;
         return {candidate.word, runnerUp.edits <= kPhraseSlip ? runnerUp.word : QString(), true};
@@ -173,9 +198,11 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
     }
     // The best completion of a word still being typed ("coffe": coffee).
     qint64 completion = 0;
+    bool learnersCompletion = false;
     for (const SearchHit &hit : hits) {
         if (hit.kind == MatchKind::English && hit.weight >= kPrefixOnly) {
             completion = hit.weight - kPrefixOnly;
+            learnersCompletion = hasLearnersWord({hit}, 1);
             break;
         }
     }
@@ -188,6 +215,10 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         // genus "anser") is only taken for a slip of a far commoner one.
         if (m_spelling.isOtherEnglishWord(word) && words.size() == 1)
             return commonerNeighbour(plan, hits);
+        // A word the speller takes that the dictionary's English never
+        // uses ("appel", a fencing call) is likewise a slip of a far commoner one.
+        if (!known && words.size() == 1 && m_speller.accepts(word))
+            return commonerNeighbour(plan, hits);
         if ((known && words.size() > 1) || m_spelling.isOtherEnglishWord(word)
             || (!known && m_speller.accepts(word)))
             continue;
@@ -197,7 +228,8 @@ RankedSearch::Correction RankedSearch::correctedSpelling(const QString &text, Se
         if (candidate.word.isEmpty())
             continue;
         if (words.size() == 1 && completion > 0 && completion < kKeyTierSpan
-            && candidate.cost >= std::log(double(completion)))
+            && candidate.cost >= std::log(double(completion))
+            && !isLearnersSlip(word, candidate, learnersCompletion))
             continue;
         word = candidate.word;
         correction.runnerUp = runnerUp.word;
@@ -218,9 +250,19 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
     if (plan.englishWords.size() != 1 || !m_learnersWord)
         return {};
     const QString &word = plan.englishWords.constFirst();
+    const Correction respelt = agentNounMeant(word);
+    if (!respelt.text.isEmpty())
+        return respelt;
     const int typedRank = vocabularyRank(word);
-    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(hits, kLooked))
+    // Only what the word itself means counts, not longer words it begins ("appel": appellation).
+    QList<SearchHit> matched;
+    std::copy_if(hits.cbegin(), hits.cend(), std::back_inserter(matched),
+                 [](const SearchHit &hit) { return hit.weight < kAllWords; });
+    if ((typedRank > 0 && typedRank < kRareRank) || hasLearnersWord(matched, kLooked))
         return {};
+    const auto completion = std::find_if(hits.cbegin(), hits.cend(),
+                                         [](const SearchHit &hit) { return hit.weight >= kPrefixOnly; });
+    const qint64 completionRank = completion == hits.cend() ? 0 : completion->weight - kPrefixOnly;
     const auto offered = [&](const SpellingCorrector::Candidate &candidate) {
         if (candidate.word.isEmpty() || candidate.edits > kPhraseSlip)
             return false;
@@ -228,7 +270,13 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
         // like: "moth" is no "mouth", "mare" no "more".
         if (typedRank > 0 && (m_spelling.rank(candidate.word) >= typedRank || !soundsAlike(word, candidate.word)))
             return false;
-        return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
+        // A word still being typed ("beaut", "stat") is no slip of a word
+        // rarer than its completion, nor of one that completes it.
+        if (completionRank > 0
+            && (candidate.word.startsWith(word) || !(m_spelling.rank(candidate.word) < completionRank)))
+            return false;
+        // With nothing found as typed, any entry of the word meant is better than none ("lemmon").
+        return hits.isEmpty() || hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
     };
     // Two such words ("wether": whether, weather) are both offered.
     SpellingCorrector::Candidate runnerUp;
@@ -238,6 +286,34 @@ RankedSearch::Correction RankedSearch::commonerNeighbour(const QueryPlan &plan, 
     if (first)
         return {candidate.word, second ? runnerUp.word : QString(), true};
     return {second ? runnerUp.word : QString(), QString(), true};
+}
+
+bool RankedSearch::isLearnersSlip(const QString &word, const SpellingCorrector::Candidate &candidate,
+                                  bool learnersCompletion)
+{
+    // A word that begins only words no learner learns ("candel": candela)
+    // is rather a slip made all the time of a word whose entry a learner
+    // learns (candle: 蜡烛), unless that word is only the beginning of it.
+    if (learnersCompletion || candidate.edits > kPhraseSlip || candidate.word.startsWith(word)
+        || word.startsWith(candidate.word))
+        return false;
+    return hasLearnersWord(searchAsTyped(candidate.word, SearchMode::English, 1), 1);
+}
+
+RankedSearch::Correction RankedSearch::agentNounMeant(const QString &word)
+{
+    // Rarer than this, a word is no likelier meant than the form as read.
+    constexpr int kRareRank = 20000;
+    if (m_spelling.knows(word) || m_spelling.isOtherEnglishWord(word) || vocabularyRank(word) == 0)
+        return {};
+    SpellingCorrector::Candidate runnerUp;
+    const SpellingCorrector::Candidate candidate = m_spelling.correct(word, 1, &runnerUp);
+    for (const SpellingCorrector::Candidate &meant : {candidate, runnerUp}) {
+        const int rank = meant.word.isEmpty() ? 0 : m_spelling.rank(meant.word);
+        if (meant.edits <= kPhraseSlip && rank > 0 && rank < kRareRank && differsInMurmuredVowel(word, meant.word))
+            return {meant.word, QString(), false};
+    }
+    return {};
 }
 
 bool RankedSearch::hasLearnersWord(const QList<SearchHit> &hits, int count)

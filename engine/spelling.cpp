@@ -46,7 +46,7 @@ bool isSpellingVowel(char16_t c)
 // The cost of writing `typed` where `meant` is: a vowel for another is
 // the commonest slip of a learner ("seperate"), a letter that sounds the
 // same nearly as common.
-int substitutionCost(char16_t typed, char16_t meant)
+int substitutionCost(char16_t typed, char16_t meant, char16_t typedAfter, char16_t meantAfter)
 {
     if (typed == meant)
         return 0;
@@ -56,7 +56,60 @@ int substitutionCost(char16_t typed, char16_t meant)
     const auto either = [typed, meant](char16_t a, char16_t b) {
         return (typed == a && meant == b) || (typed == b && meant == a);
     };
-    return either(u'c', u's') || either(u'c', u'k') || either(u's', u'z') ? kHalf : kWhole;
+    // "c" sounds as "s" only before e, i or y ("misc" is no "miss"), and
+    // "ch" as "sh" in words from French ("mashine").
+    const auto softens = [](char16_t after) { return after == u'e' || after == u'i' || after == u'y'; };
+    const bool softC = (meant == u'c' && softens(meantAfter)) || (typed == u'c' && softens(typedAfter))
+        || (typedAfter == u'h' && meantAfter == u'h');
+    // "v" and "w" are one sound in many learners' ears ("wery", "wisit").
+    return (either(u'c', u's') && softC) || either(u'c', u'k') || either(u's', u'z') || either(u'v', u'w') ? kHalf
+                                                                                                           : kWhole;
+}
+
+// The vowels of a word's first syllable (from, past the end), where a
+// word is stressed more often than not: a learner hears that vowel and
+// seldom writes another for it alone ("thum" is no "them"), while a vowel
+// of a pair spelling one sound ("speach", "peeple") or of a later,
+// murmured syllable ("seperate") is the commonest slip. A leading "y" is
+// a consonant.
+struct FirstSyllable
+{
+    int from = 0;
+    int end = 0;
+    bool contains(int index) const { return index >= from && index < end; }
+    bool single() const { return end - from == 1; }
+};
+
+FirstSyllable firstSyllable(const char16_t *word, int length)
+{
+    FirstSyllable vowels;
+    int i = length > 0 && word[0] == u'y' ? 1 : 0;
+    while (i < length && !isSpellingVowel(word[i]))
+        ++i;
+    vowels.from = i;
+    while (i < length && isSpellingVowel(word[i]))
+        ++i;
+    vowels.end = i;
+    return vowels;
+}
+
+// A substitution at the meant word's letter `index`: a lone vowel of the
+// first syllable written as a lone other vowel costs a whole edit.
+int vowelCost(int cost, const FirstSyllable &meantFirst, int index, const char16_t *typed, int typedIndex, int n)
+{
+    if (cost != kHalf || !meantFirst.single() || !meantFirst.contains(index))
+        return cost;
+    const bool typedPaired = (typedIndex > 0 && isSpellingVowel(typed[typedIndex - 1]))
+        || (typedIndex + 1 < n && isSpellingVowel(typed[typedIndex + 1]));
+    return typedPaired || !isSpellingVowel(typed[typedIndex]) ? cost : kWhole;
+}
+
+// A word's ending "-or" and "-ow" sound alike to a learner (both end in a
+// murmur where English drops its r): "mirrow" for mirror.
+bool isMurmuredEnding(char16_t typed, char16_t meant, char16_t typedBefore, char16_t meantBefore)
+{
+    return typedBefore == u'o' && meantBefore == u'o'
+        && ((typed == u'w' && meant == u'r') || (typed == u'r' && meant == u'w'));
 }
 
 // Letters English writes but does not sound, which learners leave out:
@@ -71,6 +124,7 @@ bool isSilentLetter(char16_t letter, char16_t before, char16_t after)
     case u'h': return before == 0 || before == u'g' || before == u'w' || before == u'c' || before == u'r';
     case u'b': return before == u'm' || after == u't';
     case u'n': return before == u'm' && after == 0;
+    case u's': return before == u'i' && after == u'l'; // "island", "aisle"
     case u't': return before == u's' && (after == u'e' || after == u'l');
     case u'c': return after == u'k' || (before == u's' && (after == u'e' || after == u'i' || after == u'y'));
     default: return false;
@@ -90,6 +144,20 @@ int gapCost(char16_t letter, char16_t neighbour)
 int missingCost(char16_t letter, char16_t before, char16_t after)
 {
     return isSilentLetter(letter, before, after) ? kHalf : gapCost(letter, before);
+}
+
+// Whether the meant word's letter `index` is a consonant said again across
+// one vowel ("probably", "remember", "library"): learners say the two
+// syllables as one and leave out the vowel and the echo ("probly",
+// "rember", "libary"), so the echo costs what the vowel does.
+bool isEchoedConsonant(const char16_t *word, int length, int index)
+{
+    const char16_t letter = word[index];
+    if (isSpellingVowel(letter))
+        return false;
+    const bool echoesBefore = index >= 2 && word[index - 2] == letter && isSpellingVowel(word[index - 1]);
+    const bool echoesAfter = index + 2 < length && word[index + 2] == letter && isSpellingVowel(word[index + 1]);
+    return echoesBefore || echoesAfter;
 }
 
 // The letters a word has, a bit each (a-z; one more for any other). "p"
@@ -125,6 +193,13 @@ int atStart(int cost)
     return cost == kWhole ? kWhole + kHalf : cost;
 }
 
+// A word's first letter left out or added: a vowel there is a slip only
+// when silent ("nite" is no "unite"); a silent letter stays cheap ("onest").
+int firstLetterGap(char16_t letter, int cost)
+{
+    return cost == kHalf && isSpellingVowel(letter) ? kWhole : atStart(cost);
+}
+
 } // namespace
 
 double spellingDistance(QStringView typedWord, QStringView meantWord, double limit)
@@ -139,6 +214,7 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
         return over;
     // Rows i-3 to i of the table; "f" spelt "ph" looks back two cells, a
     // swap across a letter three.
+    const FirstSyllable meantFirst = firstSyllable(meant, m);
     int rows[4][kLongestCompared + 1];
     int *earliest = rows[0], *before = rows[1], *previous = rows[2], *current = rows[3];
     // The best of the two rows before: every way through the table touches
@@ -146,20 +222,24 @@ double spellingDistance(QStringView typedWord, QStringView meantWord, double lim
     int previousBest = 0, beforeBest = 0;
     previous[0] = 0;
     for (int j = 1; j <= m; ++j)
-        previous[j] = previous[j - 1] + atStart(missingCost(meant[j - 1], j > 1 ? meant[j - 2] : 0, j < m ? meant[j] : 0));
+        previous[j] = previous[j - 1]
+            + (j == 1 ? firstLetterGap(meant[0], missingCost(meant[0], 0, m > 1 ? meant[1] : 0))
+                      : atStart(missingCost(meant[j - 1], meant[j - 2], j < m ? meant[j] : 0)));
     for (int i = 1; i <= n; ++i) {
         const char16_t letter = typed[i - 1];
         const char16_t typedBefore = i > 1 ? typed[i - 2] : 0;
         const int extra = gapCost(letter, typedBefore);
-        current[0] = previous[0] + atStart(extra);
+        current[0] = previous[0] + (i == 1 ? firstLetterGap(letter, extra) : atStart(extra));
         int rowBest = current[0];
         for (int j = 1; j <= m; ++j) {
             const char16_t wanted = meant[j - 1];
             const char16_t meantBefore = j > 1 ? meant[j - 2] : 0;
             const char16_t meantAfter = j < m ? meant[j] : 0;
-            int value = std::min({previous[j] + extra, current[j - 1] + missingCost(wanted, meantBefore, meantAfter),
-                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substitutionCost(letter, wanted))
-                                                                      : substitutionCost(letter, wanted))});
+            int substituted = vowelCost(substitutionCost(letter, wanted, i < n ? typed[i] : 0, meantAfter), meantFirst, j - 1, typed, i - 1, n);
+            if (i == n && j == m && isMurmuredEnding(letter, wanted, typedBefore, meantBefore))
+                substituted = kHalf;
+            int value = std::min({previous[j] + extra, current[j - 1] + (isEchoedConsonant(meant, m, j - 1) ? kHalf : missingCost(wanted, meantBefore, meantAfter)),
+                                  previous[j - 1] + (i == 1 && j == 1 ? atStart(substituted) : substituted)});
             // Two neighbours swapped ("wierd", "hosue", "sitser"): as common
             // a slip of the keyboard as of the ear.
             if (i > 1 && j > 1 && letter == meantBefore && typedBefore == wanted && letter != wanted)
@@ -229,6 +309,21 @@ bool soundsAlike(QStringView a, QStringView b)
     return murmuredKey(a) == murmuredKey(b);
 }
 
+bool differsInMurmuredVowel(QStringView a, QStringView b)
+{
+    if (a.size() != b.size() || !soundsAlike(a, b))
+        return false;
+    int differences = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        if (!isSpellingVowel(a.at(i).unicode()) || !isSpellingVowel(b.at(i).unicode()))
+            return false;
+        ++differences;
+    }
+    return differences == 1;
+}
+
 SpellingCorrector::SpellingCorrector(sqlite3 *db)
 {
     if (sqlite3_prepare_v2(db, "SELECT word, rank FROM english_vocabulary", -1, &m_statement,
@@ -257,7 +352,9 @@ void SpellingCorrector::load()
         if (m_byLength.size() <= word.size())
             m_byLength.resize(word.size() + 1);
         m_byLength[word.size()].append({word, rank, std::log(double(rank)), letterSet(word)});
+        m_sorted.append(word);
     }
+    std::sort(m_sorted.begin(), m_sorted.end());
     sqlite3_reset(m_statement);
     // Commonest first, so a search can stop where no word is common enough to win.
     for (QList<Entry> &words : m_byLength)
@@ -280,6 +377,16 @@ bool SpellingCorrector::isOtherEnglishWord(const QString &word)
 {
     load();
     return m_ranks.value(word, 0) < 0;
+}
+
+bool SpellingCorrector::beginsLongerWord(const QString &word)
+{
+    load();
+    // The first word not before `word` is `word` itself or the next in order.
+    auto next = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), word);
+    if (next != m_sorted.cend() && *next == word)
+        ++next;
+    return next != m_sorted.cend() && next->startsWith(word);
 }
 
 SpellingCorrector::Candidate SpellingCorrector::correct(const QString &word, int edits, Candidate *runnerUp)

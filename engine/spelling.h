@@ -13,7 +13,10 @@ struct sqlite3_stmt;
 // learners make all the time counting half an edit: a vowel for another
 // ("seperate"), two vowels swapped ("wierd"), a doubled letter added or
 // lost ("tommorow"), a vowel left out ("vegtable"), "f" for "ph"
-// ("elefant") or the other way. More than `limit`: `limit + 1`.
+// ("elefant") or the other way, "w" for "v" ("wery"), "-ow" for "-or"
+// ("mirrow"), a silent letter left out ("nife", "iland"). A lone vowel of
+// the first syllable written as another is heard, so a whole edit ("thum"
+// is thumb before "them"). More than `limit`: `limit + 1`.
 double spellingDistance(QStringView typed, QStringView meant, double limit);
 
 // Whether two words sound alike as a learner hears them: the same once
@@ -21,6 +24,11 @@ double spellingDistance(QStringView typed, QStringView meant, double limit);
 // the same murmur ("calender" and "calendar", "diner" and "dinner"; not
 // "mare" and "more").
 bool soundsAlike(QStringView a, QStringView b);
+
+// Whether two words differ only in one vowel of a murmured, later syllable
+// ("sailer" and "sailor", "directer" and "director"; not "cuter" and
+// "cutter", nor "seller" and "cellar").
+bool differsInMurmuredVowel(QStringView a, QStringView b);
 
 // Corrects misspelt English words against the dictionary's own English
 // vocabulary (the `english_vocabulary` table the builder writes: each word
@@ -45,6 +53,9 @@ public:
     // Whether it is an English word the dictionary has no entry for
     // ("fridge"): not a misspelling either.
     bool isOtherEnglishWord(const QString &word);
+    // Whether a longer word that is some entry's sense begins with `word`
+    // ("retur": return): the word may be still being typed.
+    bool beginsLongerWord(const QString &word);
 
     struct Candidate
     {
@@ -76,6 +87,7 @@ private:
     bool m_loaded = false;
     QHash<QString, int> m_ranks;
     QList<QList<Entry>> m_byLength; // candidates by length, senses only
+    QStringList m_sorted; // the same words in order, for beginnings
 };
 
 #endif // SPELLING_H

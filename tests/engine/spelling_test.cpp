@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "spelling.h"
 
 namespace {
@@ -25,7 +27,24 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"freind", "friend", 0.5},
         {"wierd", "yield", 3.0}, // two consonants changed, the first letter one: past the limit
         {"elefant", "elegant", 1.0},
-        {"cat", "cut", 0.5},
+        {"cat", "cut", 1.0}, // the first syllable's lone vowel is heard
+        {"thum", "them", 1.0},
+        {"thum", "thumb", 0.5},
+        {"speach", "speech", 0.5}, // a vowel of a pair spelling one sound
+        {"peeple", "people", 0.5},
+        {"yelow", "yellow", 0.5}, // a leading "y" is no vowel
+        {"wery", "very", 0.5}, // "w" for "v"
+        {"wisit", "visit", 0.5},
+        {"mirrow", "mirror", 0.5}, // "-ow" for "-or"
+        {"mirrow", "marrow", 1.0},
+        {"narow", "narrow", 0.5},
+        {"iland", "island", 0.5}, // "s" before "l" is silent
+        {"iland", "land", 1.0}, // a first vowel added or left out
+        {"nite", "unite", 1.0},
+        {"onest", "honest", 0.5},
+        {"probly", "probably", 1.0}, // a syllable said as one with its echo
+        {"probly", "problem", 1.5},
+        {"rember", "remember", 1.0},
         {"cat", "cab", 1.0},
         {"recieve", "receive", 0.5},
         {"teh", "the", 0.5}, // two neighbours swapped
@@ -48,6 +67,9 @@ TEST(SpellingDistance, CountsCommonSlipsAsHalfEdits)
         {"fone", "one", 1.5},
         {"pensil", "pencil", 0.5}, // letters that sound alike
         {"musik", "music", 0.5},
+        {"misc", "miss", 1.0}, // "c" sounds as "s" only before e, i or y
+        {"offise", "office", 0.5},
+        {"mashine", "machine", 0.5}, // "ch" for "sh"
         {"sircle", "circle", 0.5},
         {"pensil", "pental", 1.5},
     };
@@ -75,12 +97,49 @@ TEST(SoundsAlike, MurmuredVowelsAndDoubledLetters)
     EXPECT_FALSE(soundsAlike(u"hoe", u"he"));
 }
 
+// "-er" for "-or" and the like: one vowel of a murmured syllable.
+TEST(SoundsAlike, MurmuredVowelRespellings)
+{
+    EXPECT_TRUE(differsInMurmuredVowel(u"sailer", u"sailor"));
+    EXPECT_TRUE(differsInMurmuredVowel(u"begger", u"beggar"));
+    EXPECT_FALSE(differsInMurmuredVowel(u"cuter", u"cutter")); // a letter doubled
+    EXPECT_FALSE(differsInMurmuredVowel(u"seller", u"cellar")); // the first letter too
+    EXPECT_FALSE(differsInMurmuredVowel(u"bigger", u"bugger")); // the first syllable's vowel
+    EXPECT_FALSE(differsInMurmuredVowel(u"sailor", u"sailor"));
+}
+
 TEST(SpellingDistance, StopsPastItsLimit)
 {
     EXPECT_DOUBLE_EQ(spellingDistance(u"qzxvbk", u"quick", 2), 3);
     EXPECT_DOUBLE_EQ(spellingDistance(u"wierd", u"yield", 1), 2);
     EXPECT_DOUBLE_EQ(spellingDistance(u"", u"abc", 1), 2);
     EXPECT_DOUBLE_EQ(spellingDistance(u"", u"", 1), 0);
+}
+
+// A small vocabulary in a real SQLite database: the corrector tells a word
+// still being typed from a finished one.
+TEST(SpellingCorrector, KnowsTheWordsAWordBegins)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE english_vocabulary(word TEXT PRIMARY KEY, rank INTEGER NOT NULL);"
+                           "INSERT INTO english_vocabulary VALUES ('return', 900), ('retire', 5000),"
+                           " ('dinosaur', 8000), ('dinner', 700), ('lemmon', -1), ('reture', 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SpellingCorrector corrector(db);
+        ASSERT_TRUE(corrector.available());
+        EXPECT_TRUE(corrector.beginsLongerWord(QStringLiteral("retur")));
+        EXPECT_TRUE(corrector.beginsLongerWord(QStringLiteral("din")));
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("return"))); // only itself
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("dinasour")));
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("lemmo"))); // no entry's sense
+        EXPECT_FALSE(corrector.beginsLongerWord(QStringLiteral("zebra"))); // past the last word
+        EXPECT_EQ(corrector.correct(QStringLiteral("dinasour")).word, QStringLiteral("dinosaur"));
+    }
+    sqlite3_close(db);
 }
 
 } // namespace

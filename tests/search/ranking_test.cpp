@@ -297,6 +297,9 @@ TEST(EnglishForms, ReadsInflections)
         {"used", {"use"}}, // not "us": too short a stem to trust
         {"bigger", {"bigge", "bigg", "big"}},
         {"happiest", {"happie", "happy", "happi"}},
+        {"stirred", {"stirre", "stirr", "stir"}}, // a verb doubles its r...
+        {"forrest", {"forre", "forr"}}, // ...a superlative never does: no "for"
+        {"stirrer", {"stirre", "stirr", "stir"}},
         // Not inflected, or too short to tell.
         {"glass", {}},
         {"bus", {}},
@@ -785,8 +788,30 @@ TEST(Ranking, LearnersSpellings)
         {"chiken", SearchMode::Auto, "鸡", "chicken"},
         // Letters either side of a third swapped: the word, not one as near by letters.
         {"aminal", SearchMode::English, "动物", "animal"},
+        // "w" for "v", "-ow" for "-or", the silent s of island: not the word
+        // that is as near by letters but sounds unlike it (weary, marrow, land).
+        {"wery", SearchMode::English, "很", "very"},
+        {"mirrow", SearchMode::English, "镜子", "mirror"},
+        {"iland", SearchMode::English, "岛", "island"},
+        // A word only a name in WordNet that finds nothing is the word a slip away.
+        {"lemmon", SearchMode::English, "柠檬", "lemon"},
+        // A slip of an everyday word that also begins a rare one: the everyday word...
+        {"candel", SearchMode::English, "蜡烛", "candle"},
+        // ...but a word still being typed towards an everyday one is not corrected.
+        {"eleph", SearchMode::English, "大象", ""},
+        {"coffe", SearchMode::English, "咖啡", ""},
+        // "-er" for "-or": the agent noun, not the verb read through the ending.
+        {"directer", SearchMode::English, "经理", "director"},
+        {"visiter", SearchMode::English, "客人", "visitor"},
+        // ...but a comparative that is no such respelling stays as typed.
+        {"cuter", SearchMode::English, "可爱", ""},
         // Read as pinyin only with confusions (li shen), and an English word a slip away.
         {"lisen", SearchMode::Auto, "听", "listen"},
+        // Read piece by piece only with 儿 r or the letters "NG" as words: an
+        // English word a whole edit away is likelier...
+        {"tounge", SearchMode::Auto, "舌头", "tongue"},
+        {"dinasour", SearchMode::Auto, "恐龙", "dinosaur"},
+        {"menkour", SearchMode::Auto, "门口", ""}, // ...than a sounded phrase only when near
         // ...but not when that word is pinyin too (the place name "Jintian").
         {"jintien", SearchMode::Auto, "今天", ""},
         {"zhonguo", SearchMode::Auto, "中国", ""},
@@ -801,6 +826,7 @@ TEST(Ranking, LearnersSpellings)
         {"babys", SearchMode::Auto, "宝宝", ""},
         // A rare real word a slip from a far commoner one is offered as that one...
         {"calender", SearchMode::Auto, "日历", "calendar"},
+        {"forrest", SearchMode::English, "森林", "forest"}, // a film's name; no superlative of "for"
         {"diner", SearchMode::English, "晚餐", "dinner"},
         // ...but never an everyday word, nor one a learner learns.
         {"chin", SearchMode::Auto, "下巴", ""},
@@ -858,6 +884,14 @@ TEST(Ranking, LearnersSpellings)
         dictionary.rows(QString::fromUtf8(query), SearchMode::English, 5);
         EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
     }
+    // Words the speller takes that are still being typed ("beautiful",
+    // "statue", "problem") are no slips of the words a letter from them, nor
+    // are words still being typed read piece by piece with 儿 r ("return":
+    // re tu r, "remember").
+    for (const char *query : {"beaut", "stat", "prob", "retur", "remem", "resear"}) {
+        dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    }
 }
 
 // Hunspell tells a misspelt word from one read through a form: "techer" is
@@ -875,6 +909,8 @@ TEST(Ranking, SpellerTellsMisspeltWordsFromForms)
         {"dogs", "狗", ""}, // a form the speller takes
         {"went", "去", ""}, // an irregular form
         {"tommorow", "明天", "tomorrow"},
+        // A word the speller takes but the dictionary never uses, a slip of an everyday one.
+        {"appel", "苹果", "apple"},
     };
     qputenv("PB_HUNSPELL_DICTIONARY", QByteArray("/nonexistent/en_US"));
     {
@@ -1127,6 +1163,9 @@ INSTANTIATE_TEST_SUITE_P(
                    0.93},
         // Learner misspellings by kind of slip, British spellings among them.
         JudgedFile{"Misspellings", PB_JUDGED_MISSPELLINGS, 60, "Misspellings set", kEveryMisspelling, 0.89, 0.94},
+        // Everyday words slipped as learners slip them, written before the speller saw them.
+        JudgedFile{"BlindMisspellings", PB_JUDGED_MISSPELLINGS_BLIND, 50, "Blind misspellings set", kEveryMisspelling, 0.76,
+                   0.80},
         // Correctly spelt English: everyday words, words many entries compete
         // for, phrases, synonyms, verbs with "to", inflections.
         JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.93, 0.96},
