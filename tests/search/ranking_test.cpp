@@ -926,20 +926,47 @@ QList<Judged> readJudgedSet(const char *path)
     return judged;
 }
 
+// Whether the rows open with the words of a sentence read word by word, in order.
+bool opensWithWords(const QObjectList &rows, const QStringList &words)
+{
+    if (rows.size() < words.size())
+        return false;
+    for (int i = 0; i < words.size(); ++i)
+        if (qobject_cast<SearchResult *>(rows.at(i))->simplified() != words.at(i))
+            return false;
+    return true;
+}
+
 // Position (0-based) of the expected entry among the first three, or -1.
-// The expected simplified form may list several a teacher accepts alike.
+// The expected simplified form may list several a teacher accepts alike; an
+// answer with spaces is a sentence's words, which must open the list (0) in
+// order.
 int positionOf(const Judged &item, RankedSearch &search, SearchMode mode, QString *top)
 {
-    const QObjectList objects = search.materialize(search.search(item.query, mode, 3));
     const QStringList accepted = item.simplified.split(QLatin1Char('|'));
+    qsizetype longest = 3;
+    for (const QString &answer : accepted)
+        longest = std::max(longest, answer.split(QLatin1Char(' ')).size());
+    const QObjectList objects = search.materialize(search.search(item.query, mode, int(longest)));
     int found = -1;
+    for (const QString &answer : accepted) {
+        const QStringList words = answer.split(QLatin1Char(' '));
+        if (words.size() > 1 && opensWithWords(objects, words))
+            found = 0;
+    }
     for (int i = 0; i < objects.size(); ++i) {
         const auto *result = qobject_cast<SearchResult *>(objects.at(i));
         if (i == 0)
             *top = result->simplified() + QLatin1Char(' ') + result->pinyin();
-        if (found < 0 && accepted.contains(result->simplified())
+        if (found < 0 && i < 3 && accepted.contains(result->simplified())
             && (item.pinyin.isEmpty() || result->pinyin().compare(item.pinyin, Qt::CaseInsensitive) == 0))
             found = i;
+    }
+    if (found != 0 && item.simplified.contains(QLatin1Char(' '))) {
+        QStringList opening;
+        for (const QObject *object : objects)
+            opening << qobject_cast<const SearchResult *>(object)->simplified();
+        *top = opening.join(QLatin1Char(' '));
     }
     qDeleteAll(objects);
     return found;
@@ -1084,7 +1111,10 @@ INSTANTIATE_TEST_SUITE_P(
         // for, phrases, synonyms, verbs with "to", inflections.
         JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.91, 0.95},
         // A new learner's lookups across every kind, in the proportions they are typed.
-        JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95}),
+        JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95},
+        // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
+        JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.63,
+                   0.75}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
