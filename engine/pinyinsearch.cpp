@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "fuzzypinyin.h"
+#include "pairbonus.h"
 #include "pinyinphrase.h"
 #include "scriptmix.h"
 #include "segmenter.h"
@@ -49,7 +50,7 @@ double wordCost(qint64 rank)
 
 } // namespace
 
-PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db)
+PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db), m_pairs(db)
 {
     const auto prepare = [db](const char *sql, sqlite3_stmt **stmt) {
         return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
@@ -170,17 +171,22 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
     if (!withTones)
         text.tones.fill(0);
     text.capitalised = false; // a sentence's first word, not a name
-    const auto find = [&](int from, int to) -> std::optional<PhraseWord> {
+    const auto find = [&](int from, int to) {
         const TypedPinyin part = text.mid(from, to);
+        QList<PhraseWord> words;
         for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
+            const double cost = wordCost(found.weight);
+            // Dearer than the cheapest by more than two pairs could save: never chosen.
+            if (!words.isEmpty() && cost > words.constFirst().cost + 2 * kMostPairBonus)
+                break;
             if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
-                return PhraseWord{from, to, found.wordsKey, wordCost(found.weight),
-                                  found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)};
+                words.append(PhraseWord{from, to, found.wordsKey, cost,
+                                        found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
         }
-        return std::nullopt;
+        return words;
     };
     QList<SearchHit> words;
-    const QList<PhraseWord> split = splitPinyinPhrase(text, find);
+    const QList<PhraseWord> split = splitPinyinPhrase(text, find, m_pairs.asBonus());
     for (const PhraseWord &word : split)
         words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
     return words;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "pairbonus.h"
 #include "rankedsearch.h"
 #include "searchtext.h"
 #include "typedpinyin.h"
@@ -90,6 +91,7 @@ private:
     sqlite3_stmt *m_forms = nullptr;
     sqlite3_stmt *m_taught = nullptr;
     QHash<int, EntryReading> m_readings; // cleared as it grows; readings never change
+    WordPairBonus m_pairs;
 };
 
 #endif // PINYINSEARCH_H

@@ -19,6 +19,7 @@
 #include "translations.h"
 #include "twins.h"
 #include "vocabulary.h"
+#include "wordpairs.h"
 #include "wordnet.h"
 
 namespace {
@@ -202,7 +203,8 @@ int main(int argc, char **argv)
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why,
-                                          formCosts(rows, inputs.movie, inputs.book));
+                                          formCosts(rows, inputs.movie, inputs.book))
+                      && writeWordPairs(db, why);
            }, &error))) {
         if (!error.isEmpty())
             err() << error << Qt::endl;
