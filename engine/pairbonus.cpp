@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "sqlitetext.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 // Forms and their pairs kept between searches.
 constexpr int kCachedForms = 4096;
+// How much a seen pair's own likelihood counts beside its words' alone, as
+// bigram models commonly weigh them.
+constexpr double kPairShare = 0.75;
 
 } // namespace
 
@@ -67,8 +71,16 @@ double WordPairBonus::between(int firstKey, int secondKey)
     const QString &first = formOf(firstKey);
     if (first.isEmpty())
         return 0;
-    const double bond = bondsAfter(first).value(formOf(secondKey), 0.0);
-    return std::clamp(bond, 0.0, kMostPairBonus);
+    const auto bond = bondsAfter(first).constFind(formOf(secondKey));
+    if (bond == bondsAfter(first).constEnd())
+        return 0;
+    // The pair's own likelihood mixed with each word's alone, as a bigram
+    // model interpolates them (kPairShare of the pair, the rest the word):
+    // -ln of that mix, less the word's alone, is ln(1 + k e^bond) with
+    // k = kPairShare / (1 - kPairShare). About the bond for pairs far above
+    // chance, still something for a common pair about as often as chance.
+    constexpr double pairOdds = kPairShare / (1 - kPairShare);
+    return std::min(std::log1p(pairOdds * std::exp(*bond)), kMostPairBonus);
 }
 
 PairBonus WordPairBonus::asBonus()
