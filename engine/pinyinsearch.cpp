@@ -48,6 +48,13 @@ double wordCost(qint64 rank)
     return costFromRank(rank);
 }
 
+// Whether a reading of some letters may still be chosen beside the cheapest
+// reading of them: not when it costs more than its two pairs could save.
+bool mayBeChosen(double cost, double cheapest)
+{
+    return cost <= cheapest + 2 * kMostPairBonus;
+}
+
 } // namespace
 
 PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db), m_pairs(db)
@@ -176,8 +183,7 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
         QList<PhraseWord> words;
         for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
             const double cost = wordCost(found.weight);
-            // Dearer than the cheapest by more than two pairs could save: never chosen.
-            if (!words.isEmpty() && cost > words.constFirst().cost + 2 * kMostPairBonus)
+            if (!words.isEmpty() && !mayBeChosen(cost, words.constFirst().cost))
                 break;
             if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
                 words.append(PhraseWord{from, to, found.wordsKey, cost,
@@ -326,31 +332,23 @@ QList<SearchHit> PinyinSearch::mixedPhraseWords(const QStringList &characters, c
         return {};
     // The cheapest split into words over the places (one per syllable), as
     // for a phrase of pinyin alone.
-    constexpr double unreached = std::numeric_limits<double>::infinity();
-    QList<double> best(places + 1, unreached);
-    QList<int> from(places + 1, -1), entry(places + 1, -1);
-    best[0] = 0;
-    for (int end = 1; end <= places; ++end) {
-        for (int start = std::max(0, end - kMostMixedWordPlaces); start < end; ++start) {
-            if (best[start] == unreached)
-                continue;
+    const LatticeWordsFrom wordsFrom = [&](int start) {
+        QList<LatticeWord> words;
+        for (int end = start + 1; end <= std::min(places, start + kMostMixedWordPlaces); ++end) {
             const QList<SearchHit> found =
                 entriesWrittenAndRead(characters.mid(start, end - start), keys.mid(start, end - start), kPhraseCandidates);
-            if (found.isEmpty())
-                continue;
-            const double cost = best[start] + wordCost(found.first().weight);
-            if (cost < best[end]) {
-                best[end] = cost;
-                from[end] = start;
-                entry[end] = found.first().wordsKey;
+            for (const SearchHit &hit : found) {
+                const double cost = wordCost(hit.weight);
+                if (!mayBeChosen(cost, wordCost(found.constFirst().weight)))
+                    break;
+                words.append({start, end, hit.wordsKey, cost});
             }
         }
-    }
-    if (best[places] == unreached)
-        return {};
+        return words;
+    };
     QList<int> words;
-    for (int end = places; end > 0; end = from[end])
-        words.prepend(entry[end]);
+    for (const LatticeWord &word : cheapestWords(places, wordsFrom, m_pairs.asBonus()))
+        words.append(word.key);
     if (words.size() < 2)
         return {};
     QList<SearchHit> hits;

@@ -637,6 +637,12 @@ TEST(Ranking, ForgivingPinyin)
         {"zhe shi wo de shu", {"这 zhè sentence", "是 shì sentence", "我 wǒ sentence", "的 de sentence", "书 shū sentence"}},
         {"ni hao ma", {"你 nǐ sentence", "好 hǎo sentence", "吗 ma sentence"}},
         {"xian zai ji dian le", {"现在 xiàn zài sentence", "几 jǐ sentence", "点 diǎn sentence", "了 le sentence"}},
+        // Of the words that read alike, the one that goes with its
+        // neighbours in the example sentences: 没有 钱, not 没有 前; 饿 了, not 呃 了.
+        {"ta mei you qian", {"他 tā sentence", "没有 méi yǒu sentence", "钱 qián sentence"}},
+        {"ni you qian ma", {"你 nǐ sentence", "有 yǒu sentence", "钱 qián sentence", "吗 ma sentence"}},
+        {"他e了", {"他 tā sentence", "饿 è sentence", "了 le sentence"}},
+        {"我mei有qian", {"我 wǒ sentence", "没有 méi yǒu sentence", "钱 qián sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
