@@ -160,6 +160,16 @@ TEST(TypedPinyin, EntriesReadAsTyped)
         {"ma1", "ma", "5", false},
         {"ma5", "ma", "5", true},
         {"ma1ma1", "mā ma", "1,5", true},
+        // 一 and 不 in a word take the tones they change to, as textbooks
+        // write them; alone, or other tones, they do not.
+        {"yìqǐ", "yī qǐ", "1,3", true},
+        {"yíxià", "yī xià", "1,4", true},
+        {"bú shì", "bù shì", "4,4", true},
+        {"yi3qi3", "yī qǐ", "1,3", false},
+        {"bù shí", "bù shì", "4,4", false},
+        {"yi4", "yī", "1", false},
+        {"bu2", "bù", "4", false},
+        {"xi4xia4", "xī xià", "1,4", false},
         // Other letters, or a boundary inside a syllable, never fit.
         {"xiang", "xiān", "1", false},
         {"zhong guo", "Zhōng guó", "1,2", true},
