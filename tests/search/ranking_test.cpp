@@ -1119,8 +1119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A new learner's lookups across every kind, in the proportions they are typed.
         JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.89, 0.95},
         // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
-        JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.63,
-                   0.75}),
+        JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
+                   0.84}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
