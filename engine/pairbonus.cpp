@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "sqlitetext.h"
 
@@ -49,6 +50,15 @@ const QString &WordPairBonus::formOf(int wordsKey)
     return *m_forms.insert(wordsKey, form);
 }
 
+std::optional<double> WordPairBonus::bondBetween(const QString &first, const QString &second)
+{
+    const QHash<QString, double> &bonds = bondsAfter(first);
+    const auto bond = bonds.constFind(second);
+    if (bond == bonds.constEnd())
+        return std::nullopt;
+    return *bond;
+}
+
 const QHash<QString, double> &WordPairBonus::bondsAfter(const QString &form)
 {
     const auto cached = m_bonds.constFind(form);
@@ -68,11 +78,13 @@ double WordPairBonus::between(int firstKey, int secondKey)
 {
     if (!m_after)
         return 0;
-    const QString &first = formOf(firstKey);
-    if (first.isEmpty())
+    // Copies: each look-up may grow or clear the caches the others point into.
+    const QString first = formOf(firstKey);
+    const QString second = formOf(secondKey);
+    if (first.isEmpty() || second.isEmpty())
         return 0;
-    const auto bond = bondsAfter(first).constFind(formOf(secondKey));
-    if (bond == bondsAfter(first).constEnd())
+    const std::optional<double> bond = bondBetween(first, second);
+    if (!bond)
         return 0;
     // The pair's own likelihood mixed with each word's alone, as a bigram
     // model interpolates them (kPairShare of the pair, the rest the word):

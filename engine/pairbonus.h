@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 #include "wordlattice.h"
 
 struct sqlite3;
@@ -36,7 +38,9 @@ public:
 
 private:
     const QString &formOf(int wordsKey);
+    // Valid until the next look-up.
     const QHash<QString, double> &bondsAfter(const QString &form);
+    std::optional<double> bondBetween(const QString &first, const QString &second);
 
     sqlite3_stmt *m_form = nullptr;
     sqlite3_stmt *m_after = nullptr;

@@ -27,6 +27,8 @@ constexpr int kAllEntries = RankedSearch::kListLimit;
 // How much rarer each confusion makes an entry count.
 constexpr qint64 kConfusionFactor = 4;
 constexpr int kPhraseCandidates = 8;
+// Readings with confusions a phrase is tried in, fewest confusions first.
+constexpr int kFuzzyPhraseReadings = 4;
 // Readings tried per character of a mixed text, and keys per text.
 constexpr int kCharacterReadings = 4;
 constexpr int kMixedKeys = 32;
@@ -215,6 +217,18 @@ QList<SearchHit> PinyinSearch::phraseWords(const TypedPinyin &typed)
     if (words.isEmpty() && typed.hasTones())
         words = splitPhrase(typed, false);
     return words;
+}
+
+QList<SearchHit> PinyinSearch::fuzzyPhraseWords(const TypedPinyin &typed)
+{
+    // Any reading the syllables allow: a phrase's words are looked up by the split.
+    const auto anyKey = [](const QString &) { return true; };
+    for (const FuzzyReading &fuzzy : fuzzyReadings(typed, anyKey, kFuzzyPhraseReadings)) {
+        const QList<SearchHit> words = phraseWords(fuzzy.reading);
+        if (words.size() > 1)
+            return words;
+    }
+    return {};
 }
 
 QStringList PinyinSearch::readingsOfCharacter(const QString &character)

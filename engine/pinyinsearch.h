@@ -55,6 +55,11 @@ public:
     // order; empty when it does not split into known words.
     QList<SearchHit> phraseWords(const TypedPinyin &typed);
 
+    // The same for a text whose letters are no syllables as typed but are
+    // with confusions ("wo ai zhonguo": 我 爱 中国), read with the fewest
+    // confusions that split it into words; empty when none does.
+    QList<SearchHit> fuzzyPhraseWords(const TypedPinyin &typed);
+
     // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
     // character, not the other): entries written with those characters where
     // they stand and read as the pinyin elsewhere, best first. When no entry

@@ -643,12 +643,26 @@ TEST(Ranking, ForgivingPinyin)
         {"ni you qian ma", {"你 nǐ sentence", "有 yǒu sentence", "钱 qián sentence", "吗 ma sentence"}},
         {"他e了", {"他 tā sentence", "饿 è sentence", "了 le sentence"}},
         {"我mei有qian", {"我 wǒ sentence", "没有 méi yǒu sentence", "钱 qián sentence"}},
+        // Letters that are syllables only with a confusion: the phrase read with
+        // the fewest that split it into words.
+        {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
+        {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
+        {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
         for (SearchMode mode : {Auto, Chinese})
             EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10), c.words);
     }
+    // Run together, such letters make a phrase when searched as Chinese; in
+    // Auto one word like that is likelier an English slip ("exersize").
+    EXPECT_EQ(dictionary.rows(QStringLiteral("wozaizhonguo"), Chinese, 10),
+              (QStringList{"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}));
+    EXPECT_FALSE(dictionary.rows(QStringLiteral("exersize"), Auto, 1).value(0).endsWith(QLatin1String("sentence")));
+    // Pinyin no word reads, searched as Chinese: nothing, not English words
+    // one by one (沃水 "Wo river" for "wo").
+    EXPECT_EQ(dictionary.rows(QStringLiteral("wo ai qzx"), Chinese, 10), QStringList());
+    EXPECT_EQ(dictionary.rows(QStringLiteral("ni hao ma xyz"), Chinese, 10), QStringList());
     // A word still being typed is no phrase.
     EXPECT_EQ(dictionary.rows(QStringLiteral("zhongguor")).value(0), QStringLiteral("中国人 Zhōng guó rén pinyin"));
     qInstallMessageHandler(nullptr);
