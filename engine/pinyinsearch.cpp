@@ -191,12 +191,42 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
                 words.append(PhraseWord{from, to, found.wordsKey, cost,
                                         found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
         }
+        if (words.isEmpty() && isTypedWord(text, from, to))
+            return fuzzyPieceWords(part, from, to);
         return words;
     };
     QList<SearchHit> words;
     const QList<PhraseWord> split = splitPinyinPhrase(text, find, m_pairs.asBonus());
     for (const PhraseWord &word : split)
         words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    return words;
+}
+
+bool PinyinSearch::isTypedWord(const TypedPinyin &text, int from, int to)
+{
+    const QList<int> &spaces = text.spaces;
+    if ((from > 0 && !spaces.contains(from)) || (to < text.letters.size() && !spaces.contains(to)))
+        return false;
+    const bool spaceInside = std::any_of(spaces.cbegin(), spaces.cend(), [&](int at) { return at > from && at < to; });
+    return !spaceInside && readPinyin(text.letters.mid(from, to - from)).syllables.size() > 1;
+}
+
+QList<PhraseWord> PinyinSearch::fuzzyPieceWords(const TypedPinyin &part, int from, int to)
+{
+    QList<PhraseWord> words;
+    const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
+    for (const FuzzyReading &fuzzy : fuzzyReadings(part, probe, kFuzzyReadings)) {
+        qint64 factor = 1;
+        for (int i = 0; i < fuzzy.confusions; ++i)
+            factor *= kConfusionFactor;
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, fuzzy.reading.key(), kPhraseCandidates)) {
+            if (fuzzy.reading.saysMoreThanKey() && !fits(found.wordsKey, fuzzy.reading))
+                continue;
+            words.append(PhraseWord{from, to, found.wordsKey, wordCost(found.weight * factor),
+                                    found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
+        }
+    }
+    std::stable_sort(words.begin(), words.end(), [](const PhraseWord &a, const PhraseWord &b) { return a.cost < b.cost; });
     return words;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "pairbonus.h"
+#include "pinyinphrase.h"
 #include "rankedsearch.h"
 #include "searchtext.h"
 #include "typedpinyin.h"
@@ -78,6 +79,13 @@ private:
     const EntryReading &readingOf(int wordsKey);
     bool fits(int wordsKey, const TypedPinyin &typed);
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    // Whether the letters from..to are one space-parted piece of several
+    // syllables: a word as the learner wrote it.
+    static bool isTypedWord(const TypedPinyin &text, int from, int to);
+    // The entries such a piece that no entry reads as typed reads as with
+    // confusions ("jintien": 今天), each confusion counting the entry as
+    // kConfusionFactor times rarer; cheapest first.
+    QList<PhraseWord> fuzzyPieceWords(const TypedPinyin &part, int from, int to);
     // Whether the entry is on an HSK list (every entry is, without the lists).
     bool isTaught(int wordsKey);
     QStringList readingsOfCharacter(const QString &character);

@@ -648,6 +648,10 @@ TEST(Ranking, ForgivingPinyin)
         {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
         {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
         {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        // A word typed as one piece that no entry reads as typed, though its
+        // letters are syllables (jin ti en): the word it reads as with a confusion.
+        {"jintien hen leng", {"今天 jīn tiān sentence", "很 hěn sentence", "冷 lěng sentence"}},
+        {"zuotien wo hen mang", {"昨天 zuó tiān sentence", "我 wǒ sentence", "很 hěn sentence", "忙 máng sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
