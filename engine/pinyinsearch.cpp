@@ -50,6 +50,15 @@ double wordCost(qint64 rank)
     return costFromRank(rank);
 }
 
+// How much rarer an entry counts when read with that many confusions.
+qint64 confusionFactor(int confusions)
+{
+    qint64 factor = 1;
+    for (int i = 0; i < confusions; ++i)
+        factor *= kConfusionFactor;
+    return factor;
+}
+
 // Whether a reading of some letters may still be chosen beside the cheapest
 // reading of them: not when it costs more than its two pairs could save.
 bool mayBeChosen(double cost, double cheapest)
@@ -157,9 +166,7 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
             marked.isEmpty() ? lookUp(KeyKind::TonelessPinyin, reading.key(),
                                       reading.letters.contains(QLatin1Char('v')) ? kAllEntries : kFuzzyEntries)
                              : lookUp(KeyKind::MarkedPinyin, marked, kFuzzyEntries);
-        qint64 factor = 1;
-        for (int i = 0; i < fuzzy.confusions; ++i)
-            factor *= kConfusionFactor;
+        const qint64 factor = confusionFactor(fuzzy.confusions);
         for (const Found &entry : found) {
             // Confused and read otherwise too ("xi'an" as xiang): not what was meant.
             if (reading.saysMoreThanKey() && !fits(entry.wordsKey, reading))
@@ -216,9 +223,7 @@ QList<PhraseWord> PinyinSearch::fuzzyPieceWords(const TypedPinyin &part, int fro
     QList<PhraseWord> words;
     const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
     for (const FuzzyReading &fuzzy : fuzzyReadings(part, probe, kFuzzyReadings)) {
-        qint64 factor = 1;
-        for (int i = 0; i < fuzzy.confusions; ++i)
-            factor *= kConfusionFactor;
+        const qint64 factor = confusionFactor(fuzzy.confusions);
         for (const Found &found : lookUp(KeyKind::TonelessPinyin, fuzzy.reading.key(), kPhraseCandidates)) {
             if (fuzzy.reading.saysMoreThanKey() && !fits(found.wordsKey, fuzzy.reading))
                 continue;
