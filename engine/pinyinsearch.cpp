@@ -320,9 +320,11 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
         toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
         const PinyinReading reading = readPinyin(toneless);
         letters.clear();
-        if (!reading.valid || reading.lastIsPartial)
+        const QStringList syllables =
+            reading.valid && !reading.lastIsPartial ? reading.syllables : fuzzySyllables(toneless);
+        if (syllables.isEmpty())
             return false;
-        for (const QString &syllable : reading.syllables) {
+        for (const QString &syllable : syllables) {
             characters.append(QString());
             keys.append({syllable});
         }
@@ -356,6 +358,34 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
     if (hits.size() > limit)
         hits.resize(limit);
     return hits;
+}
+
+QStringList PinyinSearch::fuzzySyllables(const QString &letters)
+{
+    QStringList syllables;
+    for (const QString &piece : letters.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const PinyinReading reading = readPinyin(piece);
+        if (reading.valid && !reading.lastIsPartial) {
+            syllables += reading.syllables;
+            continue;
+        }
+        // A word some entry starts with, else any syllables (several words run together).
+        const TypedPinyin typed = readTypedPinyin(piece);
+        const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
+        QList<FuzzyReading> readings = fuzzyReadings(typed, probe, 1);
+        if (readings.isEmpty())
+            readings = fuzzyReadings(typed, [](const QString &) { return true; }, 1);
+        if (readings.isEmpty())
+            return {};
+        const FuzzyReading &fuzzy = readings.constFirst();
+        int start = 0;
+        for (int end : fuzzy.syllableEnds) {
+            // The keys write ü as u, as the characters' readings do.
+            syllables.append(fuzzy.reading.letters.mid(start, end - start).replace(QLatin1Char('v'), QLatin1Char('u')));
+            start = end;
+        }
+    }
+    return syllables;
 }
 
 QList<SearchHit> PinyinSearch::entriesWrittenAndRead(const QStringList &characters,

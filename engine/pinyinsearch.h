@@ -89,6 +89,9 @@ private:
     // Whether the entry is on an HSK list (every entry is, without the lists).
     bool isTaught(int wordsKey);
     QStringList readingsOfCharacter(const QString &character);
+    // The syllables letters of a mix read as with the fewest confusions
+    // ("睡jao": jiao), when they are no syllables as typed; empty when none.
+    QStringList fuzzySyllables(const QString &letters);
     bool writtenWith(int wordsKey, const QStringList &characters);
     // Entries written with the characters (empty: any) and read as one of
     // the keys at each place, best first.

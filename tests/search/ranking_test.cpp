@@ -648,6 +648,10 @@ TEST(Ranking, ForgivingPinyin)
         {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
         {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
         {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        // Characters with letters that are syllables only with a confusion: the
+        // letters so read, never dropped (我 睡 for 我xiang睡jao).
+        {"我xiang睡jao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        {"我ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
         // A word typed as one piece that no entry reads as typed, though its
         // letters are syllables (jin ti en): the word it reads as with a confusion.
         {"jintien hen leng", {"今天 jīn tiān sentence", "很 hěn sentence", "冷 lěng sentence"}},
