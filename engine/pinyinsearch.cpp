@@ -189,15 +189,11 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
     text.capitalised = false; // a sentence's first word, not a name
     const auto find = [&](int from, int to) {
         const TypedPinyin part = text.mid(from, to);
-        QList<PhraseWord> words;
-        for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
-            const double cost = wordCost(found.weight);
-            if (!words.isEmpty() && !mayBeChosen(cost, words.constFirst().cost))
-                break;
-            if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
-                words.append(PhraseWord{from, to, found.wordsKey, cost,
-                                        found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
-        }
+        QList<PhraseWord> words = wordsReadingAsTyped(part, from, to, kPhraseCandidates);
+        // The commonest entries of the letters read otherwise ("xi'an": 先, 线…):
+        // look further for one that reads as typed (西安).
+        if (words.isEmpty() && part.saysMoreThanKey())
+            words = wordsReadingAsTyped(part, from, to, kFuzzyEntries);
         if (words.isEmpty() && isTypedWord(text, from, to))
             return fuzzyPieceWords(part, from, to);
         return words;
@@ -206,6 +202,20 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
     const QList<PhraseWord> split = splitPinyinPhrase(text, find, m_pairs.asBonus());
     for (const PhraseWord &word : split)
         words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    return words;
+}
+
+QList<PhraseWord> PinyinSearch::wordsReadingAsTyped(const TypedPinyin &part, int from, int to, int limit)
+{
+    QList<PhraseWord> words;
+    for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), limit)) {
+        const double cost = wordCost(found.weight);
+        if (!words.isEmpty() && !mayBeChosen(cost, words.constFirst().cost))
+            break;
+        if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
+            words.append(PhraseWord{from, to, found.wordsKey, cost,
+                                    found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
+    }
     return words;
 }
 

@@ -79,6 +79,9 @@ private:
     const EntryReading &readingOf(int wordsKey);
     bool fits(int wordsKey, const TypedPinyin &typed);
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    // The commonest of `limit` entries keyed as the part's letters that read
+    // as typed (the letters from..to of a phrase), cheapest first.
+    QList<PhraseWord> wordsReadingAsTyped(const TypedPinyin &part, int from, int to, int limit);
     // Whether the letters from..to are one space-parted piece of several
     // syllables: a word as the learner wrote it.
     static bool isTypedWord(const TypedPinyin &text, int from, int to);

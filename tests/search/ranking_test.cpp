@@ -648,6 +648,10 @@ TEST(Ranking, ForgivingPinyin)
         {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
         {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
         {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        // An apostrophe keeps a word whole, however many commoner entries the
+        // letters read otherwise (先, 线… for xian).
+        {"wo qu Xi'an", {"我 wǒ sentence", "去 qù sentence", "西安 Xī ān sentence"}},
+        {"ta zai yan'an", {"他 tā sentence", "在 zài sentence", "延安 Yán ān sentence"}},
         // Characters with letters that are syllables only with a confusion: the
         // letters so read, never dropped (我 睡 for 我xiang睡jao).
         {"我xiang睡jao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
