@@ -194,6 +194,13 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
         // look further for one that reads as typed (西安).
         if (words.isEmpty() && part.saysMoreThanKey())
             words = wordsReadingAsTyped(part, from, to, kFuzzyEntries);
+        // 一 and 不 before another syllable, as textbooks mark them ("yì běn shū").
+        const TypedPinyin own = withOwnToneOfYiOrBu(part);
+        if (to < text.letters.size() && own.tones != part.tones) {
+            words += wordsReadingAsTyped(own, from, to, kPhraseCandidates);
+            std::stable_sort(words.begin(), words.end(),
+                             [](const PhraseWord &a, const PhraseWord &b) { return a.cost < b.cost; });
+        }
         if (words.isEmpty() && isTypedWord(text, from, to))
             return fuzzyPieceWords(part, from, to);
         return words;

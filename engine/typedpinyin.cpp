@@ -202,3 +202,14 @@ bool readsAsTyped(const EntryReading &entry, const TypedPinyin &typed)
     }
     return true;
 }
+
+TypedPinyin withOwnToneOfYiOrBu(const TypedPinyin &typed)
+{
+    TypedPinyin own = typed;
+    const int tone = typed.tones.value(typed.tones.size() - 1, 0);
+    if (typed.letters == QLatin1String("yi") && takesChangedTone(typed.letters, 1, tone))
+        own.tones.last() = 1;
+    else if (typed.letters == QLatin1String("bu") && takesChangedTone(typed.letters, 4, tone))
+        own.tones.last() = 4;
+    return own;
+}

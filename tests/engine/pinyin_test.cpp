@@ -136,6 +136,25 @@ TEST(TypedPinyin, ReadsBoundariesTonesAndUmlauts)
     }
 }
 
+// 一 and 不 typed alone with a changed tone get their own back; nothing else changes.
+TEST(TypedPinyin, OwnToneOfYiOrBu)
+{
+    const struct
+    {
+        const char *typed;
+        const char *tones;
+    } cases[] = {
+        {"yì", "0,1"}, {"yí", "0,1"}, {"bú", "0,4"}, {"yǐ", "0,3"}, {"yī", "0,1"},
+        {"bù", "0,4"}, {"bǔ", "0,3"}, {"xì", "0,4"}, {"yìqǐ", "0,4,0,3"}, {"yi", "0,0"},
+    };
+    for (const auto &c : cases) {
+        QStringList tones;
+        for (int tone : withOwnToneOfYiOrBu(readTypedPinyin(QString::fromUtf8(c.typed))).tones)
+            tones << QString::number(tone);
+        EXPECT_EQ(tones.join(QLatin1Char(',')), QString::fromUtf8(c.tones)) << c.typed;
+    }
+}
+
 TEST(TypedPinyin, EntriesReadAsTyped)
 {
     const struct

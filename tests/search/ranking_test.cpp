@@ -648,6 +648,9 @@ TEST(Ranking, ForgivingPinyin)
         {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
         {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
         {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        // 一 and 不 alone before another syllable, with the tones textbooks mark.
+        {"wǒ yǒu yì běn shū", {"我 wǒ sentence", "有 yǒu sentence", "一 yī sentence", "本 běn sentence", "书 shū sentence"}},
+        {"wǒ bú qù", {"我 wǒ sentence", "不 bù sentence", "去 qù sentence"}},
         // An apostrophe keeps a word whole, however many commoner entries the
         // letters read otherwise (先, 线… for xian).
         {"wo qu Xi'an", {"我 wǒ sentence", "去 qù sentence", "西安 Xī ān sentence"}},
