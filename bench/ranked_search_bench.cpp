@@ -50,6 +50,8 @@ const RankedCase kCases[] = {
     {"pinyin phrase \"wo3 ai4 ni3\"", "wo3 ai4 ni3", SearchMode::Auto},
     {"pinyin phrase \"woxiangxuexizhongwen\"", "woxiangxuexizhongwen", SearchMode::Auto},
     {"long pinyin phrase", "wo jintian xiawu yao qu tushuguan jie liang ben zhongwen shu", SearchMode::Auto},
+    {"pinyin phrase with a fuzzy word \"wo ai zhonguo\"", "wo ai zhonguo", SearchMode::Auto},
+    {"long phrase with a fuzzy word", "wo mingtian qu tushuguan jie zhonwen shu", SearchMode::Chinese},
     {"spelling correction \"tommorow\"", "tommorow", SearchMode::Auto},
     {"spelling correction \"restaurent\"", "restaurent", SearchMode::Auto},
     {"two words corrected \"beautifull wensday\"", "beautifull wensday", SearchMode::Auto},

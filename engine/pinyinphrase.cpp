@@ -2,7 +2,6 @@
 
 #include <QSet>
 
-#include <limits>
 #include <vector>
 
 #include "searchtext.h"
@@ -75,69 +74,79 @@ bool joinsSyllables(const TypedPinyin &typed, const std::vector<std::vector<int>
     return false;
 }
 
-} // namespace
-
-QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFinder &find)
+// Which offsets the rest of the text splits into syllables from.
+std::vector<bool> offsetsSplittingToEnd(const std::vector<std::vector<int>> &steps, int length)
 {
-    const int length = int(typed.letters.size());
-    if (length == 0)
-        return {};
-    const std::vector<std::vector<int>> steps = syllableSteps(typed);
-
-    // Which offsets the rest of the text splits into syllables from.
     std::vector<bool> splitsToEnd(size_t(length) + 1, false);
     splitsToEnd[size_t(length)] = true;
     for (int at = length - 1; at >= 0; --at) {
         for (int end : steps[size_t(at)])
             splitsToEnd[size_t(at)] = splitsToEnd[size_t(at)] || splitsToEnd[size_t(end)];
     }
+    return splitsToEnd;
+}
+
+// Every end a run of whole syllables from `from` reaches, within a word's length.
+std::vector<int> endsOfSyllableRuns(const std::vector<std::vector<int>> &steps, int from)
+{
+    std::vector<int> ends;
+    std::vector<int> frontier{from};
+    QSet<int> seen;
+    while (!frontier.empty()) {
+        const int at = frontier.back();
+        frontier.pop_back();
+        for (int end : steps[size_t(at)]) {
+            if (end - from > kMostPhraseWordLetters || seen.contains(end))
+                continue;
+            seen.insert(end);
+            ends.push_back(end);
+            frontier.push_back(end);
+        }
+    }
+    return ends;
+}
+
+} // namespace
+
+QList<PhraseWord> splitPinyinPhrase(const TypedPinyin &typed, const PhraseWordFinder &find,
+                                    const PairBonus &together)
+{
+    const int length = int(typed.letters.size());
+    if (length == 0)
+        return {};
+    const std::vector<std::vector<int>> steps = syllableSteps(typed);
+    const std::vector<bool> splitsToEnd = offsetsSplittingToEnd(steps, length);
     if (!splitsToEnd[0])
         return {};
     const bool wordsSpaced = joinsSyllables(typed, steps);
 
-    const double infinity = std::numeric_limits<double>::infinity();
-    std::vector<double> best(size_t(length) + 1, infinity);
-    std::vector<PhraseWord> last(size_t(length) + 1);
-    best[0] = 0;
-    for (int from = 0; from < length; ++from) {
-        if (best[size_t(from)] == infinity || !splitsToEnd[size_t(from)])
-            continue;
-        // Every end a run of whole syllables from here reaches.
-        std::vector<int> ends;
-        std::vector<int> frontier{from};
-        QSet<int> seen;
-        while (!frontier.empty()) {
-            const int at = frontier.back();
-            frontier.pop_back();
-            for (int end : steps[size_t(at)]) {
-                if (end - from > kMostPhraseWordLetters || seen.contains(end))
-                    continue;
-                seen.insert(end);
-                ends.push_back(end);
-                frontier.push_back(end);
-            }
-        }
-        for (int to : ends) {
+    // The words found, by the place they start at; each lattice word's key
+    // is its index here.
+    QList<PhraseWord> found;
+    const LatticeWordsFrom wordsFrom = [&](int from) {
+        QList<LatticeWord> words;
+        if (!splitsToEnd[size_t(from)])
+            return words;
+        for (int to : endsOfSyllableRuns(steps, from)) {
             if (!splitsToEnd[size_t(to)])
                 continue;
-            const std::optional<PhraseWord> word = find(from, to);
-            if (!word)
-                continue;
-            const double spaceCost = wordsSpaced ? kAcrossWordSpace
-                                     : kAcrossSyllableSpace + (word->taught ? 0 : kUntaughtAcrossSyllableSpace);
-            double cost = best[size_t(from)] + word->cost;
-            for (int space : typed.spaces)
-                cost += space > from && space < to ? spaceCost : 0;
-            if (cost < best[size_t(to)]) {
-                best[size_t(to)] = cost;
-                last[size_t(to)] = {from, to, word->wordsKey, word->cost};
+            for (const PhraseWord &word : find(from, to)) {
+                const double spaceCost = wordsSpaced ? kAcrossWordSpace
+                                         : kAcrossSyllableSpace + (word.taught ? 0 : kUntaughtAcrossSyllableSpace);
+                double cost = word.cost;
+                for (int space : typed.spaces)
+                    cost += space > from && space < to ? spaceCost : 0;
+                words.append({from, to, int(found.size()), cost});
+                found.append(word);
             }
         }
-    }
-    if (best[size_t(length)] == infinity)
-        return {};
+        return words;
+    };
+    const PairBonus bonus = [&](int first, int second) {
+        return together ? together(found.at(first).wordsKey, found.at(second).wordsKey) : 0.0;
+    };
     QList<PhraseWord> words;
-    for (int at = length; at > 0; at = last[size_t(at)].from)
-        words.prepend(last[size_t(at)]);
+    for (const LatticeWord &word : cheapestWords(length, wordsFrom, bonus))
+        words.append(found.at(word.key));
     return words;
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "fuzzypinyin.h"
+#include "pairbonus.h"
 #include "pinyinphrase.h"
 #include "scriptmix.h"
 #include "segmenter.h"
@@ -26,6 +27,8 @@ constexpr int kAllEntries = RankedSearch::kListLimit;
 // How much rarer each confusion makes an entry count.
 constexpr qint64 kConfusionFactor = 4;
 constexpr int kPhraseCandidates = 8;
+// Readings with confusions a phrase is tried in, fewest confusions first.
+constexpr int kFuzzyPhraseReadings = 4;
 // Readings tried per character of a mixed text, and keys per text.
 constexpr int kCharacterReadings = 4;
 constexpr int kMixedKeys = 32;
@@ -47,9 +50,25 @@ double wordCost(qint64 rank)
     return costFromRank(rank);
 }
 
+// How much rarer an entry counts when read with that many confusions.
+qint64 confusionFactor(int confusions)
+{
+    qint64 factor = 1;
+    for (int i = 0; i < confusions; ++i)
+        factor *= kConfusionFactor;
+    return factor;
+}
+
+// Whether a reading of some letters may still be chosen beside the cheapest
+// reading of them: not when it costs more than its two pairs could save.
+bool mayBeChosen(double cost, double cheapest)
+{
+    return cost <= cheapest + 2 * kMostPairBonus;
+}
+
 } // namespace
 
-PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db)
+PinyinSearch::PinyinSearch(sqlite3 *db) : m_db(db), m_pairs(db)
 {
     const auto prepare = [db](const char *sql, sqlite3_stmt **stmt) {
         return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
@@ -147,9 +166,7 @@ QList<SearchHit> PinyinSearch::fuzzyMatches(const TypedPinyin &typed, bool exact
             marked.isEmpty() ? lookUp(KeyKind::TonelessPinyin, reading.key(),
                                       reading.letters.contains(QLatin1Char('v')) ? kAllEntries : kFuzzyEntries)
                              : lookUp(KeyKind::MarkedPinyin, marked, kFuzzyEntries);
-        qint64 factor = 1;
-        for (int i = 0; i < fuzzy.confusions; ++i)
-            factor *= kConfusionFactor;
+        const qint64 factor = confusionFactor(fuzzy.confusions);
         for (const Found &entry : found) {
             // Confused and read otherwise too ("xi'an" as xiang): not what was meant.
             if (reading.saysMoreThanKey() && !fits(entry.wordsKey, reading))
@@ -170,19 +187,68 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
     if (!withTones)
         text.tones.fill(0);
     text.capitalised = false; // a sentence's first word, not a name
-    const auto find = [&](int from, int to) -> std::optional<PhraseWord> {
+    const auto find = [&](int from, int to) {
         const TypedPinyin part = text.mid(from, to);
-        for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), kPhraseCandidates)) {
-            if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
-                return PhraseWord{from, to, found.wordsKey, wordCost(found.weight),
-                                  found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)};
+        QList<PhraseWord> words = wordsReadingAsTyped(part, from, to, kPhraseCandidates);
+        // The commonest entries of the letters read otherwise ("xi'an": 先, 线…):
+        // look further for one that reads as typed (西安).
+        if (words.isEmpty() && part.saysMoreThanKey())
+            words = wordsReadingAsTyped(part, from, to, kFuzzyEntries);
+        // 一 and 不 before another syllable, as textbooks mark them ("yì běn shū").
+        const TypedPinyin own = withOwnToneOfYiOrBu(part);
+        if (to < text.letters.size() && own.tones != part.tones) {
+            words += wordsReadingAsTyped(own, from, to, kPhraseCandidates);
+            std::stable_sort(words.begin(), words.end(),
+                             [](const PhraseWord &a, const PhraseWord &b) { return a.cost < b.cost; });
         }
-        return std::nullopt;
+        if (words.isEmpty() && isTypedWord(text, from, to))
+            return fuzzyPieceWords(part, from, to);
+        return words;
     };
     QList<SearchHit> words;
-    const QList<PhraseWord> split = splitPinyinPhrase(text, find);
+    const QList<PhraseWord> split = splitPinyinPhrase(text, find, m_pairs.asBonus());
     for (const PhraseWord &word : split)
         words.append({word.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    return words;
+}
+
+QList<PhraseWord> PinyinSearch::wordsReadingAsTyped(const TypedPinyin &part, int from, int to, int limit)
+{
+    QList<PhraseWord> words;
+    for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), limit)) {
+        const double cost = wordCost(found.weight);
+        if (!words.isEmpty() && !mayBeChosen(cost, words.constFirst().cost))
+            break;
+        if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
+            words.append(PhraseWord{from, to, found.wordsKey, cost,
+                                    found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
+    }
+    return words;
+}
+
+bool PinyinSearch::isTypedWord(const TypedPinyin &text, int from, int to)
+{
+    const QList<int> &spaces = text.spaces;
+    if ((from > 0 && !spaces.contains(from)) || (to < text.letters.size() && !spaces.contains(to)))
+        return false;
+    const bool spaceInside = std::any_of(spaces.cbegin(), spaces.cend(), [&](int at) { return at > from && at < to; });
+    return !spaceInside && readPinyin(text.letters.mid(from, to - from)).syllables.size() > 1;
+}
+
+QList<PhraseWord> PinyinSearch::fuzzyPieceWords(const TypedPinyin &part, int from, int to)
+{
+    QList<PhraseWord> words;
+    const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
+    for (const FuzzyReading &fuzzy : fuzzyReadings(part, probe, kFuzzyReadings)) {
+        const qint64 factor = confusionFactor(fuzzy.confusions);
+        for (const Found &found : lookUp(KeyKind::TonelessPinyin, fuzzy.reading.key(), kPhraseCandidates)) {
+            if (fuzzy.reading.saysMoreThanKey() && !fits(found.wordsKey, fuzzy.reading))
+                continue;
+            words.append(PhraseWord{from, to, found.wordsKey, wordCost(found.weight * factor),
+                                    found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
+        }
+    }
+    std::stable_sort(words.begin(), words.end(), [](const PhraseWord &a, const PhraseWord &b) { return a.cost < b.cost; });
     return words;
 }
 
@@ -203,6 +269,18 @@ QList<SearchHit> PinyinSearch::phraseWords(const TypedPinyin &typed)
     if (words.isEmpty() && typed.hasTones())
         words = splitPhrase(typed, false);
     return words;
+}
+
+QList<SearchHit> PinyinSearch::fuzzyPhraseWords(const TypedPinyin &typed)
+{
+    // Any reading the syllables allow: a phrase's words are looked up by the split.
+    const auto anyKey = [](const QString &) { return true; };
+    for (const FuzzyReading &fuzzy : fuzzyReadings(typed, anyKey, kFuzzyPhraseReadings)) {
+        const QList<SearchHit> words = phraseWords(fuzzy.reading);
+        if (words.size() > 1)
+            return words;
+    }
+    return {};
 }
 
 QStringList PinyinSearch::readingsOfCharacter(const QString &character)
@@ -259,9 +337,11 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
         toneless.remove(QRegularExpression(QStringLiteral("[0-9]")));
         const PinyinReading reading = readPinyin(toneless);
         letters.clear();
-        if (!reading.valid || reading.lastIsPartial)
+        const QStringList syllables =
+            reading.valid && !reading.lastIsPartial ? reading.syllables : fuzzySyllables(toneless);
+        if (syllables.isEmpty())
             return false;
-        for (const QString &syllable : reading.syllables) {
+        for (const QString &syllable : syllables) {
             characters.append(QString());
             keys.append({syllable});
         }
@@ -297,6 +377,34 @@ QList<SearchHit> PinyinSearch::mixedMatches(const QString &text, int limit)
     return hits;
 }
 
+QStringList PinyinSearch::fuzzySyllables(const QString &letters)
+{
+    QStringList syllables;
+    for (const QString &piece : letters.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const PinyinReading reading = readPinyin(piece);
+        if (reading.valid && !reading.lastIsPartial) {
+            syllables += reading.syllables;
+            continue;
+        }
+        // A word some entry starts with, else any syllables (several words run together).
+        const TypedPinyin typed = readTypedPinyin(piece);
+        const auto probe = [this](const QString &prefix) { return startsSomeKey(prefix); };
+        QList<FuzzyReading> readings = fuzzyReadings(typed, probe, 1);
+        if (readings.isEmpty())
+            readings = fuzzyReadings(typed, [](const QString &) { return true; }, 1);
+        if (readings.isEmpty())
+            return {};
+        const FuzzyReading &fuzzy = readings.constFirst();
+        int start = 0;
+        for (int end : fuzzy.syllableEnds) {
+            // The keys write ü as u, as the characters' readings do.
+            syllables.append(fuzzy.reading.letters.mid(start, end - start).replace(QLatin1Char('v'), QLatin1Char('u')));
+            start = end;
+        }
+    }
+    return syllables;
+}
+
 QList<SearchHit> PinyinSearch::entriesWrittenAndRead(const QStringList &characters,
                                                      const QList<QStringList> &keys, int limit)
 {
@@ -320,31 +428,23 @@ QList<SearchHit> PinyinSearch::mixedPhraseWords(const QStringList &characters, c
         return {};
     // The cheapest split into words over the places (one per syllable), as
     // for a phrase of pinyin alone.
-    constexpr double unreached = std::numeric_limits<double>::infinity();
-    QList<double> best(places + 1, unreached);
-    QList<int> from(places + 1, -1), entry(places + 1, -1);
-    best[0] = 0;
-    for (int end = 1; end <= places; ++end) {
-        for (int start = std::max(0, end - kMostMixedWordPlaces); start < end; ++start) {
-            if (best[start] == unreached)
-                continue;
+    const LatticeWordsFrom wordsFrom = [&](int start) {
+        QList<LatticeWord> words;
+        for (int end = start + 1; end <= std::min(places, start + kMostMixedWordPlaces); ++end) {
             const QList<SearchHit> found =
                 entriesWrittenAndRead(characters.mid(start, end - start), keys.mid(start, end - start), kPhraseCandidates);
-            if (found.isEmpty())
-                continue;
-            const double cost = best[start] + wordCost(found.first().weight);
-            if (cost < best[end]) {
-                best[end] = cost;
-                from[end] = start;
-                entry[end] = found.first().wordsKey;
+            for (const SearchHit &hit : found) {
+                const double cost = wordCost(hit.weight);
+                if (!mayBeChosen(cost, wordCost(found.constFirst().weight)))
+                    break;
+                words.append({start, end, hit.wordsKey, cost});
             }
         }
-    }
-    if (best[places] == unreached)
-        return {};
+        return words;
+    };
     QList<int> words;
-    for (int end = places; end > 0; end = from[end])
-        words.prepend(entry[end]);
+    for (const LatticeWord &word : cheapestWords(places, wordsFrom, m_pairs.asBonus()))
+        words.append(word.key);
     if (words.size() < 2)
         return {};
     QList<SearchHit> hits;

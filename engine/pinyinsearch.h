@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "pairbonus.h"
+#include "pinyinphrase.h"
 #include "rankedsearch.h"
 #include "searchtext.h"
 #include "typedpinyin.h"
@@ -54,6 +56,11 @@ public:
     // order; empty when it does not split into known words.
     QList<SearchHit> phraseWords(const TypedPinyin &typed);
 
+    // The same for a text whose letters are no syllables as typed but are
+    // with confusions ("wo ai zhonguo": 我 爱 中国), read with the fewest
+    // confusions that split it into words; empty when none does.
+    QList<SearchHit> fuzzyPhraseWords(const TypedPinyin &typed);
+
     // Characters mixed with pinyin ("中guo", "xue习": the learner knows one
     // character, not the other): entries written with those characters where
     // they stand and read as the pinyin elsewhere, best first. When no entry
@@ -72,9 +79,22 @@ private:
     const EntryReading &readingOf(int wordsKey);
     bool fits(int wordsKey, const TypedPinyin &typed);
     QList<SearchHit> splitPhrase(const TypedPinyin &typed, bool withTones);
+    // The commonest of `limit` entries keyed as the part's letters that read
+    // as typed (the letters from..to of a phrase), cheapest first.
+    QList<PhraseWord> wordsReadingAsTyped(const TypedPinyin &part, int from, int to, int limit);
+    // Whether the letters from..to are one space-parted piece of several
+    // syllables: a word as the learner wrote it.
+    static bool isTypedWord(const TypedPinyin &text, int from, int to);
+    // The entries such a piece that no entry reads as typed reads as with
+    // confusions ("jintien": 今天), each confusion counting the entry as
+    // kConfusionFactor times rarer; cheapest first.
+    QList<PhraseWord> fuzzyPieceWords(const TypedPinyin &part, int from, int to);
     // Whether the entry is on an HSK list (every entry is, without the lists).
     bool isTaught(int wordsKey);
     QStringList readingsOfCharacter(const QString &character);
+    // The syllables letters of a mix read as with the fewest confusions
+    // ("睡jao": jiao), when they are no syllables as typed; empty when none.
+    QStringList fuzzySyllables(const QString &letters);
     bool writtenWith(int wordsKey, const QStringList &characters);
     // Entries written with the characters (empty: any) and read as one of
     // the keys at each place, best first.
@@ -90,6 +110,7 @@ private:
     sqlite3_stmt *m_forms = nullptr;
     sqlite3_stmt *m_taught = nullptr;
     QHash<int, EntryReading> m_readings; // cleared as it grows; readings never change
+    WordPairBonus m_pairs;
 };
 
 #endif // PINYINSEARCH_H

@@ -581,7 +581,11 @@ void RankedSearch::placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy
 // unless it is English with a meaning of its own.
 bool RankedSearch::wantsPinyinPhrase(const QueryPlan &plan, const Collector &found) const
 {
-    if (!plan.pinyinIsSyllables || plan.pinyinLastPartial)
+    // Letters that are syllables only with confusions make a phrase when
+    // typed apart or searched as Chinese: one such word in Auto is likelier
+    // an English slip ("exersize", not 恶习 饵丝 则).
+    const bool fuzzyPhrase = plan.pinyinIsFuzzy && plan.englishWords.size() != 1;
+    if (!(plan.pinyinIsSyllables || fuzzyPhrase) || plan.pinyinLastPartial)
         return false;
     return std::none_of(found.hits.cbegin(), found.hits.cend(), [](const SearchHit &hit) {
         return hit.kind == MatchKind::English && hit.weight < kAllWords;
@@ -616,8 +620,10 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
             }
         }
     }
+    // Chinese searches only characters and pinyin: English words one by one
+    // would read pinyin syllables as names' English ("wo": 沃水 "Wo river").
     if (hits.isEmpty())
-        return englishWordByWord(text, limit);
+        return mode == SearchMode::Chinese ? hits : englishWordByWord(text, limit);
     if (spelling == Spelling::Correct && m_spelling.available())
         return withEnglishSlip(hits.mid(0, limit), text, mode, limit);
     return hits.mid(0, limit);
@@ -665,7 +671,8 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
         }
     }
     if (!searchPinyin(plan, limit, &out) && wantsPinyinPhrase(plan, out)) {
-        const QList<SearchHit> words = m_pinyin->phraseWords(plan.typedPinyin);
+        const QList<SearchHit> words = plan.pinyinIsSyllables ? m_pinyin->phraseWords(plan.typedPinyin)
+                                                              : m_pinyin->fuzzyPhraseWords(plan.typedPinyin);
         if (words.size() > 1)
             return words.mid(0, limit);
     }

@@ -156,6 +156,20 @@ EntryReading readEntryReading(const QString &markedPinyin, const QString &toneNu
     return reading;
 }
 
+namespace {
+
+// Whether a syllable of a word of several takes the tone 一 and 不 change
+// to before another syllable, as textbooks write them: yī as yí or yì
+// (一下 yíxià, 一起 yìqǐ), bù as bú (不是 búshì).
+bool takesChangedTone(QStringView syllable, int own, int typed)
+{
+    if (syllable == QLatin1String("yi") && own == 1)
+        return typed == 2 || typed == 4;
+    return syllable == QLatin1String("bu") && own == 4 && typed == 2;
+}
+
+} // namespace
+
 bool readsAsTyped(const EntryReading &entry, const TypedPinyin &typed)
 {
     if (entry.letters.size() != typed.letters.size())
@@ -169,19 +183,33 @@ bool readsAsTyped(const EntryReading &entry, const TypedPinyin &typed)
         if (!entry.syllableEnds.contains(at))
             return false;
     }
-    // A neutral syllable of a word takes any tone; a word of one syllable
-    // only its own (ma1 is 妈, not 吗).
-    const bool neutralTakesAny = entry.syllableEnds.size() > 1;
+    // A neutral syllable of a word takes any tone, and 一 and 不 their
+    // changed tones; a word of one syllable only its own (ma1 is 妈, not 吗;
+    // yi4 is 亿, not 一).
+    const bool ofSeveral = entry.syllableEnds.size() > 1;
     int start = 0;
     for (int s = 0; s < entry.syllableEnds.size(); ++s) {
         const int end = entry.syllableEnds.at(s);
         const int own = entry.tones.at(s);
+        const QStringView syllable = QStringView(entry.letters).mid(start, end - start);
         for (int i = start; i < end; ++i) {
             const int tone = typed.tones.at(i);
-            if (tone != 0 && tone != own && !(own == 5 && neutralTakesAny))
+            if (tone != 0 && tone != own
+                && !(ofSeveral && (own == 5 || takesChangedTone(syllable, own, tone))))
                 return false;
         }
         start = end;
     }
     return true;
+}
+
+TypedPinyin withOwnToneOfYiOrBu(const TypedPinyin &typed)
+{
+    TypedPinyin own = typed;
+    const int tone = typed.tones.value(typed.tones.size() - 1, 0);
+    if (typed.letters == QLatin1String("yi") && takesChangedTone(typed.letters, 1, tone))
+        own.tones.last() = 1;
+    else if (typed.letters == QLatin1String("bu") && takesChangedTone(typed.letters, 4, tone))
+        own.tones.last() = 4;
+    return own;
 }

@@ -57,4 +57,9 @@ EntryReading readEntryReading(const QString &markedPinyin, const QString &toneNu
 // type the full tone of 谢谢's second syllable).
 bool readsAsTyped(const EntryReading &entry, const TypedPinyin &typed);
 
+// 一 or 不 typed alone with the tone it changes to before another syllable
+// ("yì běn", "bú qù"): the syllable with its own tone (yī, bù); otherwise
+// the text as it is.
+TypedPinyin withOwnToneOfYiOrBu(const TypedPinyin &typed);
+
 #endif // TYPEDPINYIN_H

@@ -136,6 +136,25 @@ TEST(TypedPinyin, ReadsBoundariesTonesAndUmlauts)
     }
 }
 
+// 一 and 不 typed alone with a changed tone get their own back; nothing else changes.
+TEST(TypedPinyin, OwnToneOfYiOrBu)
+{
+    const struct
+    {
+        const char *typed;
+        const char *tones;
+    } cases[] = {
+        {"yì", "0,1"}, {"yí", "0,1"}, {"bú", "0,4"}, {"yǐ", "0,3"}, {"yī", "0,1"},
+        {"bù", "0,4"}, {"bǔ", "0,3"}, {"xì", "0,4"}, {"yìqǐ", "0,4,0,3"}, {"yi", "0,0"},
+    };
+    for (const auto &c : cases) {
+        QStringList tones;
+        for (int tone : withOwnToneOfYiOrBu(readTypedPinyin(QString::fromUtf8(c.typed))).tones)
+            tones << QString::number(tone);
+        EXPECT_EQ(tones.join(QLatin1Char(',')), QString::fromUtf8(c.tones)) << c.typed;
+    }
+}
+
 TEST(TypedPinyin, EntriesReadAsTyped)
 {
     const struct
@@ -160,6 +179,16 @@ TEST(TypedPinyin, EntriesReadAsTyped)
         {"ma1", "ma", "5", false},
         {"ma5", "ma", "5", true},
         {"ma1ma1", "mā ma", "1,5", true},
+        // 一 and 不 in a word take the tones they change to, as textbooks
+        // write them; alone, or other tones, they do not.
+        {"yìqǐ", "yī qǐ", "1,3", true},
+        {"yíxià", "yī xià", "1,4", true},
+        {"bú shì", "bù shì", "4,4", true},
+        {"yi3qi3", "yī qǐ", "1,3", false},
+        {"bù shí", "bù shì", "4,4", false},
+        {"yi4", "yī", "1", false},
+        {"bu2", "bù", "4", false},
+        {"xi4xia4", "xī xià", "1,4", false},
         // Other letters, or a boundary inside a syllable, never fit.
         {"xiang", "xiān", "1", false},
         {"zhong guo", "Zhōng guó", "1,2", true},
@@ -298,20 +327,39 @@ struct Word
     bool taught = true;
 };
 
-QStringList splitWith(const char *text, const QList<Word> &words)
+// Two words that go together (indexes into the words) and what they save side by side.
+struct Together
+{
+    int first;
+    int second;
+    double bonus;
+};
+
+// The split as the words' letters, or as their indexes when `byIndex`
+// (for words that read alike).
+QStringList splitWith(const char *text, const QList<Word> &words, const QList<Together> &pairs = {},
+                      bool byIndex = false)
 {
     const TypedPinyin typed = readTypedPinyin(QString::fromUtf8(text));
-    const PhraseWordFinder find = [&](int from, int to) -> std::optional<PhraseWord> {
+    const PhraseWordFinder find = [&](int from, int to) {
         const QString letters = typed.letters.mid(from, to - from);
+        QList<PhraseWord> found;
         for (int i = 0; i < words.size(); ++i) {
             if (letters == QLatin1String(words.at(i).letters))
-                return PhraseWord{from, to, i, 3.0 + std::log(double(words.at(i).rank)), words.at(i).taught};
+                found.append(PhraseWord{from, to, i, 3.0 + std::log(double(words.at(i).rank)), words.at(i).taught});
         }
-        return std::nullopt;
+        return found;
+    };
+    const PairBonus together = [&](int first, int second) {
+        for (const Together &pair : pairs) {
+            if (pair.first == first && pair.second == second)
+                return pair.bonus;
+        }
+        return 0.0;
     };
     QStringList out;
-    for (const PhraseWord &word : splitPinyinPhrase(typed, find))
-        out.append(typed.letters.mid(word.from, word.to - word.from));
+    for (const PhraseWord &word : splitPinyinPhrase(typed, find, together))
+        out.append(byIndex ? QString::number(word.wordsKey) : typed.letters.mid(word.from, word.to - word.from));
     return out;
 }
 
@@ -348,6 +396,37 @@ TEST(PinyinPhrase, SplitsIntoLikelyWords)
     };
     for (const auto &c : cases)
         EXPECT_EQ(splitWith(c.text, words).join(QLatin1Char(' ')), c.words.join(QLatin1Char(' '))) << c.text;
+}
+
+// Of the words that read alike, the one that goes with its neighbours, when
+// that outweighs the other being commoner; pairs never seen cost nothing.
+TEST(PinyinPhrase, WordsThatGoTogetherWinOverCommonerOnes)
+{
+    // 0 我 1 想 2 和 3 喝 4 水 5 河 6 住 7 在 8 主宰
+    const QList<Word> words = {{"wo", 2},    {"xiang", 20}, {"he", 14},  {"he", 250}, {"shui", 290},
+                               {"he", 1200}, {"zhu", 900},  {"zai", 5},  {"zhuzai", 9000}};
+    const QList<Together> pairs = {{1, 3, 2.5}, {3, 4, 2.5}, {0, 6, 2.0}, {6, 7, 4.0}};
+    const struct
+    {
+        const char *text;
+        QList<Together> pairs;
+        QStringList indexes;
+    } cases[] = {
+        // Alone, the commonest reading of each syllable: 和.
+        {"wo xiang he shui", {}, {"0", "1", "2", "4"}},
+        // 想 喝 and 喝 水 go together: together they outweigh 和 being commoner.
+        {"wo xiang he shui", pairs, {"0", "1", "3", "4"}},
+        // One pair alone does not.
+        {"wo xiang he shui", {{1, 3, 2.5}}, {"0", "1", "2", "4"}},
+        // Pairs across a word another reading makes: 住 在, not 主宰.
+        {"wozhuzai", {}, {"0", "8"}},
+        {"wozhuzai", pairs, {"0", "6", "7"}},
+        // A pair worth less than how much commoner the other reading is: 和 stays.
+        {"he shui", {{5, 4, 2.0}}, {"2", "4"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitWith(c.text, words, c.pairs, true).join(QLatin1Char(' ')), c.indexes.join(QLatin1Char(' ')))
+            << c.text;
 }
 
 } // namespace

@@ -670,12 +670,47 @@ TEST(Ranking, ForgivingPinyin)
         {"zhe shi wo de shu", {"这 zhè sentence", "是 shì sentence", "我 wǒ sentence", "的 de sentence", "书 shū sentence"}},
         {"ni hao ma", {"你 nǐ sentence", "好 hǎo sentence", "吗 ma sentence"}},
         {"xian zai ji dian le", {"现在 xiàn zài sentence", "几 jǐ sentence", "点 diǎn sentence", "了 le sentence"}},
+        // Of the words that read alike, the one that goes with its
+        // neighbours in the example sentences: 没有 钱, not 没有 前; 饿 了, not 呃 了.
+        {"ta mei you qian", {"他 tā sentence", "没有 méi yǒu sentence", "钱 qián sentence"}},
+        {"ni you qian ma", {"你 nǐ sentence", "有 yǒu sentence", "钱 qián sentence", "吗 ma sentence"}},
+        {"他e了", {"他 tā sentence", "饿 è sentence", "了 le sentence"}},
+        {"我mei有qian", {"我 wǒ sentence", "没有 méi yǒu sentence", "钱 qián sentence"}},
+        // Letters that are syllables only with a confusion: the phrase read with
+        // the fewest that split it into words.
+        {"wo ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
+        {"wo zai zhonguo", {"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}},
+        {"wo xiang shuijao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        // 一 and 不 alone before another syllable, with the tones textbooks mark.
+        {"wǒ yǒu yì běn shū", {"我 wǒ sentence", "有 yǒu sentence", "一 yī sentence", "本 běn sentence", "书 shū sentence"}},
+        {"wǒ bú qù", {"我 wǒ sentence", "不 bù sentence", "去 qù sentence"}},
+        // An apostrophe keeps a word whole, however many commoner entries the
+        // letters read otherwise (先, 线… for xian).
+        {"wo qu Xi'an", {"我 wǒ sentence", "去 qù sentence", "西安 Xī ān sentence"}},
+        {"ta zai yan'an", {"他 tā sentence", "在 zài sentence", "延安 Yán ān sentence"}},
+        // Characters with letters that are syllables only with a confusion: the
+        // letters so read, never dropped (我 睡 for 我xiang睡jao).
+        {"我xiang睡jao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},
+        {"我ai zhonguo", {"我 wǒ sentence", "爱 ài sentence", "中国 Zhōng guó sentence"}},
+        // A word typed as one piece that no entry reads as typed, though its
+        // letters are syllables (jin ti en): the word it reads as with a confusion.
+        {"jintien hen leng", {"今天 jīn tiān sentence", "很 hěn sentence", "冷 lěng sentence"}},
+        {"zuotien wo hen mang", {"昨天 zuó tiān sentence", "我 wǒ sentence", "很 hěn sentence", "忙 máng sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
         for (SearchMode mode : {Auto, Chinese})
             EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10), c.words);
     }
+    // Run together, such letters make a phrase when searched as Chinese; in
+    // Auto one word like that is likelier an English slip ("exersize").
+    EXPECT_EQ(dictionary.rows(QStringLiteral("wozaizhonguo"), Chinese, 10),
+              (QStringList{"我 wǒ sentence", "在 zài sentence", "中国 Zhōng guó sentence"}));
+    EXPECT_FALSE(dictionary.rows(QStringLiteral("exersize"), Auto, 1).value(0).endsWith(QLatin1String("sentence")));
+    // Pinyin no word reads, searched as Chinese: nothing, not English words
+    // one by one (沃水 "Wo river" for "wo").
+    EXPECT_EQ(dictionary.rows(QStringLiteral("wo ai qzx"), Chinese, 10), QStringList());
+    EXPECT_EQ(dictionary.rows(QStringLiteral("ni hao ma xyz"), Chinese, 10), QStringList());
     // A word still being typed is no phrase.
     EXPECT_EQ(dictionary.rows(QStringLiteral("zhongguor")).value(0), QStringLiteral("中国人 Zhōng guó rén pinyin"));
     qInstallMessageHandler(nullptr);
@@ -1009,20 +1044,47 @@ QList<Judged> readJudgedSet(const char *path)
     return judged;
 }
 
+// Whether the rows open with the words of a sentence read word by word, in order.
+bool opensWithWords(const QObjectList &rows, const QStringList &words)
+{
+    if (rows.size() < words.size())
+        return false;
+    for (int i = 0; i < words.size(); ++i)
+        if (qobject_cast<SearchResult *>(rows.at(i))->simplified() != words.at(i))
+            return false;
+    return true;
+}
+
 // Position (0-based) of the expected entry among the first three, or -1.
-// The expected simplified form may list several a teacher accepts alike.
+// The expected simplified form may list several a teacher accepts alike; an
+// answer with spaces is a sentence's words, which must open the list (0) in
+// order.
 int positionOf(const Judged &item, RankedSearch &search, SearchMode mode, QString *top)
 {
-    const QObjectList objects = search.materialize(search.search(item.query, mode, 3));
     const QStringList accepted = item.simplified.split(QLatin1Char('|'));
+    qsizetype longest = 3;
+    for (const QString &answer : accepted)
+        longest = std::max(longest, answer.split(QLatin1Char(' ')).size());
+    const QObjectList objects = search.materialize(search.search(item.query, mode, int(longest)));
     int found = -1;
+    for (const QString &answer : accepted) {
+        const QStringList words = answer.split(QLatin1Char(' '));
+        if (words.size() > 1 && opensWithWords(objects, words))
+            found = 0;
+    }
     for (int i = 0; i < objects.size(); ++i) {
         const auto *result = qobject_cast<SearchResult *>(objects.at(i));
         if (i == 0)
             *top = result->simplified() + QLatin1Char(' ') + result->pinyin();
-        if (found < 0 && accepted.contains(result->simplified())
+        if (found < 0 && i < 3 && accepted.contains(result->simplified())
             && (item.pinyin.isEmpty() || result->pinyin().compare(item.pinyin, Qt::CaseInsensitive) == 0))
             found = i;
+    }
+    if (found != 0 && item.simplified.contains(QLatin1Char(' '))) {
+        QStringList opening;
+        for (const QObject *object : objects)
+            opening << qobject_cast<const SearchResult *>(object)->simplified();
+        *top = opening.join(QLatin1Char(' '));
     }
     qDeleteAll(objects);
     return found;
@@ -1178,7 +1240,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
                    0.88, 0.90},
         // A beginner's everyday words: nouns, "to" verbs, adjectives, greetings, British words, plurals.
-        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95}),
+        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95},
+        // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
+        JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
+                   0.84}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "cedict.h"
@@ -16,6 +17,7 @@
 #include "sentences.h"
 #include "sqlitecolumn.h"
 #include "wordnet.h"
+#include "wordpairs.h"
 
 namespace {
 
@@ -277,6 +279,33 @@ TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
               (QStringList{"hello the apple is good=你好，苹果是好的。", "person is good=人是好人。"}));
 }
 
+// Pairs are words side by side (the second starts where the first ends),
+// seen at least twice; a word filed under two readings at one place counts
+// once; the bond says how much more often than chance the pair stands.
+TEST(WordPairs, AdjacentWordsSeenTwiceWithTheirBond)
+{
+    Db db;
+    QString error;
+    ASSERT_TRUE(sqlite3_exec(db.db,
+                             "CREATE TABLE sentence_words (word TEXT, reading TEXT, sentence_id INTEGER, position INTEGER);"
+                             "INSERT INTO sentence_words VALUES"
+                             " ('我','wǒ',1,0), ('想','xiǎng',1,1), ('喝','hē',1,2), ('水','shuǐ',1,3),"
+                             " ('我','wǒ',2,0), ('想','xiǎng',2,1), ('想','xiang',2,1), ('去','qù',2,2),"
+                             // Something no entry covers stands between: no pair.
+                             " ('我','wǒ',3,0), ('想','xiǎng',3,3),"
+                             " ('喝水','hē shuǐ',4,0), ('喝','hē',5,0), ('水','shuǐ',5,1);",
+                             nullptr, nullptr, nullptr)
+                == SQLITE_OK);
+    ASSERT_TRUE(writeWordPairs(db.db, &error)) << s(error);
+    EXPECT_EQ(db.column("SELECT first || second || seen FROM word_pairs ORDER BY first"),
+              (QStringList{"喝水2", "我想2"}));
+    // 12 words: 我 and 想 3 times each, 喝 and 水 twice.
+    const QStringList bonds = db.column("SELECT bond FROM word_pairs ORDER BY first");
+    ASSERT_EQ(bonds.size(), 2);
+    EXPECT_NEAR(bonds.at(0).toDouble(), std::log(2.0 * 12 / (2 * 2)), 1e-9);
+    EXPECT_NEAR(bonds.at(1).toDouble(), std::log(2.0 * 12 / (3 * 3)), 1e-9);
+}
+
 TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
 {
     const char *const lines[] = {
@@ -447,6 +476,13 @@ TEST_F(RealData, CountsOfTheShippedLists)
               QStringList{"0"});
     EXPECT_EQ(real.column("SELECT count(*) FROM sentences"), QStringList{"29155"});
     EXPECT_GT(real.column("SELECT count(DISTINCT word) FROM sentence_words").value(0).toInt(), 5000);
+    // The word pairs stay small (about 14 000), and the everyday ones go together.
+    const int pairs = real.column("SELECT count(*) FROM word_pairs").value(0).toInt();
+    EXPECT_GT(pairs, 5000);
+    EXPECT_LT(pairs, 30000);
+    EXPECT_EQ(real.column("SELECT group_concat(first || second || (bond > 1), ' ') FROM word_pairs "
+                          "WHERE first || second IN ('住在', '没有钱', '想吃')"),
+              QStringList{"住在1 想吃1 没有钱1"});
 }
 
 // 我得走了 is děi: no sentence where 得 follows a pronoun is filed as the particle de.

@@ -20,6 +20,7 @@
 #include "translations.h"
 #include "twins.h"
 #include "vocabulary.h"
+#include "wordpairs.h"
 #include "wordnet.h"
 
 namespace {
@@ -203,7 +204,8 @@ int main(int argc, char **argv)
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, [&](sqlite3 *db, QString *why) {
                return writeSentenceTables(db, sentencePairs, rows, ranks, segment, why,
-                                          formCosts(rows, inputs.movie, inputs.book));
+                                          formCosts(rows, inputs.movie, inputs.book))
+                      && writeWordPairs(db, why);
            }, &error))
         || (!sentencesPath.isEmpty() && !writeInTransaction(partial, writeMeasureWordUses, &error))) {
         if (!error.isEmpty())
