@@ -16,10 +16,10 @@ struct sqlite3_stmt;
 
 // Tiers the pinyin search adds to the ranked search's weights, each
 // confusion counting as if the entry were that much rarer. A reading with
-// confusions comes after the entries that read as typed, unless it is a
-// word of several syllables far commoner than they are ("laosi": 老师 before
-// 老死): beside the words still being typed when some entry reads as typed,
-// else before English words that merely mention the text
+// confusions always comes after the entries that read as typed ("laosi":
+// 老死, then 老师, the commonest of them placed right after the last exact
+// one by the ranked search): beside the words still being typed when some
+// entry reads as typed, else before English words that merely mention the text
 // ("xuesen": 学生 before 钱学森 "Qian Xuesen"). An entry whose letters match
 // but not the syllables or tones the learner typed ("xi'an": 先) comes last.
 constexpr qint64 kFuzzyBesideExactTier = 4 * kKeyTierSpan;
