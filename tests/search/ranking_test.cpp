@@ -1243,7 +1243,9 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95},
         // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
         JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
-                   0.84}),
+                   0.84},
+        // Characters with pinyin, with English words; pinyin with English; both scripts; both widths.
+        JudgedFile{"MixedInputBlind", PB_JUDGED_MIXED_INPUT_BLIND, 40, "Blind mixed input set", kTargets, 0.0, 0.0}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
