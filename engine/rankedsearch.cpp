@@ -634,6 +634,9 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {
+        const QList<SearchHit> withEnglish = searchEnglishAmongChinese(text, limit);
+        if (!withEnglish.isEmpty())
+            return withEnglish;
         // Characters mixed with pinyin: the words written and read so.
         const QList<SearchHit> mixed = m_pinyin->mixedMatches(plan.characters, limit);
         if (!mixed.isEmpty())

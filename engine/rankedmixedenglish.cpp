@@ -1,0 +1,127 @@
+// The ranked search's side for English words mixed into Chinese: a learner
+// checks a word ("茶 tea") or writes the English for a word they do not know
+// ("我 love 你"). The search itself (rankedsearch.cpp) asks.
+#include "rankedsearch.h"
+
+#include <algorithm>
+
+#include "rankedcollector.h"
+#include "searchtext.h"
+
+namespace {
+
+// How many English matches may name the entry a checked word stands beside.
+constexpr int kCheckedWordMatches = 20;
+
+bool isLatinWord(const QString &token)
+{
+    return token.size() >= 2 && std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
+bool hasChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2e80 || c.isSurrogate(); });
+}
+
+} // namespace
+
+bool RankedSearch::isEnglishAmongChinese(const QString &word)
+{
+    if (!isLatinWord(word) || !m_spelling.available())
+        return false;
+    const QString lower = word.toLower();
+    const int englishRank = vocabularyRank(lower);
+    if (englishRank <= 0)
+        return false;
+    // A syllable is pinyin ("he", "ma"): a learner writes the sound they know.
+    const PinyinReading reading = readPinyin(lower);
+    if (reading.valid && !reading.lastIsPartial && reading.syllables.size() == 1)
+        return false;
+    const QList<SearchHit> english = searchAsTyped(lower, SearchMode::English, 1);
+    if (english.isEmpty() || english.first().weight >= kAllWords)
+        return false;
+    if (!reading.valid || reading.lastIsPartial)
+        return true;
+    // Syllables that are one word ("women": 我们) stay pinyin unless the
+    // English word is commoner; read only piece by piece ("tea": te a), never.
+    const QList<SearchHit> pinyin = searchAsTyped(lower, SearchMode::Chinese, 1);
+    if (pinyin.isEmpty() || pinyin.first().kind == MatchKind::SentenceWord)
+        return true;
+    const int pinyinRank = headwordRank(headwordOf(pinyin.first().wordsKey, false));
+    return pinyinRank <= 0 || englishRank < pinyinRank;
+}
+
+QList<SearchHit> RankedSearch::searchEnglishAmongChinese(const QString &text, int limit)
+{
+    const QString query = boundedQuery(text).normalized(QString::NormalizationForm_KC).simplified();
+    if (!hasChinese(query) || !query.contains(QLatin1Char(' ')))
+        return {};
+    // The text in pieces: English words, and the Chinese (with its pinyin) between them.
+    struct Piece
+    {
+        QString text;
+        bool english;
+    };
+    QList<Piece> pieces;
+    for (const QString &token : query.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool english = isEnglishAmongChinese(token);
+        if (!english && !pieces.isEmpty() && !pieces.last().english)
+            pieces.last().text += QLatin1Char(' ') + token;
+        else
+            pieces.append({token, english});
+    }
+    const bool someEnglish = std::any_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) { return p.english; });
+    if (!someEnglish || std::all_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) { return p.english; }))
+        return {};
+
+    // One word beside its English: the word checked, its entry that means so first.
+    if (pieces.size() == 2) {
+        const Piece &chinese = pieces.at(0).english ? pieces.at(1) : pieces.at(0);
+        const Piece &english = pieces.at(0).english ? pieces.at(0) : pieces.at(1);
+        QList<SearchHit> hits = searchAsTyped(chinese.text, SearchMode::Chinese, limit);
+        if (!hits.isEmpty() && hits.first().kind != MatchKind::SentenceWord)
+            return withEntryMeaning(hits, english.text.toLower());
+    }
+
+    QList<SearchHit> words;
+    const auto add = [&](const SearchHit &hit) {
+        // The same word twice running is a word checked inside a sentence.
+        if (words.isEmpty() || words.last().wordsKey != hit.wordsKey)
+            words.append({hit.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    };
+    for (const Piece &piece : std::as_const(pieces)) {
+        const SearchMode mode = piece.english ? SearchMode::English : SearchMode::Chinese;
+        const QList<SearchHit> hits = searchAsTyped(piece.english ? piece.text.toLower() : piece.text, mode, limit);
+        if (hits.isEmpty())
+            return {};
+        if (piece.english || hits.first().kind != MatchKind::SentenceWord) {
+            add(hits.first());
+            continue;
+        }
+        for (const SearchHit &hit : hits) {
+            if (hit.kind == MatchKind::SentenceWord)
+                add(hit);
+        }
+    }
+    if (words.size() > limit)
+        words.resize(limit);
+    return words;
+}
+
+QList<SearchHit> RankedSearch::withEntryMeaning(QList<SearchHit> hits, const QString &english)
+{
+    const QList<SearchHit> meaning = searchAsTyped(english, SearchMode::English, kCheckedWordMatches);
+    for (int i = 0; i < hits.size(); ++i) {
+        const int key = hits.at(i).wordsKey;
+        const bool means = std::any_of(meaning.cbegin(), meaning.cend(), [key](const SearchHit &hit) {
+            return hit.wordsKey == key && hit.weight < kAllWords;
+        });
+        if (means) {
+            hits.move(i, 0);
+            break;
+        }
+    }
+    return hits;
+}
