@@ -1,10 +1,12 @@
-// The ranked search's side for English words mixed into Chinese: a learner
-// checks a word ("茶 tea") or writes the English for a word they do not know
+// The ranked search's side for words a learner writes twice or in another
+// language among Chinese: a word checked by its English ("茶 tea") or its
+// pinyin ("ni hao 你好"), or the English for a word they do not know
 // ("我 love 你"). The search itself (rankedsearch.cpp) asks.
 #include "rankedsearch.h"
 
 #include <algorithm>
 
+#include "pinyinsearch.h"
 #include "rankedcollector.h"
 #include "searchtext.h"
 
@@ -23,6 +25,11 @@ bool isLatinWord(const QString &token)
 bool hasChinese(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x2e80 || c.isSurrogate(); });
+}
+
+bool isLatin(QChar c)
+{
+    return c.unicode() < 0x250 || c.category() == QChar::Mark_NonSpacing;
 }
 
 } // namespace
@@ -124,4 +131,42 @@ QList<SearchHit> RankedSearch::withEntryMeaning(QList<SearchHit> hits, const QSt
         }
     }
     return hits;
+}
+
+QList<SearchHit> RankedSearch::searchCharactersWithTheirPinyin(const QString &text, int limit)
+{
+    const QString query = boundedQuery(text).normalized(QString::NormalizationForm_KC).simplified();
+    // Two parts a space apart, one Latin and one Chinese: "ni hao 你好", "你好 nǐhǎo".
+    const auto firstChinese = std::find_if(query.cbegin(), query.cend(), [](QChar c) { return !isLatin(c); });
+    const auto lastChinese = std::find_if(query.crbegin(), query.crend(), [](QChar c) { return !isLatin(c); });
+    if (firstChinese == query.cend())
+        return {};
+    const qsizetype from = firstChinese - query.cbegin();
+    const qsizetype to = query.size() - (lastChinese - query.crbegin());
+    const QString chinese = query.mid(from, to - from);
+    if (std::any_of(chinese.cbegin(), chinese.cend(), isLatin))
+        return {};
+    const QString before = query.left(from);
+    const QString after = query.mid(to);
+    if (!before.isEmpty() == !after.isEmpty())
+        return {};
+    const QString pinyin = (before.isEmpty() ? after : before).trimmed();
+    const bool spaced = before.isEmpty() ? after.startsWith(QLatin1Char(' ')) : before.endsWith(QLatin1Char(' '));
+    if (!spaced || pinyin.isEmpty())
+        return {};
+    // The pinyin must read as the characters: then it names their reading.
+    const QList<SearchHit> read = searchAsTyped(QString(pinyin).remove(QLatin1Char(' ')), SearchMode::Chinese,
+                                                kCheckedWordMatches);
+    QList<SearchHit> hits = searchAsTyped(chinese, SearchMode::Chinese, limit);
+    for (const SearchHit &hit : read) {
+        if (hit.kind == MatchKind::SentenceWord || hit.weight >= kMisreadTier)
+            continue;
+        const auto same = std::find_if(hits.cbegin(), hits.cend(),
+                                       [&](const SearchHit &h) { return h.wordsKey == hit.wordsKey; });
+        if (same != hits.cend()) {
+            hits.move(same - hits.cbegin(), 0);
+            return hits;
+        }
+    }
+    return {};
 }

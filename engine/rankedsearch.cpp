@@ -637,6 +637,9 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
         const QList<SearchHit> withEnglish = searchEnglishAmongChinese(text, limit);
         if (!withEnglish.isEmpty())
             return withEnglish;
+        const QList<SearchHit> checked = searchCharactersWithTheirPinyin(text, limit);
+        if (!checked.isEmpty())
+            return checked;
         // Characters mixed with pinyin: the words written and read so.
         const QList<SearchHit> mixed = m_pinyin->mixedMatches(plan.characters, limit);
         if (!mixed.isEmpty())

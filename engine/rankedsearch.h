@@ -200,6 +200,10 @@ private:
     // each English word's best entry in its place (MatchKind::SentenceWord:
     // "我 love 你": 我 爱 你). Empty when no English word is among characters.
     QList<SearchHit> searchEnglishAmongChinese(const QString &text, int limit);
+    // Characters and, a space apart, the pinyin they read as ("ni hao 你好",
+    // "行 hang"): the characters' entries with the one read so first. Empty
+    // when the text is no such pair.
+    QList<SearchHit> searchCharactersWithTheirPinyin(const QString &text, int limit);
     // The hits with the first that the English word finds moved first.
     QList<SearchHit> withEntryMeaning(QList<SearchHit> hits, const QString &english);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.
