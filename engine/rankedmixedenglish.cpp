@@ -117,6 +117,68 @@ QList<SearchHit> RankedSearch::searchEnglishAmongChinese(const QString &text, in
     return words;
 }
 
+bool RankedSearch::isPinyinNotEnglish(const QString &word)
+{
+    const QString lower = word.toLower();
+    const PinyinReading reading = readPinyin(lower);
+    if (!reading.valid || reading.lastIsPartial)
+        return false;
+    // "wo", "ta", "cha" are English to the speller, but no sense means them.
+    return !m_speller.accepts(lower) || vocabularyRank(lower) <= 0;
+}
+
+QList<SearchHit> RankedSearch::searchEnglishAmongPinyin(const QString &text, int limit)
+{
+    const QString query = boundedQuery(text).normalized(QString::NormalizationForm_KC).simplified();
+    const QStringList tokens = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (tokens.size() < 2)
+        return {};
+    // Every word is pinyin English does not have, or English pinyin does not
+    // read: "wo love ni". Words both could be ("he", "fan") leave it English.
+    QList<SearchHit> words;
+    QString pinyin;
+    bool someEnglish = false;
+    bool somePinyin = false;
+    const auto add = [&](const SearchHit &hit) {
+        if (words.isEmpty() || words.last().wordsKey != hit.wordsKey)
+            words.append({hit.wordsKey, MatchKind::SentenceWord, qint64(words.size())});
+    };
+    const auto flushPinyin = [&]() {
+        if (pinyin.isEmpty())
+            return true;
+        const QList<SearchHit> hits = searchAsTyped(pinyin, SearchMode::Chinese, limit);
+        pinyin.clear();
+        if (hits.isEmpty())
+            return false;
+        if (hits.first().kind != MatchKind::SentenceWord) {
+            add(hits.first());
+            return true;
+        }
+        for (const SearchHit &hit : hits) {
+            if (hit.kind == MatchKind::SentenceWord)
+                add(hit);
+        }
+        return true;
+    };
+    for (const QString &token : tokens) {
+        if (isPinyinNotEnglish(token)) {
+            pinyin += (pinyin.isEmpty() ? QString() : QStringLiteral(" ")) + token;
+            somePinyin = true;
+            continue;
+        }
+        const PinyinReading reading = readPinyin(token.toLower());
+        if ((reading.valid && !reading.lastIsPartial) || !isEnglishAmongChinese(token) || !flushPinyin())
+            return {};
+        add(searchAsTyped(token.toLower(), SearchMode::English, 1).constFirst());
+        someEnglish = true;
+    }
+    if (!flushPinyin() || !someEnglish || !somePinyin)
+        return {};
+    if (words.size() > limit)
+        words.resize(limit);
+    return words;
+}
+
 QList<SearchHit> RankedSearch::withEntryMeaning(QList<SearchHit> hits, const QString &english)
 {
     const QList<SearchHit> meaning = searchAsTyped(english, SearchMode::English, kCheckedWordMatches);

@@ -204,6 +204,13 @@ private:
     // "行 hang"): the characters' entries with the one read so first. Empty
     // when the text is no such pair.
     QList<SearchHit> searchCharactersWithTheirPinyin(const QString &text, int limit);
+    // Whether a word is pinyin and no English a sense has ("wo", "ni"; not "he").
+    bool isPinyinNotEnglish(const QString &word);
+    // Pinyin words with English ones for the words not known ("wo love ni"):
+    // the pinyin read as Chinese, each English word's best entry in its
+    // place (MatchKind::SentenceWord). Empty unless every word is plainly one
+    // or the other and both are there.
+    QList<SearchHit> searchEnglishAmongPinyin(const QString &text, int limit);
     // The hits with the first that the English word finds moved first.
     QList<SearchHit> withEntryMeaning(QList<SearchHit> hits, const QString &english);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.

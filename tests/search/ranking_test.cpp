@@ -737,6 +737,21 @@ TEST(Ranking, ForgivingPinyin)
             EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10).value(0), QString::fromUtf8(c.first));
     }
     EXPECT_GT(dictionary.rows(QStringLiteral("茶 tea"), Auto, 10).size(), 1);
+    // Pinyin with English words, in Auto: each read as what it plainly is,
+    // not every word as English (沃水 "Wo river" for "wo"). Words both could
+    // be keep an English query English ("she": 她, not 舍).
+    const struct
+    {
+        const char *query;
+        QStringList words;
+    } pinyinWithEnglish[] = {
+        {"wo love ni", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        {"wo eat mifan", {"我 wǒ sentence", "吃 chī sentence", "米饭 mǐ fàn sentence"}},
+        {"ta is laoshi", {"他 tā sentence", "是 shì sentence", "老师 lǎo shī sentence"}},
+    };
+    for (const auto &c : pinyinWithEnglish)
+        EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), Auto, 10), c.words) << c.query;
+    EXPECT_EQ(dictionary.rows(QStringLiteral("she is happy"), Auto, 10).value(0), QStringLiteral("她 tā sentence"));
     // Run together, such letters make a phrase when searched as Chinese; in
     // Auto one word like that is likelier an English slip ("exersize").
     EXPECT_EQ(dictionary.rows(QStringLiteral("wozaizhonguo"), Chinese, 10),
