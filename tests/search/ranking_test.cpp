@@ -1295,7 +1295,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
                    0.84},
         // Characters with pinyin, with English words; pinyin with English; both scripts; both widths.
-        JudgedFile{"MixedInputBlind", PB_JUDGED_MIXED_INPUT_BLIND, 40, "Blind mixed input set", kTargets, 0.0, 0.0}),
+        JudgedFile{"MixedInputBlind", PB_JUDGED_MIXED_INPUT_BLIND, 40, "Blind mixed input set", kTargets, 0.90,
+                   0.90}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
