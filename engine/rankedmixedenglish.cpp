@@ -71,13 +71,30 @@ QList<SearchHit> RankedSearch::searchEnglishAmongChinese(const QString &text, in
         QString text;
         bool english;
     };
+    const QStringList tokens = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<bool> english;
+    for (const QString &token : tokens)
+        english.append(isEnglishAmongChinese(token));
+    // An English word takes in the English words beside it that it makes a
+    // sense with, syllables too ("thank you", "go to", "a book").
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (!english.at(i))
+            continue;
+        int from = i;
+        int to = i + 1;
+        while (from > 0 && !english.at(from - 1) && isEnglishPhrase(tokens.mid(from - 1, to - from + 1)))
+            english[--from] = true;
+        while (to < tokens.size() && !english.at(to) && isEnglishPhrase(tokens.mid(from, to - from + 1)))
+            english[to++] = true;
+        i = to - 1;
+    }
     QList<Piece> pieces;
-    for (const QString &token : query.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool english = isEnglishAmongChinese(token);
-        if (!english && !pieces.isEmpty() && !pieces.last().english)
-            pieces.last().text += QLatin1Char(' ') + token;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const bool joins = !pieces.isEmpty() && pieces.last().english == english.at(i);
+        if (joins)
+            pieces.last().text += QLatin1Char(' ') + tokens.at(i);
         else
-            pieces.append({token, english});
+            pieces.append({tokens.at(i), english.at(i)});
     }
     const bool someEnglish = std::any_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) { return p.english; });
     if (!someEnglish || std::all_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) { return p.english; }))
@@ -177,6 +194,22 @@ QList<SearchHit> RankedSearch::searchEnglishAmongPinyin(const QString &text, int
     if (words.size() > limit)
         words.resize(limit);
     return words;
+}
+
+bool RankedSearch::isEnglishPhrase(const QStringList &words)
+{
+    const bool allWords = std::all_of(words.cbegin(), words.cend(), [](const QString &word) {
+        return isLatinWord(word) || word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
+    });
+    if (!allWords || !m_speller.available())
+        return false;
+    for (const QString &word : words) {
+        if (!m_speller.accepts(word))
+            return false;
+    }
+    const QList<SearchHit> found = searchAsTyped(words.join(QLatin1Char(' ')).toLower(), SearchMode::English, 1);
+    return !found.isEmpty() && found.first().kind != MatchKind::SentenceWord && found.first().weight < kAllWords;
 }
 
 QList<SearchHit> RankedSearch::withEntryMeaning(QList<SearchHit> hits, const QString &english)

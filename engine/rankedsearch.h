@@ -211,6 +211,8 @@ private:
     // place (MatchKind::SentenceWord). Empty unless every word is plainly one
     // or the other and both are there.
     QList<SearchHit> searchEnglishAmongPinyin(const QString &text, int limit);
+    // Whether the words are all English (to the speller) and some sense has them together.
+    bool isEnglishPhrase(const QStringList &words);
     // The hits with the first that the English word finds moved first.
     QList<SearchHit> withEntryMeaning(QList<SearchHit> hits, const QString &english);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.

@@ -703,6 +703,9 @@ TEST(Ranking, ForgivingPinyin)
         {"我 like 你", {"我 wǒ sentence", "喜欢 xǐ huan sentence", "你 nǐ sentence"}},
         {"我喝 water", {"我 wǒ sentence", "喝 hē sentence", "水 shuǐ sentence"}},
         {"我 go 北京", {"我 wǒ sentence", "去 qù sentence", "北京 Běi jīng sentence"}},
+        // English words go together where a sense has them so, syllables too
+        // ("to" is no 给 here).
+        {"我们 go to 学校", {"我们 wǒ men sentence", "去 qù sentence", "学校 xué xiào sentence"}},
         // Pinyin that is also English stays pinyin: a syllable, or a word
         // commoner than the English one (我们 for "women").
         {"women 学习", {"我们 wǒ men sentence", "学习 xué xí sentence"}},
@@ -723,6 +726,8 @@ TEST(Ranking, ForgivingPinyin)
     } checked[] = {
         {"茶 tea", "茶 chá characters"},
         {"tea 茶", "茶 chá characters"},
+        {"谢谢 thank you", "谢谢 xiè xie characters"},
+        {"书 a book", "书 shū characters"},
         {"ni hao 你好", "你好 nǐ hǎo characters"},
         {"你好 nǐhǎo", "你好 nǐ hǎo characters"},
         {"行 hang", "行 háng characters"},
