@@ -600,6 +600,11 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     const ReadTransaction transaction(m_db);
     // Enough rows to tell a good match from completions of a half-typed word.
     const QList<SearchHit> hits = searchAsTyped(text, mode, std::max(limit, kCorrectionWindow));
+    if (hits.isEmpty() && mode == SearchMode::Auto) {
+        const QList<SearchHit> mixed = searchEnglishAmongPinyin(text, limit);
+        if (!mixed.isEmpty())
+            return mixed;
+    }
     if (spelling == Spelling::Correct && mode != SearchMode::Chinese && m_spelling.available()) {
         const Correction correction = correctedSpelling(text, mode, hits);
         if (!correction.text.isEmpty()) {
@@ -634,6 +639,12 @@ QList<SearchHit> RankedSearch::searchAsTyped(const QString &text, SearchMode mod
     const QueryPlan plan = planQuery(text, mode);
     Collector out;
     if (!plan.characters.isEmpty()) {
+        const QList<SearchHit> withEnglish = searchEnglishAmongChinese(text, limit);
+        if (!withEnglish.isEmpty())
+            return withEnglish;
+        const QList<SearchHit> checked = searchCharactersWithTheirPinyin(text, limit);
+        if (!checked.isEmpty())
+            return checked;
         // Characters mixed with pinyin: the words written and read so.
         const QList<SearchHit> mixed = m_pinyin->mixedMatches(plan.characters, limit);
         if (!mixed.isEmpty())

@@ -191,6 +191,30 @@ private:
     // English words no sense has together ("beautiful wednesday"): each
     // word's best entry in order (MatchKind::SentenceWord), or none.
     QList<SearchHit> englishWordByWord(const QString &text, int limit);
+    // Whether a space-parted Latin word among Chinese is English: a word some
+    // sense has that is no syllable, and no entry read as one word commoner
+    // than the English ("tea", "love", "like"; not "he", "women").
+    bool isEnglishAmongChinese(const QString &word);
+    // Characters (and pinyin) with English words: beside one word, that word
+    // checked (its entry meaning the English first: "茶 tea"); in a sentence,
+    // each English word's best entry in its place (MatchKind::SentenceWord:
+    // "我 love 你": 我 爱 你). Empty when no English word is among characters.
+    QList<SearchHit> searchEnglishAmongChinese(const QString &text, int limit);
+    // Characters and, a space apart, the pinyin they read as ("ni hao 你好",
+    // "行 hang"): the characters' entries with the one read so first. Empty
+    // when the text is no such pair.
+    QList<SearchHit> searchCharactersWithTheirPinyin(const QString &text, int limit);
+    // Whether a word is pinyin and no English a sense has ("wo", "ni"; not "he").
+    bool isPinyinNotEnglish(const QString &word);
+    // Pinyin words with English ones for the words not known ("wo love ni"):
+    // the pinyin read as Chinese, each English word's best entry in its
+    // place (MatchKind::SentenceWord). Empty unless every word is plainly one
+    // or the other and both are there.
+    QList<SearchHit> searchEnglishAmongPinyin(const QString &text, int limit);
+    // Whether the words are all English (to the speller) and some sense has them together.
+    bool isEnglishPhrase(const QStringList &words);
+    // The hits with the first that the English word finds moved first.
+    QList<SearchHit> withEntryMeaning(QList<SearchHit> hits, const QString &english);
     // Whether the English word is a name's pinyin ("jintian"), not a meaning.
     bool isRomanisedName(const QString &word);
     // Whether a reading piece by piece needs a word read without a vowel

@@ -696,12 +696,67 @@ TEST(Ranking, ForgivingPinyin)
         // letters are syllables (jin ti en): the word it reads as with a confusion.
         {"jintien hen leng", {"今天 jīn tiān sentence", "很 hěn sentence", "冷 lěng sentence"}},
         {"zuotien wo hen mang", {"昨天 zuó tiān sentence", "我 wǒ sentence", "很 hěn sentence", "忙 máng sentence"}},
+        // An English word among characters, for a word the learner does not
+        // know: its best entry in its place, not its letters read as pinyin
+        // (lou e, 立刻 for "like", 瓦特 "watt").
+        {"我 love 你", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        {"我 like 你", {"我 wǒ sentence", "喜欢 xǐ huan sentence", "你 nǐ sentence"}},
+        {"我喝 water", {"我 wǒ sentence", "喝 hē sentence", "水 shuǐ sentence"}},
+        {"我 go 北京", {"我 wǒ sentence", "去 qù sentence", "北京 Běi jīng sentence"}},
+        // English words go together where a sense has them so, syllables too
+        // ("to" is no 给 here).
+        {"我们 go to 学校", {"我们 wǒ men sentence", "去 qù sentence", "学校 xué xiào sentence"}},
+        // Pinyin that is also English stays pinyin: a syllable, or a word
+        // commoner than the English one (我们 for "women").
+        {"women 学习", {"我们 wǒ men sentence", "学习 xué xí sentence"}},
+        {"我 xihuan 你", {"我 wǒ sentence", "喜欢 xǐ huan sentence", "你 nǐ sentence"}},
     };
     for (const auto &c : phrases) {
         SCOPED_TRACE(c.query);
         for (SearchMode mode : {Auto, Chinese})
             EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10), c.words);
     }
+    // A word checked by its English or its pinyin beside it: that word's
+    // list, the entry meaning or read so first (not 特 啊 for "tea", nor
+    // 你 好 你 for the pinyin of 你好).
+    const struct
+    {
+        const char *query;
+        const char *first;
+    } checked[] = {
+        {"茶 tea", "茶 chá characters"},
+        {"tea 茶", "茶 chá characters"},
+        {"谢谢 thank you", "谢谢 xiè xie characters"},
+        {"书 a book", "书 shū characters"},
+        {"ni hao 你好", "你好 nǐ hǎo characters"},
+        {"你好 nǐhǎo", "你好 nǐ hǎo characters"},
+        {"行 hang", "行 háng characters"},
+        {"hang 行", "行 háng characters"},
+        // Pinyin joined to characters is part of the word, not a check.
+        {"xie谢", "谢谢 xiè xie characters"},
+        {"中guo", "中国 Zhōng guó characters"},
+    };
+    for (const auto &c : checked) {
+        SCOPED_TRACE(c.query);
+        for (SearchMode mode : {Auto, Chinese})
+            EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), mode, 10).value(0), QString::fromUtf8(c.first));
+    }
+    EXPECT_GT(dictionary.rows(QStringLiteral("茶 tea"), Auto, 10).size(), 1);
+    // Pinyin with English words, in Auto: each read as what it plainly is,
+    // not every word as English (沃水 "Wo river" for "wo"). Words both could
+    // be keep an English query English ("she": 她, not 舍).
+    const struct
+    {
+        const char *query;
+        QStringList words;
+    } pinyinWithEnglish[] = {
+        {"wo love ni", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        {"wo eat mifan", {"我 wǒ sentence", "吃 chī sentence", "米饭 mǐ fàn sentence"}},
+        {"ta is laoshi", {"他 tā sentence", "是 shì sentence", "老师 lǎo shī sentence"}},
+    };
+    for (const auto &c : pinyinWithEnglish)
+        EXPECT_EQ(dictionary.rows(QString::fromUtf8(c.query), Auto, 10), c.words) << c.query;
+    EXPECT_EQ(dictionary.rows(QStringLiteral("she is happy"), Auto, 10).value(0), QStringLiteral("她 tā sentence"));
     // Run together, such letters make a phrase when searched as Chinese; in
     // Auto one word like that is likelier an English slip ("exersize").
     EXPECT_EQ(dictionary.rows(QStringLiteral("wozaizhonguo"), Chinese, 10),
@@ -1243,7 +1298,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95},
         // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
         JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
-                   0.84}),
+                   0.84},
+        // Characters with pinyin, with English words; pinyin with English; both scripts; both widths.
+        JudgedFile{"MixedInputBlind", PB_JUDGED_MIXED_INPUT_BLIND, 40, "Blind mixed input set", kTargets, 0.90,
+                   0.90}),
     [](const ::testing::TestParamInfo<JudgedFile> &info) { return std::string(info.param.name); });
 
 } // namespace
