@@ -938,7 +938,14 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // "go" and an activity is the activity.
                          {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"},
                          // A sense in the plural is one of the singular's: 面条 "noodles".
-                         {"noodle", "面条"}, {"sock", "袜子"}};
+                         {"noodle", "面条"}, {"sock", "袜子"},
+                         // A far meaning of one of the commonest words (要 "to ask for" ->
+                         // invite, 把 "to hold" -> keep, 看 "to visit", 吧 "...OK?") comes
+                         // after a word that means the term first.
+                         {"to invite", "请"}, {"keep", "保持"}, {"to visit", "访问"}, {"OK", "行"},
+                         // A general noun's bracketed example: 笔 "writing implement (pen,
+                         // pencil etc)", after a word of its own.
+                         {"pen", "笔"}, {"pencil", "铅笔"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "englishforms.h"
 #include "searchtext.h"
@@ -130,12 +131,13 @@ public:
         return qint64(after - m_scores.cbegin()) + 1;
     }
 
-    // The score of the entry at this rank (1 = commonest), or the least one.
+    // The score of the entry at this rank (1 = commonest); with fewer
+    // entries than that, more than any.
     double scoreAt(int rank) const
     {
-        if (m_scores.isEmpty())
-            return 0;
-        return m_scores.at(std::clamp<qsizetype>(rank - 1, 0, m_scores.size() - 1));
+        if (rank < 1 || rank > m_scores.size())
+            return std::numeric_limits<double>::infinity();
+        return m_scores.at(rank - 1);
     }
 
 private:
