@@ -190,6 +190,9 @@ struct FittedKey
     // A meaning far down the entry's list, or one reached through a synonym
     // or an example (see kFarMeaningRank).
     bool far = true;
+    // A bracketed example: a sense of its own, with no synonyms or narrower
+    // words of its own (a pen's are no writing implement's).
+    bool example = false;
 };
 
 // From this place among an entry's meanings on (0 = first; a character's
@@ -397,7 +400,7 @@ void addBracketedExamples(QList<FittedKey> *fitted, const QString &english, cons
                 fit = std::max(fit, key.fit);
         }
         if (fit > 0)
-            fitted->append({example, KeyTier::WholeSense, fit * kExampleFit});
+            fitted->append({example, KeyTier::WholeSense, fit * kExampleFit, false, false, false, true, true});
     }
 }
 
@@ -758,7 +761,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                 add(KeyKind::English, singular,
                     weightOf(key.tier, fit * kPluralSenseFit, keyScore, rank, scale));
         }
-        if (wordNet && key.tier == KeyTier::WholeSense) {
+        if (wordNet && key.tier == KeyTier::WholeSense && !key.example) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {

@@ -365,9 +365,11 @@ QSet<qint64> WordNet::sensesOf(const QString &word, PartOfSpeech pos) const
 
 bool WordNet::isKindOf(const QString &noun, const QString &broader) const
 {
+    // Only a word that is mostly a noun names kinds: "whole (fish, road etc)"
+    // is the adjective.
     const auto first = m_firstSynset[Noun].constFind(noun);
     const QList<qint64> targets = m_senses[Noun].value(broader);
-    if (first == m_firstSynset[Noun].constEnd() || targets.isEmpty())
+    if (first == m_firstSynset[Noun].constEnd() || targets.isEmpty() || !isMostly(broader, Noun, false))
         return false;
     // WordNet's noun hierarchy is under twenty levels deep.
     constexpr int kDeepest = 20;

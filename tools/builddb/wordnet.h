@@ -55,7 +55,8 @@ public:
     bool shareASense(const QString &a, const QString &b) const;
 
     // Whether the noun's commonest sense is a kind of some sense of
-    // `broader`, however far up: "pen" and "pencil" are writing implements.
+    // `broader`, however far up, where `broader` is mostly a noun: "pen"
+    // and "pencil" are writing implements.
     bool isKindOf(const QString &noun, const QString &broader) const;
 
     // Whether WordNet knows the word at all, as any part of speech.
