@@ -201,7 +201,7 @@ TEST(PlanQuery, BoundsTheQuery)
 }
 
 // The sense keys an entry's English gives, as "term tier" (0 whole sense or
-// part, 2 head word), with the flags that weigh them: verb, loose, bound.
+// part, 2 head word), with the flags that weigh them: verb, loose, phrasal, bound.
 QStringList senseKeys(const char *english)
 {
     QStringList keys;
@@ -214,6 +214,8 @@ QStringList senseKeys(const char *english)
             text += QStringLiteral(" verb");
         if (key.loose)
             text += QStringLiteral(" loose");
+        if (key.phrasal)
+            text += QStringLiteral(" phrasal");
         if (key.boundForm)
             text += QStringLiteral(" bound");
         if (!keys.contains(text))
@@ -232,6 +234,8 @@ TEST(SearchText, EnglishKeys)
     const Case cases[] = {
         // A verb's particle is dropped for a looser key of the verb alone.
         {"to wait for; to await", {"wait for; to await 0 verb", "wait for 0 verb", "wait 0 verb loose", "wait 2", "await 0 verb"}},
+        // ...an adverb particle makes a verb of its own: "break" is further from "to break out".
+        {"to break out", {"break out 0 verb", "break 0 verb loose phrasal", "break 2"}},
         // Slang, vulgar and figurative senses weigh as little as bound forms.
         {"(slang) femme", {"femme 0 bound"}},
         {"(fig.) emperor", {"emperor 0 bound"}},
@@ -945,7 +949,9 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          {"to invite", "请"}, {"keep", "保持"}, {"to visit", "访问"}, {"OK", "行"},
                          // A general noun's bracketed example: 笔 "writing implement (pen,
                          // pencil etc)", after a word of its own.
-                         {"pen", "笔"}, {"pencil", "铅笔"}};
+                         {"pen", "笔"}, {"pencil", "铅笔"},
+                         // A verb with an adverb is a verb of its own: 发生 "to break out".
+                         {"break", "打破"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

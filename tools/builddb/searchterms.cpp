@@ -85,12 +85,14 @@ double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanin
 {
     // "wait" for "to wait for" is a looser fit than a sense of its own.
     constexpr double looseShare = 0.3;
+    // "break" for "to break out" is looser still: the adverb makes a verb of its own.
+    constexpr double phrasalShare = 0.1;
     QHash<int, double> byDefinition;
     for (const EnglishKey *key : senses) {
         // Parts are mostly near-synonyms ("hello; hi"): each says much of it.
         double part = key->tier == KeyTier::WholeSense ? 1.0 : 0.5 + 0.5 / std::max(key->items, 1);
         if (key->loose)
-            part *= looseShare;
+            part *= key->phrasal ? phrasalShare : looseShare;
         double &covered = byDefinition[key->position];
         covered = std::max(covered, part);
     }
