@@ -246,6 +246,14 @@ QString withoutParticle(const QString &sense)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// "break out", "give up": a verb and an adverb, which together often mean
+// something else ("to erupt", "to abandon").
+bool hasAdverbParticle(const QString &sense)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-z'-]+ (?:up|out|off|down)$"));
+    return pattern.match(sense).hasMatch();
+}
+
 // "have a fever", "have fever" -> "fever": the thing a verb sense says one has,
 // which a learner looks up by its noun.
 QString hadThing(const QString &sense)
@@ -388,7 +396,8 @@ QList<EnglishKey> englishKeys(const QString &english)
             // "to wait for" is also what a learner means by "wait".
             for (const QString &loose : {withoutParticle(normalized), withoutCopula(normalized)}) {
                 if (verb && !loose.isEmpty())
-                    keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true});
+                    keys.append({loose, KeyTier::SenseItem, position, itemIndex, int(items.size()), bound, verb, true,
+                                 false, hasAdverbParticle(normalized)});
             }
             // 发烧 "to have a fever" is the word for "fever": a loose sense of
             // the noun, where having it is what the entry means first (玩 "to

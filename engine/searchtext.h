@@ -74,6 +74,9 @@ struct EnglishKey
     // A head word's phrase is two words naming a thing ("cow's milk",
     // "Chinese language"), not a verb's or a literal gloss.
     bool twoWordName = false;
+    // The dropped particle was an adverb ("to break out", "to give up"): the
+    // phrase has a meaning of its own, further from the verb's.
+    bool phrasal = false;
 };
 
 // The keys of one entry's English ("/"-separated definitions), several

@@ -201,7 +201,7 @@ TEST(PlanQuery, BoundsTheQuery)
 }
 
 // The sense keys an entry's English gives, as "term tier" (0 whole sense or
-// part, 2 head word), with the flags that weigh them: verb, loose, bound.
+// part, 2 head word), with the flags that weigh them: verb, loose, phrasal, bound.
 QStringList senseKeys(const char *english)
 {
     QStringList keys;
@@ -214,6 +214,8 @@ QStringList senseKeys(const char *english)
             text += QStringLiteral(" verb");
         if (key.loose)
             text += QStringLiteral(" loose");
+        if (key.phrasal)
+            text += QStringLiteral(" phrasal");
         if (key.boundForm)
             text += QStringLiteral(" bound");
         if (!keys.contains(text))
@@ -232,6 +234,8 @@ TEST(SearchText, EnglishKeys)
     const Case cases[] = {
         // A verb's particle is dropped for a looser key of the verb alone.
         {"to wait for; to await", {"wait for; to await 0 verb", "wait for 0 verb", "wait 0 verb loose", "wait 2", "await 0 verb"}},
+        // ...an adverb particle makes a verb of its own: "break" is further from "to break out".
+        {"to break out", {"break out 0 verb", "break 0 verb loose phrasal", "break 2"}},
         // Slang, vulgar and figurative senses weigh as little as bound forms.
         {"(slang) femme", {"femme 0 bound"}},
         {"(fig.) emperor", {"emperor 0 bound"}},
@@ -1064,7 +1068,16 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // "go" and an activity is the activity.
                          {"to go shopping", "购物"}, {"go swimming", "游泳"}, {"to go fishing", "钓鱼"},
                          // A sense in the plural is one of the singular's: 面条 "noodles".
-                         {"noodle", "面条"}, {"sock", "袜子"}};
+                         {"noodle", "面条"}, {"sock", "袜子"},
+                         // A far meaning of one of the commonest words (要 "to ask for" ->
+                         // invite, 把 "to hold" -> keep, 看 "to visit", 吧 "...OK?") comes
+                         // after a word that means the term first.
+                         {"to invite", "请"}, {"keep", "保持"}, {"to visit", "访问"}, {"OK", "行"},
+                         // A general noun's bracketed example: 笔 "writing implement (pen,
+                         // pencil etc)", after a word of its own.
+                         {"pen", "笔"}, {"pencil", "铅笔"},
+                         // A verb with an adverb is a verb of its own: 发生 "to break out".
+                         {"break", "打破"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))
@@ -1285,7 +1298,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0.80},
         // Correctly spelt English: everyday words, words many entries compete
         // for, phrases, synonyms, verbs with "to", inflections.
-        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.93, 0.96},
+        JudgedFile{"EnglishWords", PB_JUDGED_ENGLISH_WORDS, 100, "English words set", kTargets, 0.94, 0.97},
         // A new learner's lookups across every kind, in the proportions they are typed.
         JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.91, 0.95},
         // The same a second time, past the commonest words.
@@ -1295,7 +1308,7 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
                    0.88, 0.90},
         // A beginner's everyday words: nouns, "to" verbs, adjectives, greetings, British words, plurals.
-        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.88, 0.95},
+        JudgedFile{"EnglishEveryday", PB_JUDGED_ENGLISH_EVERYDAY, 60, "English everyday set", kTargets, 0.91, 0.96},
         // Sentences in pinyin of every notation, judged word by word; fuzzy pinyin words; both scripts.
         JudgedFile{"PinyinPhrasesBlind", PB_JUDGED_PINYIN_PHRASES_BLIND, 50, "Blind pinyin phrases set", kTargets, 0.73,
                    0.84},

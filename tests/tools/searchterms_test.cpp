@@ -162,6 +162,71 @@ TEST_F(FixtureWordNet, BracketedSynonymIsASense)
     EXPECT_FALSE(wordNet.shareASense(QStringLiteral("car"), QStringLiteral("strange")));
 }
 
+// A general noun glossed by examples in brackets means each example WordNet
+// has as a kind of it, below a sense of the example's own of similar
+// frequency; a bracketed context is no example.
+TEST(SearchTerms, BracketedExamplesAreSensesOfTheirKind)
+{
+    const QHash<QString, QStringList> files = {
+        {"index.noun", {"pen n 1 0 1 0 00003000", "pencil n 1 0 1 0 00003100",
+                        "writing_implement n 1 0 1 0 00003200", "implement n 1 0 1 0 00003300",
+                        "satellite n 1 0 1 0 00003400", "channel n 1 0 1 0 00003500"}},
+        {"data.noun", {"00003000 06 n 01 pen 0 001 @ 00003200 n 0000 | a writing implement with ink",
+                       "00003100 06 n 01 pencil 0 001 @ 00003200 n 0000 | a writing implement of graphite",
+                       "00003200 06 n 01 writing_implement 0 001 @ 00003300 n 0000 | an implement for writing",
+                       "00003300 06 n 01 implement 0 000 | a tool",
+                       "00003400 06 n 01 satellite 0 000 | a body orbiting another",
+                       "00003500 06 n 01 channel 0 000 | a band of frequencies"}},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeWordNetFolder(folder.path(), files));
+    WordNet wordNet;
+    QString error;
+    ASSERT_TRUE(wordNet.read(folder.path(), &error)) << qPrintable(error);
+    EXPECT_TRUE(wordNet.isKindOf(QStringLiteral("pen"), QStringLiteral("writing implement")));
+    EXPECT_TRUE(wordNet.isKindOf(QStringLiteral("pencil"), QStringLiteral("implement")));
+    EXPECT_FALSE(wordNet.isKindOf(QStringLiteral("implement"), QStringLiteral("pen")));
+    EXPECT_FALSE(wordNet.isKindOf(QStringLiteral("channel"), QStringLiteral("satellite")));
+
+    const QList<WordRow> rows = rowsOf({
+        "筆 笔 [bi3] /writing implement (pen, pencil etc)/",
+        "鉛筆 铅笔 [qian1 bi3] /pencil/",
+        "衛星 卫星 [wei4 xing1] /satellite (channel etc)/",
+        "稀 稀 [xi1] /rare/",
+    });
+    // 稀 between them, so that their weights come apart.
+    const SearchTermInputs counts{{{"笔", 50}, {"铅笔", 20}, {"卫星", 50}, {"稀", 10}}, {}, &wordNet};
+    EXPECT_EQ(searchTermEntries(rows, counts, "pen"), (QStringList{"笔"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "pencil"), (QStringList{"铅笔", "笔"}));
+    EXPECT_TRUE(searchTermEntries(rows, counts, "channel").isEmpty());
+}
+
+// The commonest words' counts are mostly their first meanings': a meaning
+// far down the list of a word among the commonest hundred counts as if the
+// word were the hundredth, so a rarer word that means the term first comes
+// before it. An early meaning (快 "rapid/quick") keeps the full count.
+TEST(SearchTerms, FarMeaningOfACommonestWordCountsAsARarerWord)
+{
+    QStringList lines = {
+        "一 一 [yi1] /one/single/a (article)/as soon as/entire; whole/",
+        "整個 整个 [zheng3 ge4] /whole/",
+        "快 快 [kuai4] /rapid/quick/",
+        "迅 迅 [xun4] /quick/",
+    };
+    QHash<QString, double> movie{{"一", 1000000}, {"整个", 1000}, {"快", 1000000}, {"迅", 1000}};
+    // Words enough for one of them to be the hundredth.
+    for (int i = 0; i < 120; ++i) {
+        const QString filler(QChar(0x4E10 + i));
+        lines.append(QStringLiteral("%1 %1 [tian1] /filler/").arg(filler));
+        movie.insert(filler, 100);
+    }
+    const QList<WordRow> rows = rowsOf(lines);
+    const SearchTermInputs counts{movie};
+    EXPECT_EQ(searchTermEntries(rows, counts, "whole"), (QStringList{"整个", "一"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "quick"), (QStringList{"快", "迅"}));
+}
+
 // A sense in the plural names one of them too (蔬菜 "vegetables"), where
 // WordNet knows the singular and not the plural as a word of its own.
 TEST_F(FixtureWordNet, PluralSenseIsASenseOfTheSingular)

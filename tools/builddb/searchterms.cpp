@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "englishforms.h"
 #include "searchtext.h"
@@ -84,12 +85,14 @@ double shareOf(const QList<const EnglishKey *> &senses, const QList<int> &meanin
 {
     // "wait" for "to wait for" is a looser fit than a sense of its own.
     constexpr double looseShare = 0.3;
+    // "break" for "to break out" is looser still: the adverb makes a verb of its own.
+    constexpr double phrasalShare = 0.1;
     QHash<int, double> byDefinition;
     for (const EnglishKey *key : senses) {
         // Parts are mostly near-synonyms ("hello; hi"): each says much of it.
         double part = key->tier == KeyTier::WholeSense ? 1.0 : 0.5 + 0.5 / std::max(key->items, 1);
         if (key->loose)
-            part *= looseShare;
+            part *= key->phrasal ? phrasalShare : looseShare;
         double &covered = byDefinition[key->position];
         covered = std::max(covered, part);
     }
@@ -130,9 +133,26 @@ public:
         return qint64(after - m_scores.cbegin()) + 1;
     }
 
+    // The score of the entry at this rank (1 = commonest); with fewer
+    // entries than that, more than any.
+    double scoreAt(int rank) const
+    {
+        if (rank < 1 || rank > m_scores.size())
+            return std::numeric_limits<double>::infinity();
+        return m_scores.at(rank - 1);
+    }
+
 private:
     QList<double> m_scores;
 };
+
+// The commonest words' counts are mostly their first meaning's, or a use
+// the English does not name at all (把 marking the object, 要 "will", 一
+// "one"). A far meaning of such a word (一 "whole", 会 "group", a synonym
+// such as 要 "to ask for" -> "invite") counts as if the word were no
+// commoner than the word at this rank: a word that means the term first
+// then comes before it ("whole" 整个, "group" 团体, "to invite" 邀请).
+constexpr int kFarMeaningRank = 100;
 
 // A verb's sense answers a bare word half as well; a query with "to" asks
 // for it (verbSenseKey).
@@ -169,7 +189,19 @@ struct FittedKey
     bool minorPhrase = false;
     // A phrase that is all the entry means (早上好 "Good morning!").
     bool solePhrase = false;
+    // A meaning far down the entry's list, or one reached through a synonym
+    // or an example (see kFarMeaningRank).
+    bool far = true;
+    // A bracketed example: a sense of its own, with no synonyms or narrower
+    // words of its own (a pen's are no writing implement's).
+    bool example = false;
 };
+
+// From this place among an entry's meanings on (0 = first; a character's
+// among those of their kind, verbs or the others), a meaning is far down
+// its list: 快 "rapid/quick" is quick as much as rapid, 一 "one/single/a/
+// as soon as/entire; whole" is hardly ever "whole".
+constexpr int kFirstFarMeaning = 2;
 
 // Set phrases are often missing from the frequency lists (早上好 is
 // counted as 早上 + 好). Where some entry means just the phrase, the entries
@@ -283,7 +315,7 @@ void addAbbreviations(QList<FittedKey> *fitted, const QString &english)
                 fit = std::max(fit, key.fit);
         }
         if (fit > 0)
-            fitted->append({abbreviation, KeyTier::WholeSense, fit * kAbbreviationFit});
+            fitted->append({abbreviation, KeyTier::WholeSense, fit * kAbbreviationFit, false, false, false, false});
     }
 }
 
@@ -327,6 +359,53 @@ void addBracketedSynonyms(QList<FittedKey> *fitted, const QString &english, cons
     }
 }
 
+// A general noun glossed by examples in brackets ("writing implement (pen,
+// pencil etc)") also means each example WordNet has as a kind of it, as
+// loosely as a synonym: 笔 is a "pen". Contexts are no kinds of the word
+// ("satellite (channel etc)", "to wear (belt etc)", "full of (zeal etc)").
+QList<std::pair<QString, QString>> bracketedExamplesOf(const QString &english, const WordNet &wordNet)
+{
+    static const QRegularExpression listed(QStringLiteral(
+        "^\\s*([a-z][a-z' -]*[a-z]) \\(([a-z][a-z' -]*(?:, [a-z][a-z' -]*)*),? etc\\.?\\)\\s*$"));
+    QList<std::pair<QString, QString>> found;
+    for (const QString &definition : english.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        for (const QString &item : definition.split(QLatin1Char(';'))) {
+            const QRegularExpressionMatch match = listed.match(item);
+            if (!match.hasMatch() || match.captured(1).startsWith(QLatin1String("to ")))
+                continue;
+            const QString head = match.captured(1);
+            // A phrase WordNet lacks is a kind of its last word ("bottom garment").
+            const QString broader = wordNet.knows(head) ? head : head.section(QLatin1Char(' '), -1);
+            for (QString example : match.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                example = example.trimmed();
+                if (example.startsWith(QLatin1String("or ")) || example.startsWith(QLatin1String("and ")))
+                    example = example.section(QLatin1Char(' '), 1);
+                if (example != head && wordNet.isKindOf(example, broader))
+                    found.append({example, head});
+            }
+        }
+    }
+    return found;
+}
+
+// An example of a sense fits as loosely as a synonym of it (see kSynonymFit).
+constexpr double kExampleFit = kSynonymFit;
+
+void addBracketedExamples(QList<FittedKey> *fitted, const QString &english, const WordNet *wordNet)
+{
+    if (!wordNet)
+        return;
+    for (const auto &[example, head] : bracketedExamplesOf(english, *wordNet)) {
+        double fit = 0;
+        for (const FittedKey &key : std::as_const(*fitted)) {
+            if (key.tier == KeyTier::WholeSense && key.term == head && !key.verb)
+                fit = std::max(fit, key.fit);
+        }
+        if (fit > 0)
+            fitted->append({example, KeyTier::WholeSense, fit * kExampleFit, false, false, false, true, true});
+    }
+}
+
 QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 boundUses)
 {
     const QString &englishText = row.english;
@@ -337,6 +416,11 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
     if (!oneCharacter)
         placeRepeatedMeanings(&english, meanings, wordNet);
     const QHash<int, int> kindPlaces = oneCharacter ? placesOfKind(english, meanings) : QHash<int, int>();
+    // A character's place among the meanings of its kind (给 "to; for/to
+    // give": its first verb), a word's among all its meanings.
+    const auto meaningPlace = [&](int position) {
+        return oneCharacter ? kindPlaces.value(position) : int(std::max<qsizetype>(meanings.indexOf(position), 0));
+    };
     QHash<QString, QList<const EnglishKey *>> senses;
     for (const EnglishKey &key : english) {
         if (key.tier <= KeyTier::SenseItem)
@@ -360,13 +444,15 @@ QList<FittedKey> fittedKeys(const WordRow &row, const WordNet *wordNet, quint8 b
         } else {
             fit *= 4.0 / (4 + std::min(key.position, 12));
         }
-        fitted.append({key.term, tier, fit, key.verb, minorPhrase, solePhrase});
+        const bool far = meaningPlace(key.position) >= kFirstFarMeaning;
+        fitted.append({key.term, tier, fit, key.verb, minorPhrase, solePhrase, far});
         if (tier == KeyTier::HeadWord && key.twoWordName && !meanings.isEmpty()
             && key.position == meanings.first())
-            fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense});
+            fitted.append({key.term, KeyTier::WholeSense, fit * kHeadOfFirstSense, false, false, false, false});
     }
     addAbbreviations(&fitted, englishText);
     addBracketedSynonyms(&fitted, englishText, wordNet);
+    addBracketedExamples(&fitted, englishText, wordNet);
     return fitted;
 }
 
@@ -633,7 +719,7 @@ QList<PhraseVariant> phraseVariants(const QString &phrase, bool verb, const Word
 
 // One entry's keys, each with its best weight.
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
-                          const RankScale &scale, const SentenceEvidence &evidence,
+                          const RankScale &scale, double farCap, const SentenceEvidence &evidence,
                           const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
 {
     const auto minorPhrase = [&senses](const QString &term, bool minor) {
@@ -649,31 +735,35 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         else if (weight < *it)
             *it = weight;
     };
+    // A far meaning's score: the entry's, at most that of the far meanings' cap.
+    const double farScore = std::min(spokenScore, farCap);
     for (const FittedKey &key : fittedKeys(row, wordNet, boundUses)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
+        const double keyScore = key.far ? farScore : spokenScore;
         add(KeyKind::English, key.term,
-            weightOf(key.tier, fit, spokenScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
+            weightOf(key.tier, fit, keyScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
         if (key.verb && key.tier == KeyTier::WholeSense)
             add(KeyKind::English, verbSenseKey(key.term),
-                weightOf(key.tier, fit / kVerbForBareWord, spokenScore, rank, scale,
+                weightOf(key.tier, fit / kVerbForBareWord, keyScore, rank, scale,
                          minorPhrase(key.term, key.minorPhrase)));
         if (key.tier == KeyTier::WholeSense && isPhrase(key.term)) {
             for (const PhraseVariant &variant : phraseVariants(key.term, key.verb, wordNet)) {
                 const bool minor = minorPhrase(variant.term, key.minorPhrase || variant.fit < 1.0);
+                const double variantScore = variant.fit < 1.0 ? farScore : keyScore;
                 add(KeyKind::English, variant.term,
-                    weightOf(key.tier, fit * variant.fit, spokenScore, rank, scale, minor));
+                    weightOf(key.tier, fit * variant.fit, variantScore, rank, scale, minor));
                 if (key.verb)
                     add(KeyKind::English, verbSenseKey(variant.term),
-                        weightOf(key.tier, fit * variant.fit / kVerbForBareWord, spokenScore, rank, scale, minor));
+                        weightOf(key.tier, fit * variant.fit / kVerbForBareWord, variantScore, rank, scale, minor));
             }
         }
         if (wordNet && key.tier == KeyTier::WholeSense && !key.verb) {
             const QString singular = singularSense(key.term, *wordNet);
             if (!singular.isEmpty())
                 add(KeyKind::English, singular,
-                    weightOf(key.tier, fit * kPluralSenseFit, spokenScore, rank, scale));
+                    weightOf(key.tier, fit * kPluralSenseFit, keyScore, rank, scale));
         }
-        if (wordNet && key.tier == KeyTier::WholeSense) {
+        if (wordNet && key.tier == KeyTier::WholeSense && !key.example) {
             // A phrase found through a synonym ("of course" for 自 "naturally")
             // is no meaning of the entry's own.
             for (const QString &synonym : wordNet->synonyms(key.term, key.verb)) {
@@ -681,11 +771,11 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                 // speak") answers only a query with "to".
                 if (!key.verb || wordNet->isMostlyVerb(synonym))
                     add(KeyKind::English, synonym,
-                        weightOf(key.tier, fit * kSynonymFit, spokenScore, rank, scale,
+                        weightOf(key.tier, fit * kSynonymFit, farScore, rank, scale,
                                  minorPhrase(synonym, isPhrase(synonym))));
                 if (key.verb)
                     add(KeyKind::English, verbSenseKey(synonym),
-                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, spokenScore, rank, scale,
+                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, farScore, rank, scale,
                                  minorPhrase(synonym, isPhrase(synonym))));
             }
             if (!key.verb) {
@@ -694,7 +784,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                     if (senses.wholeSenses.contains(narrower))
                         continue;
                     add(KeyKind::English, narrower,
-                        weightOf(key.tier, fit * kNarrowerFit, spokenScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
+                        weightOf(key.tier, fit * kNarrowerFit, farScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
                 }
             }
         }
@@ -720,6 +810,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     const QList<double> spokenScores =
         withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), learner.taught);
     const RankScale scale(spokenScores);
+    const double farCap = scale.scoreAt(kFarMeaningRank);
     const SentenceEvidence evidence(rows, spokenScores, links, wordNet, learner.boundUses);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
@@ -732,7 +823,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               evidence, wordNet, senses, learner.boundUses.value(i));
+                                               farCap, evidence, wordNet, senses, learner.boundUses.value(i));
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

@@ -179,6 +179,9 @@ bool WordNet::readData(const QString &path, PartOfSpeech pos, QString *error)
     for (const QByteArray &line : std::as_const(lines)) {
         const int space = int(line.indexOf(' '));
         const qint64 offset = line.left(space).toLongLong();
+        // Every noun's broader senses, for telling what a sense is a kind of.
+        if (pos == Noun)
+            m_nounHypernyms.insert(offset, hypernyms(QString::fromUtf8(line.left(line.indexOf('|')))));
         // Every adjective: a satellite's head may be no word's first sense.
         if (pos != Adjective && !needed.contains(offset))
             continue;
@@ -191,8 +194,6 @@ bool WordNet::readData(const QString &path, PartOfSpeech pos, QString *error)
         const qint64 head = satelliteHead(text);
         if (head >= 0)
             m_satelliteHeads.insert(offset, head);
-        if (pos == Noun)
-            m_nounHypernyms.insert(offset, hypernyms(text));
     }
     return true;
 }
@@ -360,6 +361,35 @@ QSet<qint64> WordNet::sensesOf(const QString &word, PartOfSpeech pos) const
             senses.insert(*head);
     }
     return senses;
+}
+
+bool WordNet::isKindOf(const QString &noun, const QString &broader) const
+{
+    // Only a word that is mostly a noun names kinds: "whole (fish, road etc)"
+    // is the adjective.
+    const auto first = m_firstSynset[Noun].constFind(noun);
+    const QList<qint64> targets = m_senses[Noun].value(broader);
+    if (first == m_firstSynset[Noun].constEnd() || targets.isEmpty() || !isMostly(broader, Noun, false))
+        return false;
+    // WordNet's noun hierarchy is under twenty levels deep.
+    constexpr int kDeepest = 20;
+    QList<qint64> level{*first};
+    QSet<qint64> seen;
+    for (int depth = 0; depth < kDeepest && !level.isEmpty(); ++depth) {
+        QList<qint64> next;
+        for (const qint64 sense : std::as_const(level)) {
+            for (const qint64 up : m_nounHypernyms.value(sense)) {
+                if (targets.contains(up))
+                    return true;
+                if (!seen.contains(up)) {
+                    seen.insert(up);
+                    next.append(up);
+                }
+            }
+        }
+        level = next;
+    }
+    return false;
 }
 
 bool WordNet::shareASense(const QString &a, const QString &b) const

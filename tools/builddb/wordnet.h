@@ -54,6 +54,11 @@ public:
     // rare: "hot" and "spicy" (of taste), not "cold" and "weather".
     bool shareASense(const QString &a, const QString &b) const;
 
+    // Whether the noun's commonest sense is a kind of some sense of
+    // `broader`, however far up, where `broader` is mostly a noun: "pen"
+    // and "pencil" are writing implements.
+    bool isKindOf(const QString &noun, const QString &broader) const;
+
     // Whether WordNet knows the word at all, as any part of speech.
     bool knows(const QString &word) const;
 
@@ -97,7 +102,7 @@ private:
     QHash<qint64, QStringList> m_synsetWords[PartsOfSpeech];
     // adjective satellite synset -> its head synset
     QHash<qint64, qint64> m_satelliteHeads;
-    // noun synset -> the synsets it is a kind of
+    // noun synset -> the synsets it is a kind of (every noun synset)
     QHash<qint64, QList<qint64>> m_nounHypernyms;
     // noun synset -> narrower words for it (see narrowerWords)
     QHash<qint64, QStringList> m_narrowerWords;
