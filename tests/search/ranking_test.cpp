@@ -1302,7 +1302,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A new learner's lookups across every kind, in the proportions they are typed.
         JudgedFile{"BlindMix", PB_JUDGED_BLIND_MIX, 120, "Blind mixed set", kTargets, 0.91, 0.95},
         // The same a second time, past the commonest words.
-        JudgedFile{"BlindMixDeeper", PB_JUDGED_BLIND_MIX2, 125, "Second blind mixed set", kTargets, 0.0, 0.0},
+        JudgedFile{"BlindMixDeeper", PB_JUDGED_BLIND_MIX2, 125, "Second blind mixed set", kTargets, 0.93, 0.95},
         // Measure words in characters, lower case, pinyin with and without a
         // tone, and asked in English.
         JudgedFile{"BlindMeasureWords", PB_JUDGED_MEASURE_WORDS_BLIND, 40, "Blind measure words set", kTargets,
