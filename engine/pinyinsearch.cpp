@@ -188,6 +188,10 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
         text.tones.fill(0);
     text.capitalised = false; // a sentence's first word, not a name
     const auto find = [&](int from, int to) {
+        // A name capitalised inside the sentence starts a word of its own.
+        const QList<int> &names = text.nameStarts;
+        if (std::any_of(names.cbegin(), names.cend(), [&](int at) { return at > from && at < to; }))
+            return QList<PhraseWord>();
         const TypedPinyin part = text.mid(from, to);
         QList<PhraseWord> words = wordsReadingAsTyped(part, from, to, kPhraseCandidates);
         // The commonest entries of the letters read otherwise ("xi'an": 先, 线…):

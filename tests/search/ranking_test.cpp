@@ -697,6 +697,8 @@ TEST(Ranking, ForgivingPinyin)
         {"ta qu Shanghai le", {"他 tā sentence", "去 qù sentence", "上海 Shàng hǎi sentence", "了 le sentence"}},
         {"wo zai Beijing", {"我 wǒ sentence", "在 zài sentence", "北京 Běi jīng sentence"}},
         {"wo ai Ni", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        // A name starts a word: no word across the space into it (失望).
+        {"ta shi Wang laoshi", {"他 tā sentence", "是 shì sentence", "王 Wáng sentence", "老师 lǎo shī sentence"}},
         // Words inside a compound of the sentences go together (喝茶: 喝 茶, not 和 查).
         {"wo xiang he cha", {"我 wǒ sentence", "想 xiǎng sentence", "喝 hē sentence", "茶 chá sentence"}},
         // Characters with letters that are syllables only with a confusion: the
