@@ -188,6 +188,10 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
         text.tones.fill(0);
     text.capitalised = false; // a sentence's first word, not a name
     const auto find = [&](int from, int to) {
+        // A name capitalised inside the sentence starts a word of its own.
+        const QList<int> &names = text.nameStarts;
+        if (std::any_of(names.cbegin(), names.cend(), [&](int at) { return at > from && at < to; }))
+            return QList<PhraseWord>();
         const TypedPinyin part = text.mid(from, to);
         QList<PhraseWord> words = wordsReadingAsTyped(part, from, to, kPhraseCandidates);
         // The commonest entries of the letters read otherwise ("xi'an": 先, 线…):
@@ -215,13 +219,23 @@ QList<SearchHit> PinyinSearch::splitPhrase(const TypedPinyin &typed, bool withTo
 QList<PhraseWord> PinyinSearch::wordsReadingAsTyped(const TypedPinyin &part, int from, int to, int limit)
 {
     QList<PhraseWord> words;
+    // A word capitalised inside a sentence is a name where some name reads so
+    // ("ta qu Shanghai le": 上海, not 伤害).
+    const bool nameOnly = part.capitalised && from > 0;
     for (const Found &found : lookUp(KeyKind::TonelessPinyin, part.key(), limit)) {
         const double cost = wordCost(found.weight);
         if (!words.isEmpty() && !mayBeChosen(cost, words.constFirst().cost))
             break;
+        if (nameOnly && !readingOf(found.wordsKey).properNoun)
+            continue;
         if (!part.saysMoreThanKey() || fits(found.wordsKey, part))
             words.append(PhraseWord{from, to, found.wordsKey, cost,
                                     found.weight <= kWordsLearnersKnow || isTaught(found.wordsKey)});
+    }
+    if (nameOnly && words.isEmpty()) {
+        TypedPinyin plain = part;
+        plain.capitalised = false;
+        return wordsReadingAsTyped(plain, from, to, limit);
     }
     return words;
 }

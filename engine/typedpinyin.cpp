@@ -70,7 +70,11 @@ TypedPinyin TypedPinyin::mid(int from, int to) const
         if (at > from && at < to)
             part.spaces.append(at - from);
     }
-    part.capitalised = capitalised && from == 0;
+    for (int at : nameStarts) {
+        if (at > from && at < to)
+            part.nameStarts.append(at - from);
+    }
+    part.capitalised = (capitalised && from == 0) || nameStarts.contains(from);
     return part;
 }
 
@@ -97,6 +101,9 @@ TypedPinyin readTypedPinyin(const QString &text)
             lastLower = !upper;
             if (end == 0)
                 typed.capitalised = upper;
+            else if (upper && !typed.spaces.isEmpty() && typed.spaces.constLast() == end && !inSyllable
+                     && i + 1 < decomposed.size() && decomposed.at(i + 1).isLower())
+                typed.nameStarts.append(end);
             QChar letter = c.toLower();
             if (letter == QLatin1Char('v') && end > 0 && writesUmlautAsU(last))
                 letter = QLatin1Char('u');

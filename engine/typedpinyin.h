@@ -20,6 +20,9 @@ struct TypedPinyin
     QList<int> tones;        // per letter: the tone typed on it (a mark on the
                              // vowel, a digit after the syllable), 0 for none
     bool capitalised = false; // "Xi'an", "Yan'an": pinyin capitalises names
+    QList<int> nameStarts;   // offsets after a space where a word starts with
+                             // a capital and goes on in small letters, as
+                             // pinyin writes a name inside a sentence
 
     bool isEmpty() const { return letters.isEmpty(); }
     bool hasTones() const;
@@ -29,7 +32,8 @@ struct TypedPinyin
     // As the toneless keys store it: "v" as "u".
     QString key() const;
     // The letters from..to as their own typed pinyin (boundaries, spaces and
-    // tones inside, moved to start at 0).
+    // tones inside, moved to start at 0); capitalised when it starts the text
+    // capitalised or at a name start.
     TypedPinyin mid(int from, int to) const;
 };
 

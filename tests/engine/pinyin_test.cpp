@@ -136,6 +136,32 @@ TEST(TypedPinyin, ReadsBoundariesTonesAndUmlauts)
     }
 }
 
+// A word after a space that starts with a capital and goes on in small
+// letters is a name inside a sentence; the text's first word is not, nor a
+// shouted one. Its piece reads as capitalised.
+TEST(TypedPinyin, NamesInsideASentence)
+{
+    const struct
+    {
+        const char *text;
+        const char *nameStarts;
+    } cases[] = {
+        {"ta qu Shanghai le", "4"},
+        {"Wo ai ni", ""},
+        {"wo qu BEIJING", ""},
+        {"wo qu Xi'an, ta qu Bei3jing1", "4,12"},
+        {"woXiexie", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(joined(readTypedPinyin(QString::fromUtf8(c.text)).nameStarts), QString::fromUtf8(c.nameStarts));
+    }
+    const TypedPinyin typed = readTypedPinyin(QStringLiteral("ta qu Shanghai le"));
+    EXPECT_TRUE(typed.mid(4, 12).capitalised);
+    EXPECT_FALSE(typed.mid(2, 4).capitalised);
+    EXPECT_EQ(joined(typed.mid(2, 14).nameStarts), QStringLiteral("2"));
+}
+
 // 一 and 不 typed alone with a changed tone get their own back; nothing else changes.
 TEST(TypedPinyin, OwnToneOfYiOrBu)
 {

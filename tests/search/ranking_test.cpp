@@ -692,6 +692,15 @@ TEST(Ranking, ForgivingPinyin)
         // letters read otherwise (先, 线… for xian).
         {"wo qu Xi'an", {"我 wǒ sentence", "去 qù sentence", "西安 Xī ān sentence"}},
         {"ta zai yan'an", {"他 tā sentence", "在 zài sentence", "延安 Yán ān sentence"}},
+        // A word capitalised inside a sentence is a name (上海, not 伤害 as in
+        // 伤害了); in small letters, or with no name reading so, it is any word.
+        {"ta qu Shanghai le", {"他 tā sentence", "去 qù sentence", "上海 Shàng hǎi sentence", "了 le sentence"}},
+        {"wo zai Beijing", {"我 wǒ sentence", "在 zài sentence", "北京 Běi jīng sentence"}},
+        {"wo ai Ni", {"我 wǒ sentence", "爱 ài sentence", "你 nǐ sentence"}},
+        // A name starts a word: no word across the space into it (失望).
+        {"ta shi Wang laoshi", {"他 tā sentence", "是 shì sentence", "王 Wáng sentence", "老师 lǎo shī sentence"}},
+        // Words inside a compound of the sentences go together (喝茶: 喝 茶, not 和 查).
+        {"wo xiang he cha", {"我 wǒ sentence", "想 xiǎng sentence", "喝 hē sentence", "茶 chá sentence"}},
         // Characters with letters that are syllables only with a confusion: the
         // letters so read, never dropped (我 睡 for 我xiang睡jao).
         {"我xiang睡jao", {"我 wǒ sentence", "想 xiǎng sentence", "睡觉 shuì jiào sentence"}},

@@ -280,7 +280,7 @@ TEST(SentenceTables, IndexWordsAsWordsShortestFirst)
 }
 
 // Pairs are words side by side (the second starts where the first ends),
-// seen at least twice; a word filed under two readings at one place counts
+// or inside a compound made of them, seen at least twice; a word filed under two readings at one place counts
 // once; the bond says how much more often than chance the pair stands.
 TEST(WordPairs, AdjacentWordsSeenTwiceWithTheirBond)
 {
@@ -297,13 +297,43 @@ TEST(WordPairs, AdjacentWordsSeenTwiceWithTheirBond)
                              nullptr, nullptr, nullptr)
                 == SQLITE_OK);
     ASSERT_TRUE(writeWordPairs(db.db, &error)) << s(error);
+    // 喝 水 side by side twice, and once inside the compound 喝水.
     EXPECT_EQ(db.column("SELECT first || second || seen FROM word_pairs ORDER BY first"),
-              (QStringList{"喝水2", "我想2"}));
-    // 12 words: 我 and 想 3 times each, 喝 and 水 twice.
+              (QStringList{"喝水3", "我想2"}));
+    // 12 places and 喝水 read as two words: 13 words; 我, 想, 喝 and 水 3 times each.
     const QStringList bonds = db.column("SELECT bond FROM word_pairs ORDER BY first");
     ASSERT_EQ(bonds.size(), 2);
-    EXPECT_NEAR(bonds.at(0).toDouble(), std::log(2.0 * 12 / (2 * 2)), 1e-9);
-    EXPECT_NEAR(bonds.at(1).toDouble(), std::log(2.0 * 12 / (3 * 3)), 1e-9);
+    EXPECT_NEAR(bonds.at(0).toDouble(), std::log(3.0 * 13 / (3 * 3)), 1e-9);
+    EXPECT_NEAR(bonds.at(1).toDouble(), std::log(2.0 * 13 / (3 * 3)), 1e-9);
+}
+
+// The sentences keep a compound such as 喝茶 whole; where both its words
+// also stand alone, its places count as those two side by side, and as
+// each word seen. A word of the learners' lists stays whole, and a compound
+// with a part never seen alone gives nothing.
+TEST(WordPairs, CompoundsCountAsTheirTwoWords)
+{
+    Db db;
+    QString error;
+    ASSERT_TRUE(sqlite3_exec(db.db,
+                             "CREATE TABLE hsk_words (simplified TEXT);"
+                             "INSERT INTO hsk_words VALUES ('没有');"
+                             "CREATE TABLE sentence_words (word TEXT, reading TEXT, sentence_id INTEGER, position INTEGER);"
+                             "INSERT INTO sentence_words VALUES"
+                             " ('我','wǒ',1,0), ('喝茶','hē chá',1,1), ('我','wǒ',2,0), ('喝茶','hē chá',2,1),"
+                             " ('喝','hē',3,0), ('水','shuǐ',3,1), ('茶','chá',4,0),"
+                             " ('没有','méi yǒu',5,0), ('没有','méi yǒu',6,0), ('没','méi',7,0), ('有','yǒu',8,0),"
+                             " ('喝酒','hē jiǔ',9,0), ('喝酒','hē jiǔ',10,0);",
+                             nullptr, nullptr, nullptr)
+                == SQLITE_OK);
+    ASSERT_TRUE(writeWordPairs(db.db, &error)) << s(error);
+    EXPECT_EQ(db.column("SELECT first || '+' || second || seen FROM word_pairs ORDER BY first"),
+              (QStringList{"喝+茶2", "我+喝茶2"}));
+    // 13 places, and 喝茶 twice read as two words: 15 words; 喝 and 茶 3 times each.
+    const QStringList bonds = db.column("SELECT bond FROM word_pairs ORDER BY first");
+    ASSERT_EQ(bonds.size(), 2);
+    EXPECT_NEAR(bonds.at(0).toDouble(), std::log(2.0 * 15 / (3 * 3)), 1e-9);
+    EXPECT_NEAR(bonds.at(1).toDouble(), std::log(2.0 * 15 / (2 * 2)), 1e-9);
 }
 
 TEST(SentenceReadings, EachWordUnderTheReadingItHasThere)
