@@ -1086,7 +1086,12 @@ TEST(Ranking, EverydayEnglishAsLearnersWriteIt)
                          // pencil etc)", after a word of its own.
                          {"pen", "笔"}, {"pencil", "铅笔"},
                          // A verb with an adverb is a verb of its own: 发生 "to break out".
-                         {"break", "打破"}};
+                         {"break", "打破"},
+                         // A word counted mostly as a preposition or particle (得, 在, 比)
+                         // gives its "to ..." senses a rarer word's weight; "at" names
+                         // 在's own use and keeps it.
+                         {"to obtain", "得到"}, {"to exist", "存在"}, {"to compare", "比较"},
+                         {"alive", "活"}, {"at", "在"}};
     for (const Case &c : cases) {
         const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::English, 3);
         EXPECT_EQ(rows.value(0).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.first))

@@ -227,6 +227,38 @@ TEST(SearchTerms, FarMeaningOfACommonestWordCountsAsARarerWord)
     EXPECT_EQ(searchTermEntries(rows, counts, "quick"), (QStringList{"快", "迅"}));
 }
 
+// A word whose counts are mostly a grammatical use (把 marking the object)
+// has its "to ..." senses count as a rarer word's: 拿 "to hold" comes first.
+// Its other senses, and a key that is itself a function word (在 "to be
+// at" -> "at"), keep the full count.
+TEST(SearchTerms, VerbSensesOfAGrammaticalWordCountAsARarerWords)
+{
+    QStringList lines = {
+        "把 把 [ba3] /to hold/handle/",
+        "拿 拿 [na2] /to hold/",
+        "柄 柄 [bing3] /handle/",
+        "在 在 [zai4] /to be (located) at/",
+        "於 于 [yu2] /at/",
+    };
+    QHash<QString, double> movie{{"把", 1000000}, {"拿", 1000}, {"柄", 1000}, {"在", 1000000}, {"于", 1000}};
+    // Words enough for one of them to be the three hundredth.
+    for (int i = 0; i < 320; ++i) {
+        const QString filler(QChar(0x9000 + i));
+        lines.append(QStringLiteral("%1 %1 [tian1] /filler/").arg(filler));
+        movie.insert(filler, 100);
+    }
+    const QList<WordRow> rows = rowsOf(lines);
+    SearchTermInputs counts{movie};
+    EXPECT_EQ(searchTermEntries(rows, counts, "hold"), (QStringList{"把", "拿"}));
+    counts.boundUses = QList<quint8>(rows.size(), NoBoundUse);
+    counts.boundUses[0] = GrammaticalCounts;
+    counts.boundUses[3] = GrammaticalCounts;
+    EXPECT_EQ(searchTermEntries(rows, counts, "hold"), (QStringList{"拿", "把"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "to hold"), (QStringList{"拿", "把"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "handle"), (QStringList{"把", "柄"}));
+    EXPECT_EQ(searchTermEntries(rows, counts, "at"), (QStringList{"在", "于"}));
+}
+
 // A sense in the plural names one of them too (蔬菜 "vegetables"), where
 // WordNet knows the singular and not the plural as a word of its own.
 TEST_F(FixtureWordNet, PluralSenseIsASenseOfTheSingular)
@@ -332,6 +364,39 @@ TEST(HskTables, BoundUsesFromTheListsTags)
     const quint8 both = BoundOtherSenses | BoundVerbSenses;
     EXPECT_EQ(hskBoundUses(words, rows),
               (QList<quint8>{both, NoBoundUse, both, NoBoundUse, both, NoBoundUse, BoundVerbSenses, NoBoundUse}));
+}
+
+// A word the list tags first as a preposition, a particle or a conjunction,
+// of any length, has counts that are mostly that use; a later such tag does
+// not make it one.
+TEST(HskTables, GrammaticalCountsFromTheFirstTag)
+{
+    const QList<WordRow> rows = rowsOf({
+        "把 把 [ba3] /to hold/",
+        "著 着 [zhuo2] /to wear/",
+        "因為 因为 [yin1 wei4] /because/",
+        "對 对 [dui4] /right/",
+        "拿 拿 [na2] /to hold/",
+    });
+    struct Case { const char *word, *reading; QStringList tags; };
+    const Case cases[] = {
+        {"把", "bǎ", {"p", "qv", "v"}},
+        {"着", "zhuó", {"u", "v"}},
+        {"因为", "yīn wèi", {"c"}},
+        {"对", "duì", {"a", "p"}},
+        {"拿", "ná", {"v"}},
+    };
+    QList<HskWord> words;
+    for (const Case &c : cases) {
+        HskWord word;
+        word.simplified = QString::fromUtf8(c.word);
+        word.hsk3 = 2;
+        word.readings = {QString::fromUtf8(c.reading)};
+        word.partsOfSpeech = c.tags;
+        words.append(word);
+    }
+    EXPECT_EQ(hskBoundUses(words, rows),
+              (QList<quint8>{GrammaticalCounts, GrammaticalCounts, GrammaticalCounts, NoBoundUse, NoBoundUse}));
 }
 
 // Every reading the list gives a word is taught (长 cháng and zhǎng), never

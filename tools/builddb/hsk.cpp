@@ -224,6 +224,15 @@ quint8 boundUsesOfTags(const QStringList &tags)
     return quint8((freeVerb ? 0 : BoundVerbSenses) | (freeOther ? 0 : BoundOtherSenses));
 }
 
+// A word tagged first as a preposition, a particle (structural, aspect or
+// modal) or a conjunction: what its counts mostly count.
+bool tagsFunctionWordFirst(const QStringList &tags)
+{
+    static const QStringList function{QStringLiteral("p"), QStringLiteral("u"), QStringLiteral("y"),
+                                      QStringLiteral("c")};
+    return !tags.isEmpty() && function.contains(tags.first());
+}
+
 } // namespace
 
 QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &rows)
@@ -231,8 +240,10 @@ QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &ro
     QList<quint8> uses(rows.size(), NoBoundUse);
     const QHash<QString, QList<int>> bySimplified = indexRowsBySimplified(rows);
     for (const HskWord &word : words) {
-        const quint8 bound = boundUsesOfTags(word.partsOfSpeech);
-        if (bound == NoBoundUse || !isOneCharacterWord(word.simplified))
+        const quint8 bound =
+            quint8((isOneCharacterWord(word.simplified) ? boundUsesOfTags(word.partsOfSpeech) : quint8(NoBoundUse))
+                   | (tagsFunctionWordFirst(word.partsOfSpeech) ? quint8(GrammaticalCounts) : quint8(NoBoundUse)));
+        if (bound == NoBoundUse)
             continue;
         QStringList readings;
         for (const QString &reading : word.readings)
@@ -240,7 +251,7 @@ QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &ro
         for (int i : bySimplified.value(word.simplified)) {
             const WordRow &row = rows.at(i);
             if (readings.contains(comparableReading(row.pinyin)) && !row.properNoun)
-                uses[i] = bound;
+                uses[i] |= bound;
         }
     }
     return uses;

@@ -62,6 +62,8 @@ QList<bool> hskListedRows(const QList<HskWord> &words, const QList<WordRow> &row
 // without a verb tag, the others without a tag of any other free word (a
 // measure word or a name is none: 句 "q, g" gives "sentence" to 句子). Only
 // the entries of the readings the list gives, never a name.
+// Also GrammaticalCounts for the entries of a word, of any length, whose
+// first tag is a preposition, a particle or a conjunction (把 "p", 着 "u").
 QList<quint8> hskBoundUses(const QList<HskWord> &words, const QList<WordRow> &rows);
 
 // Adds to the open database, whose `words` rows are `rows` in order (rowid

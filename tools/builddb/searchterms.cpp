@@ -154,6 +154,11 @@ private:
 // then comes before it ("whole" 整个, "group" 团体, "to invite" 邀请).
 constexpr int kFarMeaningRank = 100;
 
+// A word whose counts are mostly a grammatical use (GrammaticalCounts) has
+// its "to ..." senses (but not one found as a function word) count as if it were no commoner than the word at this
+// rank: 把 "to hold" after 拿, 着 zhuó "to wear" after 穿.
+constexpr int kGrammaticalUseRank = 300;
+
 // A verb's sense answers a bare word half as well; a query with "to" asks
 // for it (verbSenseKey).
 constexpr double kVerbForBareWord = 0.5;
@@ -717,9 +722,16 @@ QList<PhraseVariant> phraseVariants(const QString &phrase, bool verb, const Word
     return variants;
 }
 
+// The highest scores some keys count with (see kFarMeaningRank, kGrammaticalUseRank).
+struct ScoreCaps
+{
+    double far;
+    double grammaticalUse;
+};
+
 // One entry's keys, each with its best weight.
 QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spokenScore,
-                          const RankScale &scale, double farCap, const SentenceEvidence &evidence,
+                          const RankScale &scale, const ScoreCaps &caps, const SentenceEvidence &evidence,
                           const WordNet *wordNet, const SenseIndex &senses, quint8 boundUses)
 {
     const auto minorPhrase = [&senses](const QString &term, bool minor) {
@@ -736,10 +748,16 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
             *it = weight;
     };
     // A far meaning's score: the entry's, at most that of the far meanings' cap.
-    const double farScore = std::min(spokenScore, farCap);
+    const double farScore = std::min(spokenScore, caps.far);
+    const double verbScore =
+        boundUses & GrammaticalCounts ? std::min(spokenScore, caps.grammaticalUse) : spokenScore;
     for (const FittedKey &key : fittedKeys(row, wordNet, boundUses)) {
         const double fit = key.fit * evidence.factorOf(index, key.term, key.tier);
-        const double keyScore = key.far ? farScore : spokenScore;
+        // A key that is itself a function word (在 "to be at" -> "at") names
+        // the grammatical use, and keeps the counts.
+        const double ownScore = key.verb && !isFunctionWord(key.term) ? verbScore : spokenScore;
+        const double keyFarScore = std::min(farScore, ownScore);
+        const double keyScore = key.far ? keyFarScore : ownScore;
         add(KeyKind::English, key.term,
             weightOf(key.tier, fit, keyScore, rank, scale, minorPhrase(key.term, key.minorPhrase)));
         if (key.verb && key.tier == KeyTier::WholeSense)
@@ -749,7 +767,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
         if (key.tier == KeyTier::WholeSense && isPhrase(key.term)) {
             for (const PhraseVariant &variant : phraseVariants(key.term, key.verb, wordNet)) {
                 const bool minor = minorPhrase(variant.term, key.minorPhrase || variant.fit < 1.0);
-                const double variantScore = variant.fit < 1.0 ? farScore : keyScore;
+                const double variantScore = variant.fit < 1.0 ? keyFarScore : keyScore;
                 add(KeyKind::English, variant.term,
                     weightOf(key.tier, fit * variant.fit, variantScore, rank, scale, minor));
                 if (key.verb)
@@ -771,11 +789,11 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                 // speak") answers only a query with "to".
                 if (!key.verb || wordNet->isMostlyVerb(synonym))
                     add(KeyKind::English, synonym,
-                        weightOf(key.tier, fit * kSynonymFit, farScore, rank, scale,
+                        weightOf(key.tier, fit * kSynonymFit, keyFarScore, rank, scale,
                                  minorPhrase(synonym, isPhrase(synonym))));
                 if (key.verb)
                     add(KeyKind::English, verbSenseKey(synonym),
-                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, farScore, rank, scale,
+                        weightOf(key.tier, fit * kSynonymFit / kVerbForBareWord, keyFarScore, rank, scale,
                                  minorPhrase(synonym, isPhrase(synonym))));
             }
             if (!key.verb) {
@@ -784,7 +802,7 @@ QHash<Key, qint64> keysOf(int index, const WordRow &row, int rank, double spoken
                     if (senses.wholeSenses.contains(narrower))
                         continue;
                     add(KeyKind::English, narrower,
-                        weightOf(key.tier, fit * kNarrowerFit, farScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
+                        weightOf(key.tier, fit * kNarrowerFit, keyFarScore, rank, scale, minorPhrase(narrower, isPhrase(narrower))));
                 }
             }
         }
@@ -810,7 +828,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     const QList<double> spokenScores =
         withTaughtWords(checkedAgainstSentences(rows, ranking.spokenScores, links), learner.taught);
     const RankScale scale(spokenScores);
-    const double farCap = scale.scoreAt(kFarMeaningRank);
+    const ScoreCaps caps{scale.scoreAt(kFarMeaningRank), scale.scoreAt(kGrammaticalUseRank)};
     const SentenceEvidence evidence(rows, spokenScores, links, wordNet, learner.boundUses);
     sqlite3_stmt *insert = nullptr;
     if (sqlite3_exec(db, createTable, nullptr, nullptr, nullptr) != SQLITE_OK
@@ -823,7 +841,7 @@ bool writeSearchTerms(sqlite3 *db, const QList<WordRow> &rows, const WordRanking
     bool ok = true;
     for (int i = 0; ok && i < rows.size(); ++i) {
         const QHash<Key, qint64> keys = keysOf(i, rows.at(i), ranking.ranks.at(i), spokenScores.at(i), scale,
-                                               farCap, evidence, wordNet, senses, learner.boundUses.value(i));
+                                               caps, evidence, wordNet, senses, learner.boundUses.value(i));
         for (auto it = keys.cbegin(); ok && it != keys.cend(); ++it) {
             const QByteArray term = it.key().term.toUtf8();
             sqlite3_bind_int(insert, 1, int(it.key().kind));

@@ -15,6 +15,10 @@ enum BoundUse : quint8 {
     NoBoundUse = 0,
     BoundOtherSenses = 1, // nouns, adjectives...: 句 "sentence" is 句子 on its own
     BoundVerbSenses = 2,  // "to ..." senses: 辩 "to debate" is 辩论
+    // Not bound: the list tags the word first as a function word, so its
+    // counts are mostly that use (把 marking the object, 着 zhe after a
+    // verb), and its "to ..." senses count as a rarer word's.
+    GrammaticalCounts = 4,
 };
 
 // What the learners' lists say of each row; each list empty, or one item per row.
