@@ -556,6 +556,8 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         QList<SearchHit> fuzzy = m_pinyin->fuzzyMatches(typed, whole);
         if (forgiveEarly)
             placeCommonestAfter(lastExact, &fuzzy);
+        if (forgiveEarly && whole && lastExact < 0)
+            placeCommonestBeforeCompletions(&fuzzy);
         for (const SearchHit &hit : std::as_const(fuzzy)) {
             whole = true;
             out->add(hit);
@@ -575,6 +577,20 @@ void RankedSearch::placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy
         return a.weight < b.weight;
     });
     commonest->weight = std::min(commonest->weight, lastExact + 1);
+}
+
+// No entry reads as typed, only words still being typed start so ("senti":
+// 森田 Sēn tián, "sentiment"): the commonest whole reading with confusions
+// (身体 shēn tǐ) comes before them, the rarer ones stay beside them.
+void RankedSearch::placeCommonestBeforeCompletions(QList<SearchHit> *fuzzy)
+{
+    if (fuzzy->isEmpty())
+        return;
+    const auto commonest = std::min_element(fuzzy->begin(), fuzzy->end(), [](const SearchHit &a, const SearchHit &b) {
+        return a.weight < b.weight;
+    });
+    if (commonest->weight >= kFuzzyBesideExactTier)
+        commonest->weight -= kFuzzyBesideExactTier - kFuzzyAloneTier;
 }
 
 // Pinyin that no entry reads as, nor starts with, is read word by word,

@@ -58,7 +58,7 @@ int RankedSearch::vocabularyRank(const QString &word)
 
 // A misspelling two words explain about as well ("sience": since,
 // science) shows the best entry of the other right after the first.
-QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit)
+QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit, int position)
 {
     if (runnerUp.isEmpty() || hits.isEmpty())
         return hits;
@@ -68,7 +68,7 @@ QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString
     });
     if (other.isEmpty() || listed || other.first().weight >= kAllWords)
         return hits;
-    hits.insert(1, other.first());
+    hits.insert(std::min<qsizetype>(position, hits.size()), other.first());
     if (hits.size() > limit)
         hits.resize(limit);
     return hits;
@@ -93,10 +93,15 @@ QList<SearchHit> RankedSearch::withEnglishSlip(QList<SearchHit> hits, const QStr
     const auto slipped = [](const SpellingCorrector::Candidate &c) {
         return !c.word.isEmpty() && c.edits <= kPhraseSlip;
     };
+    // Only words still being typed read so: the slip is the likelier meaning.
+    const bool onlyBegun = std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
+        return hit.weight >= kPrefixOnly;
+    });
+    const int place = onlyBegun ? 0 : 1;
     if (slipped(runnerUp) && !isRomanisedName(runnerUp.word))
-        hits = withRunnerUp(hits, runnerUp.word, limit);
+        hits = withRunnerUp(hits, runnerUp.word, limit, place);
     if (slipped(candidate) && !isRomanisedName(candidate.word))
-        hits = withRunnerUp(hits, candidate.word, limit);
+        hits = withRunnerUp(hits, candidate.word, limit, place);
     return hits;
 }
 
