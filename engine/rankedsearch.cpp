@@ -34,8 +34,6 @@ constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that conta
 // A query that asks for a verb ("to cook"): senses that are no verb come
 // after the verbs', within their tier.
 constexpr qint64 kOtherThanVerb = kKeyTierSpan / 2;
-// Rows a search reads before deciding to correct its spelling.
-constexpr int kCorrectionWindow = 20;
 // How much less a short toneless reading (one or two syllables) counts
 // beside an English meaning.
 constexpr qint64 kShortReadingFactor = 3;
@@ -646,7 +644,7 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     if (hits.isEmpty())
         return mode == SearchMode::Chinese ? hits : englishWordByWord(text, limit);
     if (spelling == Spelling::Correct && m_spelling.available())
-        return withEnglishSlip(hits.mid(0, limit), text, mode, limit);
+        return withEnglishSlip(withEnglishNeighbour(hits.mid(0, limit), text, mode, limit), text, mode, limit);
     return hits.mid(0, limit);
 }
 

@@ -194,6 +194,11 @@ private:
     // a reading only begun ("nife": ni feng still being typed, knife) follows
     // the English word's best entry instead.
     QList<SearchHit> withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
+    // Text Auto reads first as pinyin that English alone would take for a
+    // commoner word ("women": 我们, woman): that word's best entry (女人)
+    // comes right after the reading, before the rarer entries of the text
+    // as typed (女人家 "women (in general)").
+    QList<SearchHit> withEnglishNeighbour(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
     // English words no sense has together ("beautiful wednesday"): each
     // word's best entry in order (MatchKind::SentenceWord), or none.
     QList<SearchHit> englishWordByWord(const QString &text, int limit);

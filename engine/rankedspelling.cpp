@@ -105,6 +105,36 @@ QList<SearchHit> RankedSearch::withEnglishSlip(QList<SearchHit> hits, const QStr
     return hits;
 }
 
+QList<SearchHit> RankedSearch::withEnglishNeighbour(QList<SearchHit> hits, const QString &text, SearchMode mode,
+                                                    int limit)
+{
+    const auto isEnglish = [](const SearchHit &hit) { return hit.kind == MatchKind::English; };
+    if (mode != SearchMode::Auto || hits.isEmpty() || hits.first().kind != MatchKind::Pinyin
+        || std::none_of(hits.cbegin(), hits.cend(), isEnglish))
+        return hits;
+    // A word of English, not a name's pinyin ("Xi'an"), and not one the
+    // reading first already means ("lama": 喇嘛).
+    const QueryPlan plan = planQuery(text, SearchMode::English);
+    if (plan.englishWords.size() != 1 || !m_speller.accepts(plan.englishWords.constFirst())
+        || meansTheWord(hits.first().wordsKey, plan))
+        return hits;
+    const QList<SearchHit> english = searchAsTyped(text, SearchMode::English, kCorrectionWindow);
+    // Only an English word some sense is ("women"), not pinyin the English
+    // merely mentions in names ("zhidao").
+    if (english.isEmpty() || english.first().weight >= kKeyTierSpan
+        || !std::all_of(english.cbegin(), english.cend(), isEnglish))
+        return hits;
+    const Correction correction = correctedSpelling(text, SearchMode::English, english);
+    if (correction.text.isEmpty())
+        return hits;
+    // As English alone takes it: only for a better match than the text's own.
+    const QList<SearchHit> better = searchAsTyped(correction.text, SearchMode::English, 1);
+    const qint64 typedBest = correction.typedCounts ? std::min(english.first().weight, kAllWords) : kAllWords;
+    if (better.isEmpty() || better.first().weight >= typedBest)
+        return hits;
+    return withRunnerUp(hits, correction.text, limit);
+}
+
 // The English writes names as their pinyin ("Zhengguo": 郑国, "Jintian"),
 // and CC-CEDICT spells a name's reading with a capital.
 bool RankedSearch::isRomanisedName(const QString &word)

@@ -511,6 +511,8 @@ TEST(Ranking, AutoWeighsEnglishAgainstPinyin)
         {"fan", "饭 fàn pinyin", "球迷 qiú mí english"},
         // Real pinyin far commoner than the English it spells.
         {"women", "我们 wǒ men pinyin", "女人家 nǚ rén jia english"},
+        // ...listing next the commoner word English alone takes it for (woman).
+        {"women", "我们 wǒ men pinyin", "女人 nǚ rén english"},
         {"ma", "吗 ma pinyin", "妈 mā pinyin"},
         {"you", "你 nǐ english", "有 yǒu pinyin"},
         {"he", "他 tā english", "和 hé pinyin"},
