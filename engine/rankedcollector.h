@@ -14,6 +14,8 @@
 // Offsets on top of the stored weights (tier * span + rank).
 constexpr qint64 kAllWords = 3 * kKeyTierSpan;   // English: every word, not as a sense
 constexpr qint64 kPrefixOnly = 4 * kKeyTierSpan; // a word or syllable still being typed
+// Rows a search reads before deciding to correct its spelling.
+constexpr int kCorrectionWindow = 20;
 
 // The best hit per entry, in the order first found.
 struct RankedSearch::Collector

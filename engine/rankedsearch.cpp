@@ -34,8 +34,6 @@ constexpr qint64 kContains = 2 * kKeyTierSpan;   // characters: words that conta
 // A query that asks for a verb ("to cook"): senses that are no verb come
 // after the verbs', within their tier.
 constexpr qint64 kOtherThanVerb = kKeyTierSpan / 2;
-// Rows a search reads before deciding to correct its spelling.
-constexpr int kCorrectionWindow = 20;
 // How much less a short toneless reading (one or two syllables) counts
 // beside an English meaning.
 constexpr qint64 kShortReadingFactor = 3;
@@ -556,6 +554,8 @@ bool RankedSearch::searchPinyin(const QueryPlan &plan, int limit, Collector *out
         QList<SearchHit> fuzzy = m_pinyin->fuzzyMatches(typed, whole);
         if (forgiveEarly)
             placeCommonestAfter(lastExact, &fuzzy);
+        if (forgiveEarly && whole && lastExact < 0)
+            placeCommonestBeforeCompletions(&fuzzy);
         for (const SearchHit &hit : std::as_const(fuzzy)) {
             whole = true;
             out->add(hit);
@@ -575,6 +575,20 @@ void RankedSearch::placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy
         return a.weight < b.weight;
     });
     commonest->weight = std::min(commonest->weight, lastExact + 1);
+}
+
+// No entry reads as typed, only words still being typed start so ("senti":
+// 森田 Sēn tián, "sentiment"): the commonest whole reading with confusions
+// (身体 shēn tǐ) comes before them, the rarer ones stay beside them.
+void RankedSearch::placeCommonestBeforeCompletions(QList<SearchHit> *fuzzy)
+{
+    if (fuzzy->isEmpty())
+        return;
+    const auto commonest = std::min_element(fuzzy->begin(), fuzzy->end(), [](const SearchHit &a, const SearchHit &b) {
+        return a.weight < b.weight;
+    });
+    if (commonest->weight >= kFuzzyBesideExactTier)
+        commonest->weight -= kFuzzyBesideExactTier - kFuzzyAloneTier;
 }
 
 // Pinyin that no entry reads as, nor starts with, is read word by word,
@@ -630,7 +644,7 @@ QList<SearchHit> RankedSearch::search(const QString &text, SearchMode mode, int 
     if (hits.isEmpty())
         return mode == SearchMode::Chinese ? hits : englishWordByWord(text, limit);
     if (spelling == Spelling::Correct && m_spelling.available())
-        return withEnglishSlip(hits.mid(0, limit), text, mode, limit);
+        return withEnglishSlip(withEnglishNeighbour(hits.mid(0, limit), text, mode, limit), text, mode, limit);
     return hits.mid(0, limit);
 }
 

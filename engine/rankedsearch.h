@@ -160,6 +160,9 @@ private:
     // Moves the commonest of the fuzzy hits to just after the last exact
     // reading's weight (none: -1), never earlier.
     static void placeCommonestAfter(qint64 lastExact, QList<SearchHit> *fuzzy);
+    // With no exact reading but words still being typed, moves the commonest
+    // fuzzy hit from beside those words to before them.
+    static void placeCommonestBeforeCompletions(QList<SearchHit> *fuzzy);
     QList<SearchHit> splitSentence(const QString &characters);
     // The Chinese of the shortest example sentence whose English is the
     // query's words ("how are you" -> 你好吗？), or empty.
@@ -182,12 +185,20 @@ private:
     // (`learnersCompletion` false) is rather a slip made all the time of a
     // word whose best entry is one ("candel": candle, not candela).
     bool isLearnersSlip(const QString &word, const SpellingCorrector::Candidate &candidate, bool learnersCompletion);
-    // The corrected list with the runner-up's best entry second, if new.
-    QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit);
+    // The corrected list with the runner-up's best entry at `position`
+    // (second by default), if new.
+    QList<SearchHit> withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit, int position = 1);
     // A word Auto reads as pinyin that is also a slip made all the time of
-    // an English word ("nife": ni feng..., knife): the reading stays first,
-    // the English word's best entry follows it (and a second word's, as near).
+    // an English word: a whole reading stays first ("neice": nèi cè, niece),
+    // the English word's best entry follows it (and a second word's, as near);
+    // a reading only begun ("nife": ni feng still being typed, knife) follows
+    // the English word's best entry instead.
     QList<SearchHit> withEnglishSlip(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
+    // Text Auto reads first as pinyin that English alone would take for a
+    // commoner word ("women": 我们, woman): that word's best entry (女人)
+    // comes right after the reading, before the rarer entries of the text
+    // as typed (女人家 "women (in general)").
+    QList<SearchHit> withEnglishNeighbour(QList<SearchHit> hits, const QString &text, SearchMode mode, int limit);
     // English words no sense has together ("beautiful wednesday"): each
     // word's best entry in order (MatchKind::SentenceWord), or none.
     QList<SearchHit> englishWordByWord(const QString &text, int limit);

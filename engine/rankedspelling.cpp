@@ -58,7 +58,7 @@ int RankedSearch::vocabularyRank(const QString &word)
 
 // A misspelling two words explain about as well ("sience": since,
 // science) shows the best entry of the other right after the first.
-QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit)
+QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString &runnerUp, int limit, int position)
 {
     if (runnerUp.isEmpty() || hits.isEmpty())
         return hits;
@@ -68,7 +68,7 @@ QList<SearchHit> RankedSearch::withRunnerUp(QList<SearchHit> hits, const QString
     });
     if (other.isEmpty() || listed || other.first().weight >= kAllWords)
         return hits;
-    hits.insert(1, other.first());
+    hits.insert(std::min<qsizetype>(position, hits.size()), other.first());
     if (hits.size() > limit)
         hits.resize(limit);
     return hits;
@@ -93,11 +93,46 @@ QList<SearchHit> RankedSearch::withEnglishSlip(QList<SearchHit> hits, const QStr
     const auto slipped = [](const SpellingCorrector::Candidate &c) {
         return !c.word.isEmpty() && c.edits <= kPhraseSlip;
     };
+    // Only words still being typed read so: the slip is the likelier meaning.
+    const bool onlyBegun = std::all_of(hits.cbegin(), hits.cend(), [](const SearchHit &hit) {
+        return hit.weight >= kPrefixOnly;
+    });
+    const int place = onlyBegun ? 0 : 1;
     if (slipped(runnerUp) && !isRomanisedName(runnerUp.word))
-        hits = withRunnerUp(hits, runnerUp.word, limit);
+        hits = withRunnerUp(hits, runnerUp.word, limit, place);
     if (slipped(candidate) && !isRomanisedName(candidate.word))
-        hits = withRunnerUp(hits, candidate.word, limit);
+        hits = withRunnerUp(hits, candidate.word, limit, place);
     return hits;
+}
+
+QList<SearchHit> RankedSearch::withEnglishNeighbour(QList<SearchHit> hits, const QString &text, SearchMode mode,
+                                                    int limit)
+{
+    const auto isEnglish = [](const SearchHit &hit) { return hit.kind == MatchKind::English; };
+    if (mode != SearchMode::Auto || hits.isEmpty() || hits.first().kind != MatchKind::Pinyin
+        || std::none_of(hits.cbegin(), hits.cend(), isEnglish))
+        return hits;
+    // A word of English, not a name's pinyin ("Xi'an"), and not one the
+    // reading first already means ("lama": 喇嘛).
+    const QueryPlan plan = planQuery(text, SearchMode::English);
+    if (plan.englishWords.size() != 1 || !m_speller.accepts(plan.englishWords.constFirst())
+        || meansTheWord(hits.first().wordsKey, plan))
+        return hits;
+    const QList<SearchHit> english = searchAsTyped(text, SearchMode::English, kCorrectionWindow);
+    // Only an English word some sense is ("women"), not pinyin the English
+    // merely mentions in names ("zhidao").
+    if (english.isEmpty() || english.first().weight >= kKeyTierSpan
+        || !std::all_of(english.cbegin(), english.cend(), isEnglish))
+        return hits;
+    const Correction correction = correctedSpelling(text, SearchMode::English, english);
+    if (correction.text.isEmpty())
+        return hits;
+    // As English alone takes it: only for a better match than the text's own.
+    const QList<SearchHit> better = searchAsTyped(correction.text, SearchMode::English, 1);
+    const qint64 typedBest = correction.typedCounts ? std::min(english.first().weight, kAllWords) : kAllWords;
+    if (better.isEmpty() || better.first().weight >= typedBest)
+        return hits;
+    return withRunnerUp(hits, correction.text, limit);
 }
 
 // The English writes names as their pinyin ("Zhengguo": 郑国, "Jintian"),

@@ -511,10 +511,15 @@ TEST(Ranking, AutoWeighsEnglishAgainstPinyin)
         {"fan", "饭 fàn pinyin", "球迷 qiú mí english"},
         // Real pinyin far commoner than the English it spells.
         {"women", "我们 wǒ men pinyin", "女人家 nǚ rén jia english"},
+        // ...listing next the commoner word English alone takes it for (woman).
+        {"women", "我们 wǒ men pinyin", "女人 nǚ rén english"},
         {"ma", "吗 ma pinyin", "妈 mā pinyin"},
         {"you", "你 nǐ english", "有 yǒu pinyin"},
         {"he", "他 tā english", "和 hé pinyin"},
         {"nihao", "你好 nǐ hǎo pinyin", "利好 lì hǎo pinyin"},
+        // A whole reading with a confusion (shen ti) before English words
+        // only begun ("sentiment") and pinyin ones (森田 Sēn tián).
+        {"senti", "身体 shēn tǐ pinyin", "感情 gǎn qíng english"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query);
@@ -955,14 +960,27 @@ TEST(Ranking, LearnersSpellings)
         EXPECT_EQ(rows.value(1).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(other))
             << query << ": " << qPrintable(rows.join(" | "));
     }
-    // Auto keeps a pinyin reading first ("ni feng" still being typed, nèi cè),
-    // and lists the English words the text is a slip of right after it.
-    for (const auto &[query, meant] : {std::pair{"nife", "刀"}, std::pair{"neice", "侄女"}}) {
-        const QStringList rows = dictionary.rows(QString::fromUtf8(query), SearchMode::Auto, 5);
-        EXPECT_TRUE(rows.value(0).endsWith(QLatin1String(" pinyin"))) << query << ": " << qPrintable(rows.join(" | "));
-        const QRegularExpression entry(QStringLiteral("^") + QString::fromUtf8(meant) + QStringLiteral(" "));
-        EXPECT_EQ(rows.mid(0, 3).filter(entry).size(), 1) << query << ": " << qPrintable(rows.join(" | "));
-        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << query;
+    // Auto keeps a whole pinyin reading first (nèi cè) and lists the English
+    // word the text is a slip of right after it; a reading only begun ("ni
+    // feng" still being typed) follows the English word instead. Both kinds
+    // stay in the first three, uncorrected.
+    const struct
+    {
+        const char *query;
+        const char *meant;
+        bool pinyinFirst;
+    } slips[] = {
+        {"neice", "侄女", true},
+        {"nife", "刀", false},
+    };
+    for (const auto &c : slips) {
+        const QStringList rows = dictionary.rows(QString::fromUtf8(c.query), SearchMode::Auto, 5);
+        const QString context = QString::fromUtf8(c.query) + QStringLiteral(": ") + rows.join(QStringLiteral(" | "));
+        EXPECT_EQ(rows.value(0).endsWith(QLatin1String(" pinyin")), c.pinyinFirst) << qPrintable(context);
+        const QRegularExpression entry(QStringLiteral("^") + QString::fromUtf8(c.meant) + QStringLiteral(" "));
+        EXPECT_EQ(rows.mid(0, 3).filter(entry).size(), 1) << qPrintable(context);
+        EXPECT_GE(rows.mid(0, 3).filter(QRegularExpression(QStringLiteral(" pinyin$"))).size(), 1) << qPrintable(context);
+        EXPECT_EQ(dictionary.search().lastCorrection(), QString()) << c.query;
     }
     // Words no sense has together, corrected or not, come one by one.
     for (const auto &[query, correction] : {std::pair{"beautifull wensday", "beautiful wednesday"},
