@@ -80,6 +80,28 @@ protected:
     WordNet wordNet;
 };
 
+// HSK level 2 words, one reading each, with the list's part-of-speech tags.
+struct TaggedWord
+{
+    const char *word, *reading;
+    QStringList tags;
+};
+
+template<size_t N>
+QList<HskWord> hskWordsTagged(const TaggedWord (&tagged)[N])
+{
+    QList<HskWord> words;
+    for (const TaggedWord &c : tagged) {
+        HskWord word;
+        word.simplified = QString::fromUtf8(c.word);
+        word.hsk3 = 2;
+        word.readings = {QString::fromUtf8(c.reading)};
+        word.partsOfSpeech = c.tags;
+        words.append(word);
+    }
+    return words;
+}
+
 } // namespace
 
 TEST_F(FixtureWordNet, AlikeWhenOnesCommonestSenseIsTheOthers)
@@ -343,8 +365,7 @@ TEST(HskTables, BoundUsesFromTheListsTags)
         "書 书 [shu1] /book/",
         "句子 句子 [ju4 zi5] /sentence/",
     });
-    struct Case { const char *word, *reading; QStringList tags; };
-    const Case cases[] = {
+    const TaggedWord cases[] = {
         {"句", "jù", {"q", "g"}},
         {"季", "jì", {"q", "g", "nr"}},
         {"辩", "biàn", {"g"}},
@@ -352,15 +373,7 @@ TEST(HskTables, BoundUsesFromTheListsTags)
         {"书", "shū", {"n", "g"}},
         {"句子", "jù zi", {"g"}},
     };
-    QList<HskWord> words;
-    for (const Case &c : cases) {
-        HskWord word;
-        word.simplified = QString::fromUtf8(c.word);
-        word.hsk3 = 2;
-        word.readings = {QString::fromUtf8(c.reading)};
-        word.partsOfSpeech = c.tags;
-        words.append(word);
-    }
+    const QList<HskWord> words = hskWordsTagged(cases);
     const quint8 both = BoundOtherSenses | BoundVerbSenses;
     EXPECT_EQ(hskBoundUses(words, rows),
               (QList<quint8>{both, NoBoundUse, both, NoBoundUse, both, NoBoundUse, BoundVerbSenses, NoBoundUse}));
@@ -378,23 +391,14 @@ TEST(HskTables, GrammaticalCountsFromTheFirstTag)
         "對 对 [dui4] /right/",
         "拿 拿 [na2] /to hold/",
     });
-    struct Case { const char *word, *reading; QStringList tags; };
-    const Case cases[] = {
+    const TaggedWord cases[] = {
         {"把", "bǎ", {"p", "qv", "v"}},
         {"着", "zhuó", {"u", "v"}},
         {"因为", "yīn wèi", {"c"}},
         {"对", "duì", {"a", "p"}},
         {"拿", "ná", {"v"}},
     };
-    QList<HskWord> words;
-    for (const Case &c : cases) {
-        HskWord word;
-        word.simplified = QString::fromUtf8(c.word);
-        word.hsk3 = 2;
-        word.readings = {QString::fromUtf8(c.reading)};
-        word.partsOfSpeech = c.tags;
-        words.append(word);
-    }
+    const QList<HskWord> words = hskWordsTagged(cases);
     EXPECT_EQ(hskBoundUses(words, rows),
               (QList<quint8>{GrammaticalCounts, GrammaticalCounts, GrammaticalCounts, NoBoundUse, NoBoundUse}));
 }
